@@ -1,0 +1,51 @@
+#include "app/Application.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "app/CommandLine.h"
+#include "app/MainFrame.h"
+#include "app/PrivateHeap.h"
+#include "winkit/AppModule.h"
+#include "winkit/MessageLoop.h"
+
+namespace app {
+
+int Run(const wchar_t* commandLine, int showCommand) {
+    winkit::MessageLoop loop;
+    winkit::Module().AddMessageLoop(&loop);
+
+    int exitCode = 0;
+    {
+        CMainFrame frame;
+        if (commandLine && *commandLine)
+            frame.SetDocPath(DocumentPathFromCommandLine(commandLine));
+        if (frame.CreateEx()) {
+            ShowWindow(frame.Hwnd(), showCommand);
+            exitCode = loop.Run();
+        }
+    }
+    winkit::Module().RemoveMessageLoop();
+    return exitCode;
+}
+
+int RunApplication(HINSTANCE instance, const wchar_t* commandLine, int showCommand) {
+    // A missing heap is not fatal: allocations from it fail, and their users say so.
+    CreatePrivateHeap();
+    winkit::Module().Init(instance);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    HMODULE richEdit = LoadLibraryW(L"RICHED20.DLL");
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    int exitCode = Run(commandLine, showCommand);
+
+    winkit::Module().Term();
+    if (richEdit)
+        FreeLibrary(richEdit);
+    CoUninitialize();
+    DestroyPrivateHeap();
+    return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+// Document kind codes. The frame keeps the kind as a signed value, -1 meaning
+// no document; the high byte groups the kinds.
+#pragma once
+
+namespace app {
+
+enum DocumentKind : int {
+    KindNone = -1,
+    KindText = 0x0001,
+    KindWord = 0x0101,
+    KindExcel = 0x0102,
+    KindPowerPoint = 0x0104,
+    KindProject = 0x0108,
+    KindVisio = 0x0110,
+    KindImage = 0x0201,
+    KindPaged1 = 0x0301,
+    KindPaged3 = 0x0303,
+};
+
+inline bool IsOfficeKind(int kind) { return kind >= 0x0100 && kind <= 0x01FF; }
+inline bool IsPagedKind(int kind) { return kind == KindPaged1 || kind == KindPaged3; }
+
+}  // namespace app

@@ -1,0 +1,107 @@
+// Full screen: the frame grows so that the current view covers the primary
+// screen while the frame's borders and bars lie outside it. A hint tells the
+// user how to leave; a low-level keyboard hook makes Escape work even while a
+// child of another thread or process (a hosted document) has the focus.
+#include "app/MainFrame.h"
+#include "winkit/MessageLoop.h"
+
+namespace {
+constexpr UINT kHintDelayMs = 2500;
+constexpr int kHintX = 8, kHintY = 8, kHintWidth = 242, kHintHeight = 38;
+constexpr int kHintSteps = 39;
+constexpr DWORD kHintStepMs = 20;
+
+// The frame the Escape hook talks to (one frame per process).
+CMainFrame* gEscapeTarget = nullptr;
+}  // namespace
+
+void CMainFrame::SetEscapeHookTarget() { gEscapeTarget = this; }
+
+void CMainFrame::InstallEscapeHook() {
+    if (!m_escapeHook)
+        m_escapeHook = SetWindowsHookExW(WH_KEYBOARD_LL, EscapeHookProc, GetModuleHandleW(nullptr), 0);
+}
+
+void CMainFrame::RemoveEscapeHook() {
+    if (m_escapeHook)
+        UnhookWindowsHookEx(m_escapeHook);
+    m_escapeHook = nullptr;
+    if (gEscapeTarget == this)
+        gEscapeTarget = nullptr;
+}
+
+LRESULT CALLBACK CMainFrame::EscapeHookProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && wParam == WM_KEYDOWN && gEscapeTarget) {
+        auto* key = reinterpret_cast<KBDLLHOOKSTRUCT*>(lParam);
+        HWND frame = gEscapeTarget->Hwnd();
+        if (key->vkCode == VK_ESCAPE && gEscapeTarget->m_fullScreen && frame &&
+            GetForegroundWindow() == frame) {
+            SendMessageW(frame, WM_KEYDOWN, VK_ESCAPE, 0);
+            return 1;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+HWND CMainFrame::CurrentViewWindow() const {
+    // The image view, the text view and the viewer's canvas come first once they exist.
+    return m_backView.Hwnd();
+}
+
+void CMainFrame::ToggleFullScreen() {
+    if (m_fullScreen)
+        LeaveFullScreen();
+    else
+        EnterFullScreen();
+}
+
+void CMainFrame::EnterFullScreen() {
+    HWND hwnd = Hwnd();
+    m_fullScreen = true;
+    InstallEscapeHook();
+    m_savedPlacement.length = sizeof(m_savedPlacement);
+    GetWindowPlacement(hwnd, &m_savedPlacement);
+
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    RECT frame, view;
+    GetWindowRect(hwnd, &frame);
+    GetWindowRect(CurrentViewWindow(), &view);
+    m_fullScreenRect = {frame.left - view.left, frame.top - view.top,
+                        frame.right + screenWidth - view.right,
+                        frame.bottom + screenHeight - view.bottom};
+
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.rcNormalPosition = m_fullScreenRect;
+    SetWindowPlacement(hwnd, &placement);
+
+    SetWindowPos(m_hintButton, HWND_TOPMOST, kHintX, kHintY, kHintWidth, kHintHeight,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetFocus(hwnd);
+    SetTimer(hwnd, kHintTimer, kHintDelayMs, nullptr);
+}
+
+void CMainFrame::LeaveFullScreen() {
+    if (!m_fullScreen)
+        return;
+    HWND hwnd = Hwnd();
+    m_fullScreen = false;
+    KillTimer(hwnd, kHintTimer);
+    ShowWindow(m_hintButton, SW_HIDE);
+    SetWindowPlacement(hwnd, &m_savedPlacement);
+    SetFocus(hwnd);
+}
+
+void CMainFrame::AnimateHint() {
+    // The hint shrinks towards its top-left corner and disappears.
+    for (int step = 0; step < kHintSteps && m_fullScreen; ++step) {
+        SetWindowPos(m_hintButton, nullptr, kHintX, kHintY, kHintWidth - 2 * step,
+                     kHintHeight - step, SWP_NOZORDER | SWP_NOACTIVATE);
+        winkit::PumpPendingMessages();
+        Sleep(kHintStepMs);
+    }
+    ShowWindow(m_hintButton, SW_HIDE);
+    SetFocus(Hwnd());
+}

@@ -1,0 +1,181 @@
+#include "app/MainFrame.h"
+
+#include <commctrl.h>
+
+#include "app/CommandLine.h"
+#include "app/ResourceIds.h"
+#include "app/Strings.h"
+#include "winkit/AppModule.h"
+#include "winkit/Bars.h"
+
+namespace {
+constexpr UINT kOpenDelayMs = 100;
+}  // namespace
+
+CMainFrame::CMainFrame() : m_errorCaption(app::LoadResString(IDS_ERROR_CAPTION)) {}
+
+CMainFrame::~CMainFrame() {
+    DestroyWindow();
+    if (m_hintFont)
+        DeleteObject(m_hintFont);
+}
+
+void CMainFrame::AdjustClass(WNDCLASSEXW& wc) const {
+    wc.hIcon = LoadIconW(winkit::Module().Instance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+}
+
+HWND CMainFrame::CreateEx() {
+    m_accel = LoadAcceleratorsW(winkit::Module().Instance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+    std::wstring title = app::LoadResString(IDR_MAINFRAME);
+    return Create(nullptr, winkit::kDefaultRect, title.c_str(),
+                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                  WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+}
+
+void CMainFrame::OnCreate() {
+    HWND hwnd = Hwnd();
+    HINSTANCE instance = winkit::Module().Instance();
+
+    // The rebar first: the bars are its children.
+    m_hWndToolBar = winkit::CreateReBar(hwnd);
+    m_cmdBar.Create(m_hWndToolBar, hwnd);
+    m_cmdBar.AttachMenu(LoadMenuW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME)));
+    m_mainToolBar = winkit::CreateToolBarFromResource(m_hWndToolBar, IDR_MAINFRAME, hwnd);
+    m_previewToolBar = winkit::CreateToolBarFromResource(m_hWndToolBar, IDR_PREVIEWBAR, hwnd);
+    winkit::AddReBarBand(m_hWndToolBar, m_cmdBar.Hwnd());
+    winkit::AddReBarBand(m_hWndToolBar, m_mainToolBar);
+    winkit::AddReBarBand(m_hWndToolBar, m_previewToolBar);
+
+    // The full-screen hint: a disabled button floating over the screen.
+    m_hintButton = CreateWindowExW(0, L"BUTTON", L"按Esc键退出全屏",
+                                   WS_POPUP | WS_DISABLED | BS_PUSHBUTTON, 8, 8, 242, 38, hwnd,
+                                   nullptr, instance, nullptr);
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        m_hintFont = CreateFontIndirectW(&metrics.lfMessageFont);
+    if (m_hintFont)
+        SendMessageW(m_hintButton, WM_SETFONT, reinterpret_cast<WPARAM>(m_hintFont), FALSE);
+
+    RECT none = {0, 0, 0, 0};
+    m_backView.Create(hwnd, none, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                      WS_EX_CLIENTEDGE);
+    m_hWndClient = m_backView.Hwnd();
+
+    UIAddEntries();
+    UIAddToolBar(m_mainToolBar);
+    UIAddToolBar(m_previewToolBar);
+    UISetCheck(ID_VIEW_TOOLBAR, true);
+    winkit::ShowReBarBand(m_hWndToolBar, kBandPreviewToolBar, false);
+
+    if (winkit::MessageLoop* loop = winkit::Module().GetMessageLoop()) {
+        loop->AddMessageFilter(this);
+        loop->AddIdleHandler(this);
+        m_filterRegistered = true;
+    }
+    UpdateMenusForKind();
+    SetEscapeHookTarget();
+    SetTimer(hwnd, kOpenTimer, kOpenDelayMs, nullptr);
+}
+
+void CMainFrame::OnDestroy() {
+    RemoveEscapeHook();
+    CloseCurrentDocument();
+    if (m_filterRegistered) {
+        if (winkit::MessageLoop* loop = winkit::Module().GetMessageLoop()) {
+            loop->RemoveMessageFilter(this);
+            loop->RemoveIdleHandler(this);
+        }
+        m_filterRegistered = false;
+    }
+}
+
+void CMainFrame::OnTimer(UINT_PTR id) {
+    if (id == kOpenTimer) {
+        KillTimer(Hwnd(), kOpenTimer);
+        m_docPath = app::TrimWhitespace(m_docPath);
+        if (!m_docPath.empty())
+            OpenDocument();
+    } else if (id == kHintTimer) {
+        KillTimer(Hwnd(), kHintTimer);
+        AnimateHint();
+    }
+}
+
+void CMainFrame::SetClientWindow(HWND view) {
+    m_hWndClient = view;
+    UpdateLayout();
+}
+
+void CMainFrame::OpenDocument() {
+    // Documents are read, prepared and dispatched to their view here.
+}
+
+void CMainFrame::CloseCurrentDocument() {
+    KillTimer(Hwnd(), kOpenTimer);
+    SetWindowTextW(Hwnd(), app::LoadResString(IDR_MAINFRAME).c_str());
+    m_printEnabled = false;
+    m_docKind = app::KindNone;
+    ShowWindow(m_backView.Hwnd(), SW_SHOW);
+    SetClientWindow(m_backView.Hwnd());
+    UpdateMenusForKind();
+}
+
+void CMainFrame::OnInitMenuPopup(HMENU popup) { UIUpdateMenu(popup); }
+
+bool CMainFrame::PreTranslateMessage(MSG* msg) {
+    if (m_accel && Hwnd() && TranslateAcceleratorW(Hwnd(), m_accel, msg))
+        return true;
+    return false;
+}
+
+bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                      LRESULT& result) {
+    switch (msg) {
+    case WM_CREATE:
+        OnCreate();
+        result = 0;
+        return true;
+    case WM_DESTROY:
+        OnDestroy();
+        break;  // the frame layer posts the quit message
+    case WM_GETMINMAXINFO:
+        if (m_fullScreen) {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            LONG width = m_fullScreenRect.right - m_fullScreenRect.left;
+            LONG height = m_fullScreenRect.bottom - m_fullScreenRect.top;
+            info->ptMaxSize = {width, height};
+            info->ptMaxTrackSize = {width, height};
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) {
+            LeaveFullScreen();
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_TIMER:
+        OnTimer(wParam);
+        result = 0;
+        return true;
+    case WM_INITMENUPOPUP:
+        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+        result = 0;
+        return true;
+    case WM_COMMAND:
+        // Menus, toolbars and accelerators; notifications of child controls are not commands.
+        if (lParam == 0 || HIWORD(wParam) == BN_CLICKED) {
+            OnCommand(LOWORD(wParam));
+            result = 0;
+            return true;
+        }
+        return false;
+    default:
+        break;
+    }
+    return FrameWindowImpl::ProcessWindowMessage(hwnd, msg, wParam, lParam, result);
+}

@@ -1,0 +1,86 @@
+// The frame's command table: every command is routed by the kind of the open
+// document to the view that can carry it out; a command without a target for
+// the kind does nothing and still counts as handled.
+#include "app/MainFrame.h"
+
+#include <shellapi.h>
+
+#include "app/ResourceIds.h"
+#include "app/SupportLinks.h"
+#include "winkit/AppModule.h"
+#include "winkit/Bars.h"
+
+void CMainFrame::OnCommand(UINT id) {
+    switch (id) {
+    case ID_FILE_OPEN:
+    case ID_TB_OPEN:
+        // The open dialog comes with the document opening.
+        break;
+    case ID_FILE_CLOSE:
+        CloseCurrentDocument();
+        break;
+    case ID_FILE_PAGE_SETUP:
+    case ID_PV_PRINT_SETUP:
+        OnPageSetup();
+        break;
+    case ID_APP_EXIT:
+        PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
+        break;
+    case ID_HELP_VIEW:
+        ShowHelp();
+        break;
+    case ID_HELP_ONLINE:
+        ShowOnlineSupport();
+        break;
+    case ID_VIEW_TOOLBAR:
+        ToggleToolbar();
+        break;
+    case ID_FULL_SCREEN:
+    case ID_TB_FULL_SCREEN:
+        ToggleFullScreen();
+        break;
+    default:
+        // Properties, print, preview, zoom, paging, find, word wrap, font,
+        // go to page, copy and select all are carried out by the document's
+        // view; with no view for them they do nothing.
+        break;
+    }
+}
+
+void CMainFrame::OnPageSetup() {
+    if (m_docKind == app::KindPowerPoint || app::IsPagedKind(m_docKind)) {
+        MessageBoxW(Hwnd(), L"不支持进行页面设置！", L"警告", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // Office page setup and text/image page setup go to their hosts.
+}
+
+void CMainFrame::ToggleToolbar() {
+    m_toolbarVisible = !m_toolbarVisible;
+    winkit::ShowReBarBand(m_hWndToolBar, m_previewMode ? kBandPreviewToolBar : kBandMainToolBar,
+                          m_toolbarVisible);
+    UISetCheck(ID_VIEW_TOOLBAR, m_toolbarVisible);
+    UpdateLayout();
+}
+
+std::wstring CMainFrame::HelpFilePath() {
+    wchar_t exe[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring path(exe, length);
+    size_t slash = path.find_last_of(L"\\/");
+    path.erase(slash == std::wstring::npos ? 0 : slash + 1);
+    return path + L"TvReader_Help.html";
+}
+
+std::wstring CMainFrame::SupportPageAddress() {
+    return std::wstring(app::kMakerWebAddress) + app::kSupportPath;
+}
+
+void CMainFrame::ShowHelp() {
+    // Failures are the shell's to report; the reader stays silent.
+    ShellExecuteW(Hwnd(), L"open", HelpFilePath().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CMainFrame::ShowOnlineSupport() {
+    ShellExecuteW(Hwnd(), L"open", SupportPageAddress().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}

@@ -1,0 +1,39 @@
+// The enabled and checked states of the frame's commands, refreshed whenever
+// the thread goes idle, and the per-kind menus.
+#include "app/KindMenus.h"
+#include "app/MainFrame.h"
+#include "app/ResourceIds.h"
+
+#include <initializer_list>
+
+void CMainFrame::UIAddEntries() {
+    using winkit::UpdateUI;
+    for (UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PAGE_SETUP, ID_FILE_PROPERTIES,
+                    ID_VIEW_TOOLBAR, ID_WORD_WRAP, ID_FIT_PAGE, ID_FIT_WIDTH, ID_ACTUAL_SIZE,
+                    ID_FULL_SCREEN})
+        UIAddEntry(id, UpdateUI::kMenu);
+    for (UINT id : {ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FIT_PAGE, ID_TB_FIT_WIDTH,
+                    ID_TB_ACTUAL_SIZE, ID_TB_FULL_SCREEN, ID_TB_PREV_PAGE, ID_TB_NEXT_PAGE,
+                    ID_PV_PREV_PAGE, ID_PV_NEXT_PAGE})
+        UIAddEntry(id, UpdateUI::kToolBar);
+}
+
+void CMainFrame::UpdateMenusForKind() {
+    app::ApplyMenusForKind(m_cmdBar.GetMenu(), m_mainToolBar, m_docKind);
+    UpdateLayout();
+}
+
+void CMainFrame::OnIdle() {
+    bool document = m_docKind != app::KindNone;
+    for (UINT id : {ID_FILE_PROPERTIES, ID_TB_PROPERTIES, ID_FULL_SCREEN, ID_TB_FULL_SCREEN})
+        UIEnable(id, document);
+    if (m_docKind == app::KindText || m_docKind == app::KindImage)
+        UISetCheck(ID_FILE_PRINT_PREVIEW, m_previewMode);
+    for (UINT id : {ID_FILE_PRINT, ID_FILE_PAGE_SETUP, ID_FILE_PRINT_PREVIEW, ID_TB_PRINT})
+        UIEnable(id, m_printEnabled);
+    UISetCheck(ID_FULL_SCREEN, m_fullScreen);
+    UISetCheck(ID_TB_FULL_SCREEN, m_fullScreen);
+    UIEnable(ID_PV_NEXT_PAGE, m_docKind != app::KindImage);
+    UIEnable(ID_PV_PREV_PAGE, m_docKind != app::KindImage);
+    UIUpdateToolBar();
+}

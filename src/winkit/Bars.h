@@ -1,0 +1,26 @@
+// Creation of toolbars from toolbar resources, and of rebars and their bands.
+#pragma once
+#include <windows.h>
+
+namespace winkit {
+
+// Toolbar resource type: a version word (1), the button width and height, the
+// item count and one command word per item (0 = separator).
+constexpr WORD kToolbarResourceType = 241;
+
+// Creates a flat toolbar with tooltips from toolbar resource `id`, with the
+// button images of the bitmap of the same number (the colour of its top-left
+// pixel is transparent). Separators are `separatorWidth` pixels wide.
+// Notifications (tooltip texts) go to `notifyOwner`.
+HWND CreateToolBarFromResource(HWND parent, UINT id, HWND notifyOwner, int separatorWidth = 8);
+
+// A rebar: automatic size, band borders, variable-height rows, no divider.
+HWND CreateReBar(HWND parent);
+
+// Appends `child` as a band on a new row of the rebar; returns its index or -1.
+int AddReBarBand(HWND rebar, HWND child);
+
+// Shows or hides the band at `index`.
+void ShowReBarBand(HWND rebar, int index, bool show);
+
+}  // namespace winkit

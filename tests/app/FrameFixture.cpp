@@ -1,0 +1,41 @@
+#include "app/FrameFixture.h"
+
+#include <ostream>
+
+#include "support/TestSupport.h"
+#include "winkit/AppModule.h"
+
+void FrameTest::SetUp() {
+    winkit::Module().AddMessageLoop(&loop_);
+    frame_ = std::make_unique<CMainFrame>();
+    ASSERT_TRUE(frame_->CreateEx());
+    SetWindowPos(Frame(), nullptr, kFrameRect.left, kFrameRect.top,
+                 kFrameRect.right - kFrameRect.left, kFrameRect.bottom - kFrameRect.top,
+                 SWP_NOZORDER);
+    ShowWindow(Frame(), SW_SHOWNORMAL);
+    SetForegroundWindow(Frame());
+    testsupport::PumpFor(50);
+}
+
+void FrameTest::TearDown() {
+    frame_.reset();
+    // Destroying the frame posts the quit message meant for the reader's loop.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    winkit::Module().RemoveMessageLoop();
+}
+
+void FrameTest::Command(UINT id) const { SendMessageW(Frame(), WM_COMMAND, id, 0); }
+
+RECT FrameTest::WindowRectOf(HWND hwnd) {
+    RECT rc = {};
+    GetWindowRect(hwnd, &rc);
+    return rc;
+}
+
+bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
+
+std::ostream& operator<<(std::ostream& os, const RECT& r) {
+    return os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}

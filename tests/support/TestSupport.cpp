@@ -1,0 +1,88 @@
+#include "support/TestSupport.h"
+
+#include <shellapi.h>
+
+namespace testsupport {
+
+bool PumpFor(DWORD ms) {
+    DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return false;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (GetTickCount() - start >= ms)
+            break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (true);
+    return true;
+}
+
+std::wstring CommandLineOption(const wchar_t* name) {
+    std::wstring prefix = std::wstring(L"--") + name + L"=";
+    int count = 0;
+    LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::wstring value;
+    for (int i = 1; args && i < count; ++i) {
+        std::wstring arg = args[i];
+        if (arg.compare(0, prefix.size(), prefix) == 0)
+            value = arg.substr(prefix.size());
+    }
+    LocalFree(args);
+    return value;
+}
+
+std::wstring HostPathToWindows(const std::wstring& path) {
+    if (path.empty() || path[0] != L'/')
+        return path;
+    std::wstring windows = L"Z:" + path;
+    for (wchar_t& c : windows) {
+        if (c == L'/')
+            c = L'\\';
+    }
+    return windows;
+}
+
+TempDir::TempDir() {
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    static unsigned counter = 0;
+    for (;;) {
+        wchar_t name[MAX_PATH];
+        wsprintfW(name, L"%stavrel-test-%lu-%u", base, GetCurrentProcessId(), ++counter);
+        if (CreateDirectoryW(name, nullptr)) {
+            path_ = name;
+            return;
+        }
+    }
+}
+
+TempDir::~TempDir() {
+    // SHFileOperation wants a list ending in two NULs.
+    std::wstring from = path_;
+    from.push_back(L'\0');
+    SHFILEOPSTRUCTW op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NO_UI;
+    SHFileOperationW(&op);
+}
+
+std::wstring TempDir::Write(const std::wstring& name, const std::string& bytes) const {
+    std::wstring full = path_ + L"\\" + name;
+    HANDLE file = CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    return full;
+}
+
+}  // namespace testsupport

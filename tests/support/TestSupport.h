@@ -1,0 +1,35 @@
+// Small helpers shared by the test executables.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace testsupport {
+
+// Dispatches every waiting message of this thread, repeatedly, for about `ms`
+// milliseconds (at least one pass). Returns false when a quit message was met.
+bool PumpFor(DWORD ms);
+
+// The value of a "--name=value" argument of the test executable, or empty.
+std::wstring CommandLineOption(const wchar_t* name);
+
+// A path of the machine that runs Wine ("/tmp/x") as Windows sees it ("Z:\tmp\x").
+std::wstring HostPathToWindows(const std::wstring& path);
+
+// A fresh, empty folder under the system temporary folder, removed with its
+// files when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::wstring& Path() const { return path_; }
+    // Writes `bytes` into a file of that name inside the folder; returns its full path.
+    std::wstring Write(const std::wstring& name, const std::string& bytes) const;
+
+private:
+    std::wstring path_;
+};
+
+}  // namespace testsupport
