@@ -107,9 +107,17 @@ tv_prefix() {
 
 winepath_of() { echo "Z:${1//\//\\}"; }
 
-# Keeps one wineserver alive for a run of many short Wine processes.
-tv_wineserver_warm() {
-  WINEPREFIX=$TAVREL_WINEPREFIX "$(tv_wineserver)" -p 60 >/dev/null 2>&1 || true
+# Keeps one wineserver and the Wine desktop alive for a run of many short Wine
+# processes. They start here with no inherited output: a Wine service started
+# by a test would hold ctest's output pipe open, and ctest would wait for it.
+tv_wine_warm() {
+  WINEPREFIX=$TAVREL_WINEPREFIX "$(tv_wineserver)" -p >/dev/null 2>&1 || true
+  tv_wine explorer /desktop=Default,1280x800 </dev/null >/dev/null 2>&1 &
+  tv_wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+tv_wine_stop() {
+  WINEPREFIX=$TAVREL_WINEPREFIX "$(tv_wineserver)" -k >/dev/null 2>&1 || true
 }
 
 # CUPS with the cups-pdf queue "PDF" as the default printer, for the print tests.

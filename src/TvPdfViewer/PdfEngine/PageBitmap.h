@@ -1,0 +1,26 @@
+// A rendered page, or part of one.
+#pragma once
+#include <windows.h>
+
+#include "TvPdfViewer/utils/BaseUtil.h"
+
+// Whoever receives a PageBitmap owns it; deleting the object deletes the
+// bitmap. GDI bitmaps belong to the process, so one rendered on the render
+// thread may be drawn on the UI thread.
+class PageBitmap {
+public:
+    PageBitmap(HBITMAP bitmap, SizeI size) : bitmap(bitmap), size(size) {}
+    ~PageBitmap() {
+        if (bitmap)
+            DeleteObject(bitmap);
+    }
+    PageBitmap(const PageBitmap&) = delete;
+    PageBitmap& operator=(const PageBitmap&) = delete;
+
+    HBITMAP bitmap;
+    // Width and height in pixels.
+    SizeI size;
+    // Set by the render cache on bitmaps it keeps showing for a reloaded
+    // document until fresh ones arrive; engines always create false.
+    bool stale = false;
+};
