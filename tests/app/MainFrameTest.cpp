@@ -214,10 +214,13 @@ TEST_F(AcceleratorTable, KeysGiveTheirCommands) {
 }
 
 TEST_F(FrameTest, StartupTimerTrimsThePathAndOpensNothingForWhiteSpace) {
-    frame_->SetDocPath(L" \t ");
-    testsupport::PumpFor(250);
-    EXPECT_EQ(frame_->DocPath(), L"");
-    EXPECT_EQ(frame_->DocKind(), app::KindNone);
+    // The path must be there before the window is: the timer starts with it.
+    CMainFrame frame;
+    frame.SetDocPath(L" \t ");
+    ASSERT_TRUE(frame.CreateEx());
+    testsupport::PumpFor(300);
+    EXPECT_EQ(frame.DocPath(), L"");
+    EXPECT_EQ(frame.DocKind(), app::KindNone);
 }
 
 TEST_F(FrameTest, ExitCommandClosesTheFrameAndPostsQuitWithOne) {
