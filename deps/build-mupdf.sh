@@ -8,7 +8,7 @@
 #
 # Prints the install prefix as the last line of stdout. A finished cache is
 # reused at once; bump RECIPE whenever a change here alters what gets built.
-# Set TAVREL_CACHE_DIR to use another cache folder.
+# Set TAVREL_CACHE to use another cache folder.
 set -euo pipefail
 
 RECIPE=1
@@ -23,7 +23,7 @@ case "$ARCH" in
     *) usage ;;
 esac
 
-CACHE_DIR=${TAVREL_CACHE_DIR:-/var/cache/tavrel}
+CACHE_DIR=${TAVREL_CACHE:-/var/cache/tavrel}
 PREFIX=$CACHE_DIR/mupdf-$MUPDF_VERSION-$ARCH
 STAMP=$PREFIX/.recipe
 STAMP_TEXT="mupdf $MUPDF_VERSION $ARCH recipe $RECIPE"

@@ -2,7 +2,7 @@
 # prefix, an X display, CUPS with a PDF printer, and the builds.
 # Sourced by ./tavrel; every step is idempotent and quick once done.
 
-TAVREL_CACHE=${TAVREL_CACHE:-/var/cache/tavrel}
+export TAVREL_CACHE=${TAVREL_CACHE:-/var/cache/tavrel}
 WINE64=/usr/lib/wine/wine64
 PREFIX_RECIPE=4
 
@@ -24,9 +24,10 @@ TV_PACKAGES=(
   cups printer-driver-cups-pdf googletest poppler-utils locales
 )
 
+# tv_packages [EXTRA...]: installs what is missing of TV_PACKAGES and EXTRA.
 tv_packages() {
   local missing=() p
-  for p in "${TV_PACKAGES[@]}"; do
+  for p in "${TV_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

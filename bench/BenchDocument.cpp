@@ -1,0 +1,84 @@
+#include "BenchDocument.h"
+
+#include <windows.h>
+
+#include "TvPdfViewer/PdfEngine/PdfEngine.h"
+
+namespace bench {
+
+bool ReadDocument(const std::wstring& path, DocumentBytes& out) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size;
+    bool ok = GetFileSizeEx(file, &size) && size.QuadPart < 0x7FFFFFFF;
+    if (ok) {
+        out.bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read = 0;
+        ok = ReadFile(file, out.bytes.data(), static_cast<DWORD>(out.bytes.size()), &read, nullptr) &&
+             read == out.bytes.size();
+    }
+    CloseHandle(file);
+    out.path = path;
+    return ok;
+}
+
+PdfEngine* OpenOurs(const DocumentBytes& doc) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, doc.bytes.size());
+    if (!memory)
+        return nullptr;
+    memcpy(GlobalLock(memory), doc.bytes.data(), doc.bytes.size());
+    GlobalUnlock(memory);
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+        GlobalFree(memory);
+        return nullptr;
+    }
+    PdfEngine* engine = CreatePdfEngine(stream, nullptr);
+    stream->Release();
+    return engine;
+}
+
+RawDocument::RawDocument(const DocumentBytes& doc) {
+    ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    if (!ctx)
+        return;
+    fz_register_document_handlers(ctx);
+    fz_var(buffer_);
+    fz_var(stream_);
+    fz_try(ctx) {
+        buffer_ = fz_new_buffer_from_copied_data(ctx, doc.bytes.data(), doc.bytes.size());
+        stream_ = fz_open_buffer(ctx, buffer_);
+        this->doc = fz_open_document_with_stream(ctx, "application/pdf", stream_);
+        pageCount = fz_count_pages(ctx, this->doc);
+    }
+    fz_catch(ctx) {
+        pageCount = 0;
+    }
+}
+
+RawDocument::~RawDocument() {
+    if (!ctx)
+        return;
+    fz_drop_document(ctx, doc);
+    fz_drop_stream(ctx, stream_);
+    fz_drop_buffer(ctx, buffer_);
+    fz_drop_context(ctx);
+}
+
+std::vector<int> SamplePages(int pageCount, int count) {
+    std::vector<int> pages;
+    if (pageCount <= 0 || count <= 0)
+        return pages;
+    if (count >= pageCount) {
+        for (int p = 1; p <= pageCount; ++p)
+            pages.push_back(p);
+        return pages;
+    }
+    for (int i = 0; i < count; ++i)
+        pages.push_back(1 + static_cast<int>(static_cast<long long>(i) * (pageCount - 1) / (count - 1 > 0 ? count - 1 : 1)));
+    return pages;
+}
+
+}  // namespace bench

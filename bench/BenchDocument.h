@@ -1,0 +1,42 @@
+// A document under benchmark: its bytes in memory, and the two ways of opening
+// them (our engine, raw MuPDF).
+#pragma once
+#include <string>
+#include <vector>
+
+#include <mupdf/fitz.h>
+
+class PdfEngine;
+
+namespace bench {
+
+struct DocumentBytes {
+    std::wstring path;
+    std::vector<unsigned char> bytes;
+};
+
+bool ReadDocument(const std::wstring& path, DocumentBytes& out);
+
+// Our engine over a stream of a copy of the bytes; none on failure.
+PdfEngine* OpenOurs(const DocumentBytes& doc);
+
+// Raw MuPDF over the same bytes, in a context of its own.
+class RawDocument {
+public:
+    explicit RawDocument(const DocumentBytes& doc);
+    ~RawDocument();
+    RawDocument(const RawDocument&) = delete;
+    RawDocument& operator=(const RawDocument&) = delete;
+    fz_context* ctx = nullptr;
+    fz_document* doc = nullptr;
+    int pageCount = 0;
+
+private:
+    fz_buffer* buffer_ = nullptr;
+    fz_stream* stream_ = nullptr;
+};
+
+// Up to `count` page numbers (1-based) spread evenly over the document.
+std::vector<int> SamplePages(int pageCount, int count);
+
+}  // namespace bench

@@ -1,0 +1,63 @@
+// tv_bench [--repeat=N] [--pages=N] [--text-pages=N] [--only=open|render|text]
+//          [--zoom=Z] DOCUMENT...
+// Measures our engine against raw MuPDF calls on the same bytes, in this one
+// process, and prints RESULT lines (see Benchmarks.h).
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+#include "Benchmarks.h"
+
+namespace {
+bool Flag(const wchar_t* arg, const wchar_t* name, std::wstring& value) {
+    size_t n = wcslen(name);
+    if (wcsncmp(arg, name, n) != 0 || arg[n] != L'=')
+        return false;
+    value = arg + n + 1;
+    return true;
+}
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    bench::Options options;
+    std::wstring only, value;
+    float singleZoom = 0;
+    int failures = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (Flag(argv[i], L"--repeat", value)) {
+            options.repeat = _wtoi(value.c_str());
+        } else if (Flag(argv[i], L"--pages", value)) {
+            options.samplePages = _wtoi(value.c_str());
+        } else if (Flag(argv[i], L"--text-pages", value)) {
+            options.textPages = _wtoi(value.c_str());
+        } else if (Flag(argv[i], L"--only", value)) {
+            only = value;
+        } else if (Flag(argv[i], L"--zoom", value)) {
+            singleZoom = static_cast<float>(_wtof(value.c_str()));
+        } else {
+            bench::DocumentBytes doc;
+            if (!bench::ReadDocument(argv[i], doc)) {
+                fprintf(stderr, "cannot read %ls\n", argv[i]);
+                ++failures;
+                continue;
+            }
+            if (only.empty() || only == L"open")
+                bench::BenchOpen(doc, options);
+            if (only.empty() || only == L"render") {
+                if (singleZoom > 0) {
+                    bench::BenchRender(doc, options, singleZoom);
+                } else {
+                    bench::BenchRender(doc, options, 1.0f);
+                    bench::BenchRender(doc, options, 2.0f);
+                }
+            }
+            if (only.empty() || only == L"text")
+                bench::BenchText(doc, options);
+        }
+    }
+    CoUninitialize();
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,26 @@
+// The measures of the benchmark. Each prints result lines
+//   RESULT <document> <measure> <variant> <min> <median> <max> <unit>
+// with the same unit for both variants, so that their ratio can be taken.
+#pragma once
+#include "BenchDocument.h"
+#include "BenchTimer.h"
+
+namespace bench {
+
+struct Options {
+    int repeat = 5;
+    int samplePages = 10;
+    int textPages = 100;
+};
+
+void PrintResult(const DocumentBytes& doc, const char* measure, const char* variant, const Stats& s,
+                 const char* unit);
+
+// Bytes in memory to page count and first page bounds.
+void BenchOpen(const DocumentBytes& doc, const Options& options);
+// Pages rendered to bitmaps at a zoom, on freshly opened documents.
+void BenchRender(const DocumentBytes& doc, const Options& options, float zoom);
+// Page text with character boxes.
+void BenchText(const DocumentBytes& doc, const Options& options);
+
+}  // namespace bench

@@ -1,0 +1,22 @@
+# The benchmark's default documents: real PDFs from Debian documentation
+# packages, fetched once into the cache with apt-get download and dpkg -x.
+# Prints one path per line.
+bench_documents() {
+  local cache=$TAVREL_CACHE/bench-docs
+  local -a wanted=(
+    # package                  path inside the package
+    "texlive-latex-base-doc    usr/share/doc/texlive-doc/latex/base/source2e.pdf"     # 1221 pages, long outline
+    "texlive-latex-base-doc    usr/share/doc/texlive-doc/latex/l3kernel/interface3.pdf"
+    "texlive-lang-cjk          usr/share/doc/texlive-doc/xelatex/xecjk/xeCJK.pdf"     # Chinese
+  )
+  mkdir -p "$cache"
+  local entry pkg path
+  for entry in "${wanted[@]}"; do
+    read -r pkg path <<<"$entry"
+    if [ ! -f "$cache/$pkg/$path" ]; then
+      (cd "$cache" && rm -f "$pkg"_*.deb && apt-get download "$pkg" >/dev/null 2>&1 &&
+        dpkg -x "$pkg"_*.deb "$pkg" && rm -f "$pkg"_*.deb) || { tv_log "cannot fetch $pkg"; continue; }
+    fi
+    [ -f "$cache/$pkg/$path" ] && echo "$cache/$pkg/$path"
+  done
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# run.sh BUILD-DIR DOCUMENT...: runs the benchmark executable under Wine and the
+# native peers (mutool draw, pdftoppm) on the same pages, and prints one
+# Markdown table (also written to BUILD-DIR/bench-results.md).
+set -euo pipefail
+build=$1; shift
+here=$(cd "$(dirname "$0")" && pwd)
+repeat=${TAVREL_BENCH_REPEAT:-5}
+pages=${TAVREL_BENCH_PAGES:-10}
+raw="$build/bench-raw.tsv"
+out="$build/bench-results.md"
+: >"$raw"
+
+# Same spread of pages as the benchmark executable: 1 + i*(n-1)/(count-1).
+sample_pages() {
+  local n=$1 count=$2 i list=()
+  if [ "$count" -ge "$n" ]; then seq -s, 1 "$n"; return; fi
+  for ((i = 0; i < count; i++)); do list+=($((1 + i * (n - 1) / (count - 1)))); done
+  local IFS=,; echo "${list[*]}"
+}
+
+median_of() { sort -n | awk '{a[NR]=$1} END {if (NR==0) {print 0; exit} if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
+stats_of() { sort -n | awk '{a[NR]=$1} END {m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2; printf "%.3f\t%.3f\t%.3f", a[1], m, a[NR]}'; }
+now_ms() { date +%s%N | awk '{printf "%.3f", $1/1e6}'; }
+
+for doc in "$@"; do
+  name=$(basename "$doc")
+  "$here/../tools/wine-run" "$build/bench/tv_bench.exe" --repeat="$repeat" --pages="$pages" \
+    "Z:${doc//\//\\}" | tr -d '\r' | grep '^RESULT' >>"$raw" || true
+
+  n=$(pdfinfo "$doc" 2>/dev/null | awk '/^Pages:/ {print $2}')
+  [ -n "$n" ] || continue
+  list=$(sample_pages "$n" "$pages")
+  count=$(echo "$list" | tr ',' '\n' | wc -l)
+  for zoom in 1.0 2.0; do
+    dpi=$(awk -v z="$zoom" 'BEGIN {printf "%d", 72 * z}')
+    samples=()
+    for ((r = 0; r < repeat; r++)); do
+      t0=$(now_ms); mutool draw -q -r "$dpi" -F ppm -o /dev/null "$doc" "$list" 2>/dev/null || true; t1=$(now_ms)
+      samples+=("$(awk -v a="$t0" -v b="$t1" -v c="$count" 'BEGIN {printf "%.3f", (b - a) / c}')")
+    done
+    printf 'RESULT\t%s\trender@%s\tmutool\t%s\tms/page\n' "$name" "$zoom" "$(printf '%s\n' "${samples[@]}" | stats_of)" >>"$raw"
+    tmp=$(mktemp -d)
+    samples=()
+    for ((r = 0; r < repeat; r++)); do
+      t0=$(now_ms)
+      for p in ${list//,/ }; do pdftoppm -r "$dpi" -f "$p" -l "$p" "$doc" "$tmp/p" 2>/dev/null || true; done
+      t1=$(now_ms); rm -f "$tmp"/*
+      samples+=("$(awk -v a="$t0" -v b="$t1" -v c="$count" 'BEGIN {printf "%.3f", (b - a) / c}')")
+    done
+    rmdir "$tmp"
+    printf 'RESULT\t%s\trender@%s\tpdftoppm\t%s\tms/page\n' "$name" "$zoom" "$(printf '%s\n' "${samples[@]}" | stats_of)" >>"$raw"
+  done
+done
+
+# One row per document and measure: every variant's median (min-max), and ours/raw.
+awk -F'\t' '
+  { key = $2 "\t" $3; if (!(key in seen)) { seen[key] = 1; order[++n] = key }
+    cell[key, $4] = sprintf("%.2f (%.2f–%.2f)", $6, $5, $7); med[key, $4] = $6; unit[key] = $8 }
+  END {
+    print "| document | measure | unit | ours | raw MuPDF | ours/raw | mutool draw | pdftoppm |"
+    print "|---|---|---|---|---|---|---|---|"
+    for (i = 1; i <= n; i++) {
+      k = order[i]; split(k, parts, "\t")
+      ratio = (med[k, "raw"] > 0) ? sprintf("%.2f", med[k, "ours"] / med[k, "raw"]) : "–"
+      printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", parts[1], parts[2], unit[k],
+        cell[k, "ours"], cell[k, "raw"], ratio,
+        ((k, "mutool") in cell) ? cell[k, "mutool"] : "–", ((k, "pdftoppm") in cell) ? cell[k, "pdftoppm"] : "–"
+    }
+  }' "$raw" | tee "$out"
+echo
+echo "Median (min–max) of $repeat runs, $pages sample pages per document. Written to $out."

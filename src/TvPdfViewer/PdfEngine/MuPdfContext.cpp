@@ -1,0 +1,69 @@
+#include "TvPdfViewer/PdfEngine/MuPdfContext.h"
+
+#include <windows.h>
+
+#include <mutex>
+
+namespace {
+
+CRITICAL_SECTION gLocks[FZ_LOCK_MAX];
+fz_context* gBaseContext = nullptr;
+
+SRWLOCK gObserverLock = SRWLOCK_INIT;
+MuPdfWarningObserver gObserver = nullptr;
+void* gObserverUser = nullptr;
+
+void LockMuPdf(void*, int lock) { EnterCriticalSection(&gLocks[lock]); }
+void UnlockMuPdf(void*, int lock) { LeaveCriticalSection(&gLocks[lock]); }
+
+void DebugOut(const char* prefix, const char* message) {
+    char line[1100];
+    wsprintfA(line, "%s%.1000s\n", prefix, message);
+    OutputDebugStringA(line);
+}
+
+// There is no console: messages go to the debugger, warnings also to the
+// observer.
+void OnWarning(void*, const char* message) {
+    DebugOut("mupdf warning: ", message);
+    AcquireSRWLockShared(&gObserverLock);
+    MuPdfWarningObserver observer = gObserver;
+    void* user = gObserverUser;
+    if (observer)
+        observer(user, message);
+    ReleaseSRWLockShared(&gObserverLock);
+}
+
+void OnError(void*, const char* message) { DebugOut("mupdf error: ", message); }
+
+void CreateBaseContext() {
+    for (CRITICAL_SECTION& cs : gLocks)
+        InitializeCriticalSection(&cs);
+    static fz_locks_context locks = {nullptr, LockMuPdf, UnlockMuPdf};
+    gBaseContext = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
+    if (!gBaseContext)
+        return;
+    fz_set_warning_callback(gBaseContext, OnWarning, nullptr);
+    fz_set_error_callback(gBaseContext, OnError, nullptr);
+}
+
+}  // namespace
+
+fz_context* NewEngineContext() {
+    // The base context lives as long as the process: clones share its parts.
+    static std::once_flag once;
+    std::call_once(once, CreateBaseContext);
+    return gBaseContext ? fz_clone_context(gBaseContext) : nullptr;
+}
+
+void DropEngineContext(fz_context* ctx) {
+    if (ctx)
+        fz_drop_context(ctx);
+}
+
+void SetMuPdfWarningObserver(MuPdfWarningObserver observer, void* user) {
+    AcquireSRWLockExclusive(&gObserverLock);
+    gObserver = observer;
+    gObserverUser = user;
+    ReleaseSRWLockExclusive(&gObserverLock);
+}

@@ -1,0 +1,104 @@
+// The PDF engine's life: creation, copies and destruction.
+#include <cassert>
+#include <new>
+
+#include "TvPdfViewer/PdfEngine/EngineLock.h"
+#include "TvPdfViewer/PdfEngine/MuPdfContext.h"
+#include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
+#include "TvPdfViewer/PdfEngine/PdfPassword.h"
+#include "TvPdfViewer/PdfEngine/PdfSource.h"
+#include "TvPdfViewer/utils/StrUtil.h"
+
+CPdfEngine::CPdfEngine() {
+    InitializeCriticalSection(&docLock);
+    InitializeCriticalSection(&pageLock);
+    ctx = NewEngineContext();
+}
+
+CPdfEngine::~CPdfEngine() {
+    {
+        ScopedLock pages(&pageLock);
+        ScopedLock docs(&docLock);
+        for (PdfPageRun*& run : runCache) {
+            if (run) {
+                assert(run->refs == 1);
+                ReleasePageRun(run, true);
+            }
+        }
+        CloseDocument();
+        free(fileName);
+        FreeSecret(decryptionKey);
+        decryptionKey = nullptr;
+    }
+    DropEngineContext(ctx);
+    DeleteCriticalSection(&pageLock);
+    DeleteCriticalSection(&docLock);
+}
+
+// Frees the pages, the tables and the document (under both locks).
+void CPdfEngine::CloseDocument() {
+    for (int i = 0; pages && i < pageCount; i++) {
+        if (pages[i].page)
+            fz_drop_page(ctx, &pages[i].page->super);
+    }
+    delete[] pages;
+    pages = nullptr;
+    delete[] pageBoxes;
+    pageBoxes = nullptr;
+    pageCount = 0;
+    pdf_drop_document(ctx, doc);
+    doc = nullptr;
+    if (source)
+        source->Release(ctx);
+    source = nullptr;
+}
+
+BaseEngine* CPdfEngine::CreateCopy() {
+    auto* copy = new (std::nothrow) CPdfEngine();
+    if (copy && !copy->ctx) {
+        delete copy;
+        copy = nullptr;
+    }
+    if (!copy)
+        return nullptr;
+    bool encrypted;
+    unsigned char* key;
+    {
+        ScopedLock lock(&docLock);
+        encrypted = doc && doc->crypt;
+        key = encrypted ? pdf_crypt_key(ctx, doc->crypt) : nullptr;
+        source->AddRef();
+    }
+    // The copy reopens an encrypted document with this engine's key.
+    PasswordCloner cloner(key);
+    bool ok = copy->LoadDocument(source, encrypted ? &cloner : nullptr) && copy->FinishLoading();
+    if (!ok) {
+        delete copy;
+        return nullptr;
+    }
+    copy->fileName = str::Dup(fileName);
+    if (!decryptionKey && copy->decryptionKey) {
+        FreeSecret(copy->decryptionKey);
+        copy->decryptionKey = nullptr;
+    }
+    return copy;
+}
+
+char* CPdfEngine::DecryptionKey() { return decryptionKey ? str::Dup(decryptionKey) : nullptr; }
+
+static PdfEngine* LoadedOrNone(CPdfEngine* engine, bool loaded) {
+    if (loaded)
+        return engine;
+    delete engine;
+    return nullptr;
+}
+
+PdfEngine* CreatePdfEngine(IStream* stream, PasswordUI* pwdUI) {
+    auto* engine = new (std::nothrow) CPdfEngine();
+    return engine ? LoadedOrNone(engine, engine->LoadFromStream(stream, pwdUI)) : nullptr;
+}
+
+PdfEngine* CreatePdfEngineFromFile(const WCHAR* fileName, PasswordUI* pwdUI) {
+    auto* engine = new (std::nothrow) CPdfEngine();
+    return engine ? LoadedOrNone(engine, engine->LoadFromFile(fileName, pwdUI)) : nullptr;
+}

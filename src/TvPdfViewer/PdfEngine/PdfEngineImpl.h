@@ -1,0 +1,127 @@
+// The PDF engine's implementation. Its operations are spread over the
+// PdfEngine*.cpp files by subject; this header is what they share.
+//
+// Locks: `pageLock` guards the page table and the run cache, `docLock` every
+// call into MuPDF (the engine's MuPDF context is used under it only). When
+// both are needed, pageLock is taken first; both are re-entrant (page loading
+// extracts text through the run cache while holding pageLock).
+#pragma once
+#include <windows.h>
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include "TvPdfViewer/PdfEngine/PdfEngine.h"
+
+class PdfSource;
+
+// A loaded page with the matrices between PDF user space (the engine's page
+// space) and the space MuPDF runs pages in (y down, rotated, origin at the
+// crop box's corner).
+struct PdfPageSlot {
+    pdf_page* volatile page = nullptr;  // set once, last, when the page loads
+    fz_matrix userToRun = fz_identity;  // MuPDF's page transform
+    fz_matrix runToUser = fz_identity;  // its inverse
+};
+
+// A page's drawing recorded once and replayed for every view of it.
+struct PdfPageRun {
+    pdf_page* page;
+    fz_display_list* list;
+    int refs;  // one for the cache's slot, one per user
+};
+
+class CPdfEngine : public PdfEngine {
+public:
+    static constexpr int MAX_PAGE_RUNS = 8;
+
+    CPdfEngine();
+    ~CPdfEngine() override;
+
+    // BaseEngine
+    BaseEngine* CreateCopy() override;
+    const WCHAR* SourcePath() override { return fileName; }
+    int PageCount() override { return pageCount; }
+    RectD PageBounds(int pageNo) override;
+    RectD PageContentBounds(int pageNo, RenderPurpose purpose = RenderPurpose::View) override;
+    int PageRotation(int pageNo) override;
+    PageBitmap* RenderPageBitmap(int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
+                                 RenderPurpose purpose = RenderPurpose::View) override;
+    bool DrawPage(HDC hdc, RectI screenRect, int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
+                  RenderPurpose purpose = RenderPurpose::View) override;
+    RectD TransformRect(RectD rect, int pageNo, float zoom, int rotation, bool inverse = false) override;
+    PointD TransformPoint(PointD pt, int pageNo, float zoom, int rotation, bool inverse = false) override;
+    unsigned char* CopyFileData(size_t* cbCount) override;
+    WCHAR* PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut = nullptr,
+                    RenderPurpose purpose = RenderPurpose::View) override;
+    bool PageIsSingleImage(int pageNo) override;
+    float FileDpi() override { return 72.0f; }
+    const WCHAR* DefaultExtension() override { return L".pdf"; }
+    char* DecryptionKey() override;
+    void TrimMemory() override;
+    bool PreloadPage(int pageNo) override { return LoadPage(pageNo) != nullptr; }
+
+    // PdfEngine
+    bool LoadFromStream(IStream* stream, PasswordUI* pwdUI) override;
+    bool LoadFromFile(const WCHAR* fileName, PasswordUI* pwdUI) override;
+
+    // --- internals, public for the engine's files and its tests ---
+
+    // The page, loaded (with its links completed) on first use; none when it
+    // cannot be loaded. With loadedOnly, only a page loaded before.
+    pdf_page* LoadPage(int pageNo, bool loadedOnly = false);
+    // The links of a loaded page after completion: in page space, the
+    // parser's in reverse order followed by addresses found in the text.
+    fz_link* PageLinks(int pageNo);
+
+    // The run cache.
+    PdfPageRun* GetPageRun(PdfPageSlot* slot, pdf_page* page, bool tryOnly);
+    void ReleasePageRun(PdfPageRun* run, bool force = false);
+    // Runs the page (page space mapped by ctm) through `dev`, which it closes
+    // and drops; replays the recording for View. False when MuPDF failed.
+    bool PlayPage(PdfPageSlot* slot, pdf_page* page, fz_device* dev, fz_matrix ctm, RenderPurpose purpose,
+                  fz_rect clip, bool cacheRun);
+    // Whether a recording of the page is in the cache (tests).
+    bool HasPageRun(int pageNo);
+
+    // Page space to screen space for the page's box and rotation.
+    fz_matrix ViewTransform(int pageNo, float zoom, int rotation);
+
+    fz_context* ctx = nullptr;
+    pdf_document* doc = nullptr;
+    CRITICAL_SECTION docLock;
+    CRITICAL_SECTION pageLock;
+
+private:
+    bool LoadDocument(PdfSource* src, PasswordUI* pwdUI);
+    bool OpenEmbedded(int num, int gen, PasswordUI* pwdUI);
+    bool Authenticate(PasswordUI* pwdUI);
+    bool TryPassword(const WCHAR* password);
+    bool FinishLoading();
+    void CloseDocument();
+    void CompleteLinks(PdfPageSlot* slot, pdf_page* page);
+    // The page text with one box per character (page space); none on failure.
+    WCHAR* ExtractText(PdfPageSlot* slot, pdf_page* page, const WCHAR* lineSep, RectI** coordsOut,
+                       RenderPurpose purpose, bool cacheRun);
+    bool PlacePage(int pageNo, float zoom, int rotation, const RectD* pageRect, pdf_page** page, fz_matrix* ctm,
+                   fz_irect* pixels);
+    bool DrawOnDC(HDC hdc, RectI screenRect, PdfPageSlot* slot, pdf_page* page, fz_matrix ctm,
+                  RenderPurpose purpose);
+    PageBitmap* RenderThroughDC(PdfPageSlot* slot, pdf_page* page, fz_matrix ctm, fz_irect pixels,
+                                RenderPurpose purpose);
+    PageBitmap* RenderThroughPixmap(PdfPageSlot* slot, pdf_page* page, fz_matrix ctm, fz_irect pixels,
+                                    RenderPurpose purpose);
+
+    WCHAR* fileName = nullptr;
+    char* decryptionKey = nullptr;  // 96 hex digits: fingerprint and key
+    PdfSource* source = nullptr;    // the bytes of the innermost document
+    int pageCount = 0;
+    PdfPageSlot* pages = nullptr;
+    PdfPageRun* runCache[MAX_PAGE_RUNS] = {};
+    RectD* pageBoxes = nullptr;  // an all-zero box: not computed yet
+};
+
+// Page space to screen space: the page box's corner that lands top-left
+// after rotating moves to the origin, y flips, zoom scales, the rotation
+// (plus the page's own) turns it clockwise.
+fz_matrix PdfPageTransform(RectD box, int pageRotation, float zoom, int rotation);

@@ -1,0 +1,81 @@
+#include "TvPdfViewer/PdfEngine/PdfSource.h"
+
+#include <new>
+
+#include "TvPdfViewer/PdfEngine/PdfIStream.h"
+#include "TvPdfViewer/utils/StrUtil.h"
+
+PdfSource* PdfSource::FromIStream(IStream* stream) {
+    SharedIStream* shared = NewSharedIStream(stream);
+    PdfSource* source = shared ? new (std::nothrow) PdfSource() : nullptr;
+    if (!source) {
+        DropSharedIStream(shared);
+        return nullptr;
+    }
+    source->shared = shared;
+    return source;
+}
+
+PdfSource* PdfSource::FromBuffer(fz_context* ctx, fz_buffer* buffer) {
+    PdfSource* source = buffer ? new (std::nothrow) PdfSource() : nullptr;
+    if (source)
+        source->buffer = fz_keep_buffer(ctx, buffer);
+    return source;
+}
+
+PdfSource* PdfSource::FromFile(const WCHAR* path) {
+    WCHAR* copy = str::Dup(path);
+    PdfSource* source = copy ? new (std::nothrow) PdfSource() : nullptr;
+    if (!source) {
+        free(copy);
+        return nullptr;
+    }
+    source->path = copy;
+    return source;
+}
+
+PdfSource::~PdfSource() {
+    DropSharedIStream(shared);
+    free(path);
+}
+
+void PdfSource::AddRef() { InterlockedIncrement(&refs); }
+
+void PdfSource::Release(fz_context* ctx) {
+    if (InterlockedDecrement(&refs) != 0)
+        return;
+    fz_drop_buffer(ctx, buffer);
+    delete this;
+}
+
+fz_stream* PdfSource::Open(fz_context* ctx) {
+    if (shared)
+        return OpenIStream(ctx, shared);
+    if (buffer)
+        return fz_open_buffer(ctx, buffer);
+    return fz_open_file_w(ctx, path);
+}
+
+fz_buffer* PdfSource::ReadAll(fz_context* ctx) {
+    fz_stream* stm = Open(ctx);
+    fz_buffer* all = nullptr;
+    fz_var(all);
+    fz_try(ctx) {
+        fz_seek(ctx, stm, 0, SEEK_END);
+        int64_t length = fz_tell(ctx, stm);
+        fz_seek(ctx, stm, 0, SEEK_SET);
+        if (length < 0 || static_cast<uint64_t>(length) >= SIZE_MAX / 2)
+            fz_throw(ctx, FZ_ERROR_GENERIC, "stream of unusable length");
+        all = fz_new_buffer(ctx, static_cast<size_t>(length) + 1);
+        size_t read = fz_read(ctx, stm, all->data, static_cast<size_t>(length));
+        if (read != static_cast<size_t>(length))
+            fz_throw(ctx, FZ_ERROR_GENERIC, "stream ended early");
+        all->len = read;
+    }
+    fz_always(ctx) { fz_drop_stream(ctx, stm); }
+    fz_catch(ctx) {
+        fz_drop_buffer(ctx, all);
+        fz_rethrow(ctx);
+    }
+    return all;
+}

@@ -1,0 +1,20 @@
+// Documents the engine tests generate.
+#pragma once
+#include <string>
+
+// Four US Letter pages exercising the drawing operations:
+// 1 fills (non-zero, even-odd), strokes with dashes, caps and joins, clips;
+// 2 images: RGB with a soft mask, a stencil mask, a grey image, a 1x1 image;
+// 3 shadings, a luminosity soft mask, blend modes in a transparency group,
+//   constant opacity;
+// 4 text: filled, stroked, used as a clip, and a Type 3 font.
+std::string DrawingPdf();
+// One page of `count` rectangles, each in a colour of its own (the page's
+// white is one more colour).
+std::string ColorsPdf(int count);
+// `pages` pages, each with its number written on it.
+std::string NumberedPagesPdf(int pages);
+// Page 1: two lines of Helvetica text, the second naming a web address; page
+// 2: Chinese in a CJK font that is not embedded; page 3: an address covered
+// by a link annotation.
+std::string TextPdf();
