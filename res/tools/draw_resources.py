@@ -487,7 +487,8 @@ def build_app_icon():
 # Hand cursors: 32 x 32 monochrome, 'X' black, 'o' white, '.' transparent
 # ---------------------------------------------------------------------------
 
-HAND_HOTSPOT = (15, 16)
+# The reader's hand cursors have their hot spot at the top-left corner.
+HAND_HOTSPOT = (0, 0)
 
 HAND_OPEN = [
     "",

@@ -44,7 +44,10 @@ LRESULT CALLBACK CMainFrame::EscapeHookProc(int code, WPARAM wParam, LPARAM lPar
 }
 
 HWND CMainFrame::CurrentViewWindow() const {
-    // The image view, the text view and the viewer's canvas come first once they exist.
+    if (m_imageView)
+        return m_imageView->Hwnd();
+    if (m_textView)
+        return m_textView->Hwnd();
     return m_backView.Hwnd();
 }
 
@@ -81,6 +84,8 @@ void CMainFrame::EnterFullScreen() {
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
     SetFocus(hwnd);
     SetTimer(hwnd, kHintTimer, kHintDelayMs, nullptr);
+    if (m_imageView)
+        m_imageView->SetFitMode(true);
 }
 
 void CMainFrame::LeaveFullScreen() {
@@ -92,6 +97,8 @@ void CMainFrame::LeaveFullScreen() {
     ShowWindow(m_hintButton, SW_HIDE);
     SetWindowPlacement(hwnd, &m_savedPlacement);
     SetFocus(hwnd);
+    if (m_imageView)
+        m_imageView->SetFitMode(true);
 }
 
 void CMainFrame::AnimateHint() {

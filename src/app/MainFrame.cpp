@@ -59,6 +59,7 @@ void CMainFrame::OnCreate() {
         SendMessageW(m_hintButton, WM_SETFONT, reinterpret_cast<WPARAM>(m_hintFont), FALSE);
 
     RECT none = {0, 0, 0, 0};
+    m_loadingPanel.Create(hwnd, none, nullptr, WS_CHILD | WS_CLIPSIBLINGS, 0);
     m_backView.Create(hwnd, none, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                       WS_EX_CLIENTEDGE);
     m_hWndClient = m_backView.Hwnd();
@@ -108,26 +109,16 @@ void CMainFrame::SetClientWindow(HWND view) {
     UpdateLayout();
 }
 
-void CMainFrame::OpenDocument() {
-    // Documents are read, prepared and dispatched to their view here.
-}
-
-void CMainFrame::CloseCurrentDocument() {
-    KillTimer(Hwnd(), kOpenTimer);
-    SetWindowTextW(Hwnd(), app::LoadResString(IDR_MAINFRAME).c_str());
-    m_printEnabled = false;
-    m_docKind = app::KindNone;
-    ShowWindow(m_backView.Hwnd(), SW_SHOW);
-    SetClientWindow(m_backView.Hwnd());
-    UpdateMenusForKind();
-}
-
 void CMainFrame::OnInitMenuPopup(HMENU popup) { UIUpdateMenu(popup); }
 
 bool CMainFrame::PreTranslateMessage(MSG* msg) {
-    if (m_accel && Hwnd() && TranslateAcceleratorW(Hwnd(), m_accel, msg))
+    // Keys typed into the find dialog are the dialog's: "+", "-" and the
+    // arrows must reach its edit box instead of becoming frame commands.
+    HWND findDialog = m_textView ? m_textView->FindDialogWindow() : nullptr;
+    bool forFindDialog = findDialog && (msg->hwnd == findDialog || IsChild(findDialog, msg->hwnd));
+    if (!forFindDialog && m_accel && Hwnd() && TranslateAcceleratorW(Hwnd(), m_accel, msg))
         return true;
-    return false;
+    return m_textView && m_textView->PreTranslate(msg);
 }
 
 bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,

@@ -5,6 +5,11 @@
 
 #include "app/BackView.h"
 #include "app/DocumentKinds.h"
+#include "app/DocumentProvider.h"
+#include "app/DocumentRecord.h"
+#include "app/MaskPanel.h"
+#include "views/ImageView.h"
+#include "views/TextView.h"
 #include "winkit/CommandBar.h"
 #include "winkit/FrameWindow.h"
 #include "winkit/MessageLoop.h"
@@ -32,15 +37,27 @@ public:
     HWND PreviewToolBar() const { return m_previewToolBar; }
     HMENU Menu() const { return m_cmdBar.GetMenu(); }
     HWND BackViewWindow() const { return m_backView.Hwnd(); }
+    HWND LoadingPanelWindow() const { return m_loadingPanel.Hwnd(); }
+    CTextView* TextView() const { return m_textView; }
+    CImageView* ImageView() const { return m_imageView; }
+    const app::DocumentRecord* Document() const { return m_document; }
+    bool IsPrintEnabled() const { return m_printEnabled; }
+    // Where OpenDocument gets documents from (plain files unless changed).
+    void SetDocumentProvider(app::DocumentProvider* provider) { m_provider = provider; }
 
     // Rebuilds the File and View menus and the toolbar buttons for m_docKind.
     void UpdateMenusForKind();
     void LeaveFullScreen();
     void ToggleFullScreen();
 
-    // Opens m_docPath (the open command, the start-up timer).
+    // Opens m_docPath (the open command, the start-up timer): the previous
+    // document is closed first, whatever becomes of the new one.
     void OpenDocument();
     void CloseCurrentDocument();
+    // The open dialog; a confirmed file becomes m_docPath and is opened.
+    void ShowOpenDialog();
+    void ShowProperties();
+    void ShowAbout();
 
     bool PreTranslateMessage(MSG* msg) override;
     void OnIdle() override;
@@ -71,8 +88,26 @@ private:
     void OnInitMenuPopup(HMENU popup);
     void SetClientWindow(HWND view);
 
+    // Opening: information, the bytes on a worker thread, the view for the kind.
+    bool LoadAndDispatch();
+    bool PrepareBytes();
+    static DWORD WINAPI PrepareWorker(void* frame);
+    void ShowLoadingPanel();
+    bool Dispatch();
+    bool DispatchText();
+    bool DispatchImage();
+    bool DispatchOffice();
+    bool DispatchPaged();
+    HWND DocumentViewWindow() const;
+    void ShowError(const std::wstring& text);
+
+    void DestroyViews();
+
     // Commands (routing by kind).
     void OnCommand(UINT id);
+    void OnZoom(UINT id);
+    void OnFind(bool next);
+    void OnTextCommand(UINT id);
     void OnPageSetup();
     void ToggleToolbar();
     void ShowHelp();
@@ -107,6 +142,12 @@ private:
     HWND m_hintButton = nullptr;
     HFONT m_hintFont = nullptr;
     CBackView m_backView;
+    CMaskPanel m_loadingPanel;
+    app::DocumentRecord* m_document = nullptr;
+    CTextView* m_textView = nullptr;
+    CImageView* m_imageView = nullptr;
+    app::DocumentProvider* m_provider = &app::FileDocuments();
+    bool m_prepared = false;
     HACCEL m_accel = nullptr;
     HHOOK m_escapeHook = nullptr;
     bool m_filterRegistered = false;

@@ -14,7 +14,14 @@ void CMainFrame::OnCommand(UINT id) {
     switch (id) {
     case ID_FILE_OPEN:
     case ID_TB_OPEN:
-        // The open dialog comes with the document opening.
+        ShowOpenDialog();
+        break;
+    case ID_FILE_PROPERTIES:
+    case ID_TB_PROPERTIES:
+        ShowProperties();
+        break;
+    case ID_APP_ABOUT:
+        ShowAbout();
         break;
     case ID_FILE_CLOSE:
         CloseCurrentDocument();
@@ -35,14 +42,36 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_VIEW_TOOLBAR:
         ToggleToolbar();
         break;
+    case ID_ZOOM_IN:
+    case ID_TB_ZOOM_IN:
+    case ID_ZOOM_OUT:
+    case ID_TB_ZOOM_OUT:
+    case ID_ACTUAL_SIZE:
+    case ID_TB_ACTUAL_SIZE:
+    case ID_FIT_PAGE:
+    case ID_TB_FIT_PAGE:
+    case ID_FIT_WIDTH:
+    case ID_TB_FIT_WIDTH:
+        OnZoom(id);
+        break;
     case ID_FULL_SCREEN:
     case ID_TB_FULL_SCREEN:
         ToggleFullScreen();
         break;
+    case ID_EDIT_FIND:
+    case ID_TB_FIND:
+        OnFind(false);
+        break;
+    case ID_FIND_NEXT:
+        OnFind(true);
+        break;
+    case ID_WORD_WRAP:
+    case ID_FORMAT_FONT:
+        OnTextCommand(id);
+        break;
     default:
-        // Properties, print, preview, zoom, paging, find, word wrap, font,
-        // go to page, copy and select all are carried out by the document's
-        // view; with no view for them they do nothing.
+        // Print, preview, paging, go to page, copy and select all are
+        // carried out by views that do not take them yet: nothing happens.
         break;
     }
 }
@@ -53,6 +82,49 @@ void CMainFrame::OnPageSetup() {
         return;
     }
     // Office page setup and text/image page setup go to their hosts.
+}
+
+void CMainFrame::OnZoom(UINT id) {
+    // The first target that exists: the image view (text has no zoom).
+    if (!m_imageView)
+        return;
+    switch (id) {
+    case ID_ZOOM_IN:
+    case ID_TB_ZOOM_IN:
+        m_imageView->ZoomIn();
+        break;
+    case ID_ZOOM_OUT:
+    case ID_TB_ZOOM_OUT:
+        m_imageView->ZoomOut();
+        break;
+    case ID_ACTUAL_SIZE:
+    case ID_TB_ACTUAL_SIZE:
+        m_imageView->SetImageZoom(100);
+        break;
+    default:  // fit page and fit width both fit an image
+        m_imageView->SetFitMode(true);
+        break;
+    }
+}
+
+void CMainFrame::OnFind(bool next) {
+    if (!m_textView)
+        return;
+    // FindNextCommand opens the dialog when nothing was searched yet, and
+    // beeps when it finds nothing.
+    if (next)
+        m_textView->FindNextCommand();
+    else
+        m_textView->ShowFindDialog();
+}
+
+void CMainFrame::OnTextCommand(UINT id) {
+    if (!m_textView)
+        return;
+    if (id == ID_WORD_WRAP)
+        m_textView->ToggleWordWrap();
+    else
+        m_textView->ChooseTextFont();
 }
 
 void CMainFrame::ToggleToolbar() {

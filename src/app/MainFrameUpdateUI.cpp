@@ -27,6 +27,16 @@ void CMainFrame::OnIdle() {
     bool document = m_docKind != app::KindNone;
     for (UINT id : {ID_FILE_PROPERTIES, ID_TB_PROPERTIES, ID_FULL_SCREEN, ID_TB_FULL_SCREEN})
         UIEnable(id, document);
+    if (m_textView)
+        UISetCheck(ID_WORD_WRAP, m_textView->WordWrap());
+    // Fit page and actual size are disabled only where they would change
+    // nothing, for an image; other kinds must not inherit an image's state.
+    bool fitUseful = !m_imageView || !m_imageView->IsFitMode();
+    bool actualUseful = !m_imageView || m_imageView->Zoom() != 100;
+    UIEnable(ID_FIT_PAGE, fitUseful);
+    UIEnable(ID_TB_FIT_PAGE, fitUseful);
+    UIEnable(ID_ACTUAL_SIZE, actualUseful);
+    UIEnable(ID_TB_ACTUAL_SIZE, actualUseful);
     if (m_docKind == app::KindText || m_docKind == app::KindImage)
         UISetCheck(ID_FILE_PRINT_PREVIEW, m_previewMode);
     for (UINT id : {ID_FILE_PRINT, ID_FILE_PAGE_SETUP, ID_FILE_PRINT_PREVIEW, ID_TB_PRINT})

@@ -1,0 +1,58 @@
+// The view for the open document's kind. Each kind has one small seam here;
+// a kind whose view the reader does not have fails like a kind with no view.
+#include "app/MainFrame.h"
+
+bool CMainFrame::Dispatch() {
+    if (m_docKind == app::KindText)
+        return DispatchText();
+    if (m_docKind == app::KindImage)
+        return DispatchImage();
+    if (app::IsOfficeKind(m_docKind))
+        return DispatchOffice();
+    if (app::IsPagedKind(m_docKind))
+        return DispatchPaged();
+    return false;
+}
+
+bool CMainFrame::DispatchText() {
+    ShowWindow(m_backView.Hwnd(), SW_HIDE);
+    m_textView = new CTextView;
+    // The view makes itself read-only and takes the icon-title font.
+    if (!m_textView || !m_textView->Create(Hwnd()))
+        return false;
+    SetClientWindow(m_textView->Hwnd());
+    if (m_document->textFormat == 1)
+        m_textView->SetUtf16Text(m_document->bytes.get(), m_document->size);
+    else
+        m_textView->SetDocumentText(m_document->bytes.get(), m_document->size);
+    return true;
+}
+
+bool CMainFrame::DispatchImage() {
+    ShowWindow(m_backView.Hwnd(), SW_HIDE);
+    m_imageView = new CImageView;
+    if (!m_imageView || !m_imageView->Create(Hwnd()))
+        return false;
+    SetClientWindow(m_imageView->Hwnd());
+    return m_imageView->LoadImageBytes(m_document->bytes.get(), m_document->size);
+}
+
+bool CMainFrame::DispatchOffice() { return false; }
+
+bool CMainFrame::DispatchPaged() { return false; }
+
+HWND CMainFrame::DocumentViewWindow() const {
+    if (m_textView)
+        return m_textView->Hwnd();
+    if (m_imageView)
+        return m_imageView->Hwnd();
+    return m_backView.Hwnd();
+}
+
+void CMainFrame::DestroyViews() {
+    // The views' destructors destroy their windows first.
+    delete m_textView;
+    m_textView = nullptr;
+    delete m_imageView;
+    m_imageView = nullptr;
+}

@@ -1,0 +1,152 @@
+// Opening and closing documents. An open always closes the previous document
+// first; every failure ends in a close, so the frame is then without document.
+#include "app/MainFrame.h"
+
+#include <commdlg.h>
+
+#include "app/AboutDlg.h"
+#include "app/DocumentSource.h"
+#include "app/ProcessList.h"
+#include "app/PropertyDlg.h"
+#include "app/ResourceIds.h"
+#include "app/Strings.h"
+#include "winkit/MessageLoop.h"
+
+namespace {
+
+constexpr DWORD kWordRestartDelayMs = 500;
+
+class WaitCursor {
+public:
+    WaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(previous_); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR previous_;
+};
+
+}  // namespace
+
+void CMainFrame::ShowError(const std::wstring& text) {
+    MessageBoxW(Hwnd(), text.c_str(), m_errorCaption.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void CMainFrame::OpenDocument() {
+    WaitCursor wait;
+    m_prevDocKind = m_docKind;
+    CloseCurrentDocument();
+    m_document = new app::DocumentRecord;
+    if (m_document && LoadAndDispatch())
+        UpdateMenusForKind();
+    else
+        CloseCurrentDocument();
+}
+
+bool CMainFrame::LoadAndDispatch() {
+    if (!m_provider->ReadDocumentInfo(m_docPath, *m_document)) {
+        ShowError(app::LoadResString(IDS_FORMAT_ERROR));
+        return false;
+    }
+    // Word may still be shutting down the previous document's server.
+    if (m_document->kind == app::KindWord && m_prevDocKind == app::KindWord &&
+        app::IsProcessRunning(L"winword.exe"))
+        Sleep(kWordRestartDelayMs);
+
+    ShowLoadingPanel();
+    if (!PrepareBytes()) {
+        ShowError(app::LoadResString(IDS_DATA_ERROR));
+        return false;
+    }
+    m_docKind = m_document->kind;
+    m_printEnabled = true;
+    bool shown = Dispatch();
+    m_document->ReleaseBytes();  // every view keeps what it needs
+    if (!shown)
+        return false;
+
+    std::wstring title = m_document->displayName + L" - " + app::LoadResString(IDR_MAINFRAME);
+    if (!m_document->creator.empty())
+        title += L"（" + m_document->creator + L"）";
+    SetWindowTextW(Hwnd(), title.c_str());
+    ShowWindow(m_loadingPanel.Hwnd(), SW_HIDE);
+    SetFocus(DocumentViewWindow());
+    return true;
+}
+
+void CMainFrame::ShowLoadingPanel() {
+    RECT rc;
+    GetClientRect(Hwnd(), &rc);
+    HWND panel = m_loadingPanel.Hwnd();
+    m_loadingPanel.SetLines(m_document->creator, m_document->contact);
+    SetWindowPos(panel, HWND_TOP, 0, 0, rc.right, rc.bottom, SWP_NOACTIVATE);
+    InvalidateRect(panel, nullptr, TRUE);
+    ShowWindow(panel, SW_SHOW);
+    winkit::PumpPendingMessages();
+    UpdateWindow(panel);
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+}
+
+DWORD WINAPI CMainFrame::PrepareWorker(void* param) {
+    auto* frame = static_cast<CMainFrame*>(param);
+    frame->m_prepared = frame->m_provider->PrepareDocumentBytes(frame->m_docPath, *frame->m_document);
+    return 0;
+}
+
+bool CMainFrame::PrepareBytes() {
+    // The UI thread waits without pumping: the worker alone touches the record
+    // and the flag meanwhile, and the panel has been painted already.
+    m_prepared = false;
+    HANDLE worker = CreateThread(nullptr, 0, PrepareWorker, this, 0, nullptr);
+    if (!worker)
+        return false;
+    WaitForSingleObject(worker, INFINITE);
+    CloseHandle(worker);
+    return m_prepared;
+}
+
+void CMainFrame::CloseCurrentDocument() {
+    HWND hwnd = Hwnd();
+    SetWindowTextW(hwnd, app::LoadResString(IDR_MAINFRAME).c_str());
+    m_printEnabled = false;
+    DestroyViews();
+    m_docKind = app::KindNone;
+    delete m_document;
+    m_document = nullptr;
+    KillTimer(hwnd, kOpenTimer);
+    ShowWindow(m_backView.Hwnd(), SW_SHOW);
+    ShowWindow(m_loadingPanel.Hwnd(), SW_HIDE);
+    SetClientWindow(m_backView.Hwnd());
+    UpdateMenusForKind();
+}
+
+void CMainFrame::ShowOpenDialog() {
+    std::wstring filter = app::OpenDialogFilter();
+    std::wstring file(32768, L'\0');
+    OPENFILENAMEW ofn = {};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = GetActiveWindow();
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = &file[0];
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST |
+                OFN_PATHMUSTEXIST;
+    if (!GetOpenFileNameW(&ofn))
+        return;
+    m_docPath = file.c_str();
+    OpenDocument();
+}
+
+void CMainFrame::ShowProperties() {
+    if (!m_document)
+        return;
+    CPropertyDlg dialog(m_document);
+    dialog.DoModal(GetActiveWindow());
+}
+
+void CMainFrame::ShowAbout() {
+    CAboutDlg dialog;
+    dialog.DoModal(GetActiveWindow());
+}

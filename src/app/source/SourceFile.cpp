@@ -1,0 +1,62 @@
+#include "app/source/SourceFile.h"
+
+namespace app::source {
+
+SourceFile::~SourceFile() {
+    if (handle_ != INVALID_HANDLE_VALUE)
+        CloseHandle(handle_);
+}
+
+bool SourceFile::Open(const std::wstring& path) {
+    if (handle_ != INVALID_HANDLE_VALUE || path.empty())
+        return false;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    // A path may name a device, a pipe or a console, whose reads can block
+    // or never end: only files on disk are documents.
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || info.nFileSizeHigh != 0) {
+        CloseHandle(file);
+        return false;
+    }
+    handle_ = file;
+    size_ = info.nFileSizeLow;
+    creationTime_ = info.ftCreationTime;
+    return true;
+}
+
+bool SourceFile::ReadAt(uint64_t offset, void* buffer, size_t count) const {
+    if (handle_ == INVALID_HANDLE_VALUE || offset > size_ || count > size_ - offset)
+        return false;
+    auto* dst = static_cast<unsigned char*>(buffer);
+    while (count > 0) {
+        // ReadFile takes 32-bit counts; the offset travels in the OVERLAPPED.
+        DWORD chunk = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+        OVERLAPPED at = {};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD read = 0;
+        if (!ReadFile(handle_, dst, chunk, &read, &at) || read == 0)
+            return false;
+        dst += read;
+        offset += read;
+        count -= read;
+    }
+    return true;
+}
+
+std::string SourceFile::ReadUpTo(uint64_t offset, size_t count) const {
+    if (offset >= size_)
+        return std::string();
+    if (count > size_ - offset)
+        count = static_cast<size_t>(size_ - offset);
+    std::string bytes(count, '\0');
+    if (count > 0 && !ReadAt(offset, &bytes[0], count))
+        bytes.clear();
+    return bytes;
+}
+
+}  // namespace app::source

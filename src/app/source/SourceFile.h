@@ -1,0 +1,36 @@
+// A document file opened for reading: only regular files below 4 GiB, read at
+// any offset, closed when the object goes.
+#pragma once
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace app::source {
+
+class SourceFile {
+public:
+    SourceFile() = default;
+    ~SourceFile();
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+
+    // Opens an existing file, sharing it with readers and writers. Fails for
+    // folders, devices, pipes and files of 4 GiB or more.
+    bool Open(const std::wstring& path);
+    uint32_t Size() const { return size_; }
+    FILETIME CreationTime() const { return creationTime_; }
+
+    // Reads exactly `count` bytes at `offset`; false when fewer are there.
+    bool ReadAt(uint64_t offset, void* buffer, size_t count) const;
+    // Up to `count` bytes at `offset`, fewer at the end of the file.
+    std::string ReadUpTo(uint64_t offset, size_t count) const;
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    uint32_t size_ = 0;
+    FILETIME creationTime_ = {};
+};
+
+}  // namespace app::source

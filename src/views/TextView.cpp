@@ -1,0 +1,227 @@
+#include "views/TextView.h"
+
+#include <commdlg.h>
+#include <richedit.h>
+
+#include <new>
+
+#include "views/TextDecoding.h"
+#include "winkit/AppModule.h"
+#include "winkit/FindReplaceDialog.h"
+
+namespace {
+
+constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL |
+                         WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
+// The control's own limit would cut a long document off (its default is 32K characters).
+constexpr LPARAM kTextLimit = 0x7FFFFFFE;
+
+void SimpleBeep() {
+    MessageBeep(0xFFFFFFFF);
+}
+
+// Feeds the control the decoder's text, one buffer at a time.
+DWORD CALLBACK ReadTextPiece(DWORD_PTR cookie, LPBYTE buffer, LONG bytes, LONG* written) {
+    auto* decoder = reinterpret_cast<views::TextDecoder*>(cookie);
+    size_t units = decoder->Read(reinterpret_cast<wchar_t*>(buffer),
+                                 static_cast<size_t>(bytes) / sizeof(wchar_t));
+    *written = static_cast<LONG>(units * sizeof(wchar_t));
+    return 0;
+}
+
+}  // namespace
+
+CTextView::CTextView() : m_findWhat() {}
+
+CTextView::~CTextView() {
+    // The window goes first, while this object can still handle its last messages.
+    DestroyWindow();
+    if (m_font)
+        DeleteObject(m_font);
+}
+
+const wchar_t* CTextView::ClassName() const {
+    return RICHEDIT_CLASSW;  // the control is created with the system's class and subclassed
+}
+
+HWND CTextView::Create(HWND parent, const RECT& rect) {
+    HWND hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, RICHEDIT_CLASSW, nullptr, kStyle, rect.left,
+                                rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
+                                nullptr, winkit::Module().Instance(), nullptr);
+    if (!hwnd)
+        return nullptr;
+    if (!SubclassWindow(hwnd)) {
+        ::DestroyWindow(hwnd);
+        return nullptr;
+    }
+    // One format for the whole text and no undo history: the view only shows
+    // plain text, and a large document loads much faster without them.
+    SendMessageW(hwnd, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
+    SendMessageW(hwnd, EM_SETUNDOLIMIT, 0, 0);
+    SendMessageW(hwnd, EM_EXLIMITTEXT, 0, kTextLimit);
+    SendMessageW(hwnd, EM_SETREADONLY, TRUE, 0);
+    LOGFONTW iconTitle = {};
+    if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(iconTitle), &iconTitle, 0))
+        ApplyFont(iconTitle);
+    ApplyWordWrap();
+    return hwnd;
+}
+
+void CTextView::SetDocumentText(const BYTE* bytes, size_t size) {
+    views::TextDecoder decoder = views::TextDecoder::Detect(bytes, size);
+    StreamText(decoder);
+}
+
+void CTextView::SetUtf16Text(const BYTE* bytes, size_t size) {
+    views::TextDecoder decoder = views::TextDecoder::Utf16(bytes, size);
+    StreamText(decoder);
+}
+
+void CTextView::StreamText(views::TextDecoder& decoder) {
+    HWND hwnd = Hwnd();
+    if (!hwnd)
+        return;
+    // Streamed as plain text: never taken for rich text, whatever it starts with,
+    // and never held as one more complete copy on the way in.
+    EDITSTREAM stream = {};
+    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&decoder);
+    stream.pfnCallback = ReadTextPiece;
+    SendMessageW(hwnd, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
+    CHARRANGE start = {0, 0};
+    SendMessageW(hwnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
+}
+
+void CTextView::ToggleWordWrap() {
+    m_wordWrap = !m_wordWrap;
+    ApplyWordWrap();
+}
+
+void CTextView::ApplyWordWrap() {
+    // No target device; line width 0 wraps at the window's width, 1 does not wrap.
+    if (Hwnd())
+        SendMessageW(Hwnd(), EM_SETTARGETDEVICE, 0, m_wordWrap ? 0 : 1);
+}
+
+void CTextView::ChooseTextFont() {
+    LOGFONTW font = {};
+    if (m_font)
+        GetObjectW(m_font, sizeof(font), &font);
+    CHOOSEFONTW choose = {};
+    choose.lStructSize = sizeof(choose);
+    choose.hwndOwner = GetAncestor(Hwnd(), GA_ROOT);
+    choose.lpLogFont = &font;
+    choose.Flags = CF_SCREENFONTS | CF_EFFECTS | (m_font ? CF_INITTOLOGFONTSTRUCT : 0);
+    // The colour the dialog offers with the effects is not applied.
+    if (ChooseFontW(&choose))
+        ApplyFont(font);
+}
+
+bool CTextView::ApplyFont(const LOGFONTW& font) {
+    HFONT created = CreateFontIndirectW(&font);
+    if (!created)
+        return false;
+    SendMessageW(Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
+    if (m_font)
+        DeleteObject(m_font);
+    m_font = created;
+    return true;
+}
+
+void CTextView::ShowFindDialog() {
+    if (m_findDialog) {
+        ::SetFocus(m_findDialog->Hwnd());
+        return;
+    }
+    DWORD flags = (m_matchCase ? FR_MATCHCASE : 0) | (m_wholeWord ? FR_WHOLEWORD : 0) |
+                  (m_searchDown ? FR_DOWN : 0);
+    auto* dialog = new (std::nothrow) winkit::FindReplaceDialog();
+    HWND window = dialog ? dialog->Create(true, m_findWhat, nullptr, flags, Hwnd()) : nullptr;
+    if (!window) {
+        delete dialog;
+        SimpleBeep();
+        return;
+    }
+    m_findDialog = dialog;
+    ShowWindow(window, SW_SHOW);
+}
+
+HWND CTextView::FindDialogWindow() const {
+    return m_findDialog ? m_findDialog->Hwnd() : nullptr;
+}
+
+void CTextView::SetSearch(const wchar_t* text, bool matchCase, bool wholeWord, bool searchDown) {
+    m_findWhat[0] = L'\0';
+    if (text)
+        lstrcpynW(m_findWhat, text, kFindTextCapacity);
+    m_matchCase = matchCase;
+    m_wholeWord = wholeWord;
+    m_searchDown = searchDown;
+}
+
+bool CTextView::FindNextMatch() {
+    if (!Hwnd() || !HasSearchText())
+        return false;
+    CHARRANGE selection = {};
+    SendMessageW(Hwnd(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    FINDTEXTEXW find = {};
+    find.lpstrText = m_findWhat;
+    // Down: from the selection's end to the end of the text; up: from its start
+    // back to the beginning. Either way the search never wraps around.
+    find.chrg = m_searchDown ? CHARRANGE{selection.cpMax, -1} : CHARRANGE{selection.cpMin, 0};
+    WPARAM flags = (m_searchDown ? FR_DOWN : 0) | (m_matchCase ? FR_MATCHCASE : 0) |
+                   (m_wholeWord ? FR_WHOLEWORD : 0);
+    if (SendMessageW(Hwnd(), EM_FINDTEXTEXW, flags, reinterpret_cast<LPARAM>(&find)) < 0)
+        return false;
+    SendMessageW(Hwnd(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&find.chrgText));
+    SendMessageW(Hwnd(), EM_SCROLLCARET, 0, 0);
+    return true;
+}
+
+void CTextView::FindNextCommand() {
+    if (!HasSearchText())
+        ShowFindDialog();
+    else if (!FindNextMatch())
+        SimpleBeep();
+}
+
+bool CTextView::PreTranslate(MSG* msg) {
+    HWND dialog = FindDialogWindow();
+    return dialog && msg && IsDialogMessageW(dialog, msg);
+}
+
+void CTextView::OnFindNotification(LPARAM lParam) {
+    winkit::FindReplaceDialog* dialog = winkit::FindReplaceDialog::FromNotification(lParam);
+    if (!dialog) {
+        SimpleBeep();
+        return;
+    }
+    if (dialog->FindNext()) {
+        SetSearch(dialog->FindString(), dialog->MatchCase(), dialog->MatchWholeWord(),
+                  dialog->SearchDown());
+        if (!FindNextMatch())
+            SimpleBeep();
+    } else if (dialog->IsTerminating() && !dialog->ReplaceCurrent() && !dialog->ReplaceAll()) {
+        if (dialog == m_findDialog)
+            m_findDialog = nullptr;  // its window is going; the object goes with it
+    }
+}
+
+void CTextView::CloseFindDialog() {
+    if (!m_findDialog)
+        return;
+    HWND dialog = m_findDialog->Hwnd();
+    m_findDialog = nullptr;
+    if (dialog)
+        ::DestroyWindow(dialog);  // deletes the dialog object
+}
+
+bool CTextView::ProcessWindowMessage(HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
+    if (msg == winkit::FindReplaceDialog::NotificationMessage()) {
+        OnFindNotification(lParam);
+        result = 0;
+        return true;
+    }
+    if (msg == WM_DESTROY)
+        CloseFindDialog();  // the dialog belongs to the frame's window, not to this child
+    return false;
+}

@@ -1,0 +1,97 @@
+// The read-only view of a plain-text document: a rich-edit control with the
+// document's text, a font of the user's choice, word wrap on demand and a
+// modeless find dialog. It also keeps the page margins and page breaks that
+// printing uses.
+#pragma once
+#include <windows.h>
+
+#include <vector>
+
+#include "app/PrivateHeap.h"
+#include "winkit/Window.h"
+
+namespace winkit {
+class FindReplaceDialog;
+}
+namespace views {
+class TextDecoder;
+}
+
+class CTextView : public winkit::WindowImpl, public app::PrivateHeapObject {
+public:
+    static constexpr int kFindTextCapacity = 128;  // characters, with the terminating zero
+
+    CTextView();
+    ~CTextView() override;
+
+    // Creates the control as a visible child of `parent`, read-only, with the
+    // system's icon-title font and without word wrap. Null on failure.
+    HWND Create(HWND parent, const RECT& rect = RECT{0, 0, 0, 0});
+
+    // Replaces the text by the document's bytes in the encoding they look like
+    // (UTF-16 or the ANSI code page), up to the first zero.
+    void SetDocumentText(const BYTE* bytes, size_t size);
+    // Replaces the text by bytes known to be UTF-16: size / 2 code units, up to
+    // the first zero.
+    void SetUtf16Text(const BYTE* bytes, size_t size);
+
+    void ToggleWordWrap();
+    bool WordWrap() const { return m_wordWrap; }
+
+    // The font dialog; the chosen font becomes the font of the whole text.
+    void ChooseTextFont();
+    // Makes a font from `font` the font of the whole text.
+    bool ApplyFont(const LOGFONTW& font);
+    HFONT Font() const { return m_font; }
+
+    // Opens the find dialog or, when it is open, gives it the keyboard focus.
+    void ShowFindDialog();
+    // Searches once for the stored text with the stored options from the
+    // selection's far end, without wrapping around; selects the match.
+    bool FindNextMatch();
+    // The find-next command: the find dialog when nothing was searched for yet,
+    // otherwise one search, with a beep when it finds nothing.
+    void FindNextCommand();
+    bool HasSearchText() const { return m_findWhat[0] != L'\0'; }
+    // The find dialog's window, or null while it is closed.
+    HWND FindDialogWindow() const;
+
+    // Lets the find dialog handle its keyboard navigation (Tab, Enter, Escape,
+    // arrows); true when the message was meant for the dialog and is consumed.
+    bool PreTranslate(MSG* msg);
+
+    // Search text and options as the find dialog last reported them.
+    const wchar_t* FindWhat() const { return m_findWhat; }
+    bool MatchCase() const { return m_matchCase; }
+    bool WholeWord() const { return m_wholeWord; }
+    bool SearchDown() const { return m_searchDown; }
+    // Sets the search text (cut to kFindTextCapacity - 1 characters) and options.
+    void SetSearch(const wchar_t* text, bool matchCase, bool wholeWord, bool searchDown);
+
+    // Page margins for printing in thousandths of an inch (left, top, right, bottom).
+    RECT& Margins() { return m_margins; }
+    // Character position at which each printed page starts.
+    std::vector<LONG>& PageStarts() { return m_pageStarts; }
+
+    bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override;
+
+protected:
+    const wchar_t* ClassName() const override;
+
+private:
+    void StreamText(views::TextDecoder& decoder);
+    void ApplyWordWrap();
+    void OnFindNotification(LPARAM lParam);
+    void CloseFindDialog();
+
+    wchar_t m_findWhat[kFindTextCapacity];
+    bool m_matchCase = false;
+    bool m_wholeWord = false;
+    bool m_wordWrap = false;
+    bool m_searchDown = true;
+    HFONT m_font = nullptr;
+    winkit::FindReplaceDialog* m_findDialog = nullptr;
+    RECT m_margins = {1000, 1000, 1000, 1000};
+    std::vector<LONG> m_pageStarts;
+};

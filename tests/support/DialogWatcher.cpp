@@ -1,0 +1,54 @@
+#include "support/DialogWatcher.h"
+
+#include <algorithm>
+
+namespace testsupport {
+
+namespace {
+thread_local DialogWatcher* tWatcher = nullptr;
+constexpr int kMessageBoxTextId = 0xFFFF;  // the static control holding a message box's text
+
+std::wstring TextOf(HWND hwnd) {
+    wchar_t text[1024] = {};
+    GetWindowTextW(hwnd, text, 1024);
+    return text;
+}
+}  // namespace
+
+DialogWatcher::DialogWatcher(Inspector inspector) : inspector_(std::move(inspector)) {
+    tWatcher = this;
+    // A thread timer keeps firing inside the modal loops of dialogs.
+    timer_ = SetTimer(nullptr, 0, 30, OnTimer);
+}
+
+DialogWatcher::~DialogWatcher() {
+    KillTimer(nullptr, timer_);
+    tWatcher = nullptr;
+}
+
+void CALLBACK DialogWatcher::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (tWatcher)
+        EnumThreadWindows(GetCurrentThreadId(), VisitWindow, 0);
+}
+
+BOOL CALLBACK DialogWatcher::VisitWindow(HWND hwnd, LPARAM) {
+    wchar_t cls[32] = {};
+    GetClassNameW(hwnd, cls, 32);
+    if (tWatcher && IsWindowVisible(hwnd) && lstrcmpW(cls, L"#32770") == 0)
+        tWatcher->Check(hwnd);
+    return TRUE;
+}
+
+void DialogWatcher::Check(HWND dialog) {
+    if (std::find(dismissed_.begin(), dismissed_.end(), dialog) != dismissed_.end())
+        return;
+    dismissed_.push_back(dialog);
+    HWND message = GetDlgItem(dialog, kMessageBoxTextId);
+    seen_.push_back({TextOf(dialog), message ? TextOf(message) : std::wstring()});
+    if (inspector_)
+        inspector_(dialog);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,201 @@
+#include "ImageFixtures.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace viewtest {
+
+namespace {
+
+bool EncoderFor(const wchar_t* mimeType, CLSID& clsid) {
+    UINT count = 0, size = 0;
+    if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0)
+        return false;
+    std::vector<BYTE> storage(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(storage.data());
+    if (Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok)
+        return false;
+    for (UINT i = 0; i < count; ++i) {
+        if (lstrcmpiW(codecs[i].MimeType, mimeType) == 0) {
+            clsid = codecs[i].Clsid;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string EncodeBitmap(Gdiplus::Bitmap& bitmap, const CLSID& encoder) {
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)))
+        return std::string();
+    std::string bytes;
+    if (bitmap.Save(stream, &encoder, nullptr) == Gdiplus::Ok) {
+        HGLOBAL block = nullptr;
+        STATSTG stat = {};
+        if (SUCCEEDED(GetHGlobalFromStream(stream, &block)) &&
+            SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME))) {
+            const char* data = static_cast<const char*>(GlobalLock(block));
+            bytes.assign(data, static_cast<size_t>(stat.cbSize.QuadPart));
+            GlobalUnlock(block);
+        }
+    }
+    stream->Release();
+    return bytes;
+}
+
+// Palette pictures (GIF): the four colours and a transparent entry.
+bool FillIndexed(Gdiplus::Bitmap& bitmap, int width, int height, bool transparentRight) {
+    std::vector<BYTE> storage(sizeof(Gdiplus::ColorPalette) + 8 * sizeof(Gdiplus::ARGB));
+    auto* palette = reinterpret_cast<Gdiplus::ColorPalette*>(storage.data());
+    palette->Flags = transparentRight ? Gdiplus::PaletteFlagsHasAlpha : 0;
+    palette->Count = 5;
+    const COLORREF colours[] = {kTopLeft, kTopRight, kBottomLeft, kBottomRight};
+    for (int i = 0; i < 4; ++i)
+        palette->Entries[i] = Gdiplus::Color::MakeARGB(255, GetRValue(colours[i]),
+                                                       GetGValue(colours[i]), GetBValue(colours[i]));
+    palette->Entries[4] = Gdiplus::Color::MakeARGB(0, 0, 0, 0);
+    if (bitmap.SetPalette(palette) != Gdiplus::Ok)
+        return false;
+    Gdiplus::Rect all(0, 0, width, height);
+    Gdiplus::BitmapData data = {};
+    if (bitmap.LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat8bppIndexed, &data) != Gdiplus::Ok)
+        return false;
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
+        for (int x = 0; x < width; ++x) {
+            int index = (y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0);
+            row[x] = static_cast<BYTE>((transparentRight && x >= width / 2) ? 4 : index);
+        }
+    }
+    return bitmap.UnlockBits(&data) == Gdiplus::Ok;
+}
+
+bool FillTrueColour(Gdiplus::Bitmap& bitmap, int width, int height, bool transparentRight) {
+    Gdiplus::Rect all(0, 0, width, height);
+    Gdiplus::BitmapData data = {};
+    if (bitmap.LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return false;
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
+        for (int x = 0; x < width; ++x) {
+            COLORREF colour = QuadrantColour(x, y, width, height);
+            BYTE* pixel = row + x * 4;
+            pixel[0] = GetBValue(colour);
+            pixel[1] = GetGValue(colour);
+            pixel[2] = GetRValue(colour);
+            pixel[3] = (transparentRight && x >= width / 2) ? 0 : 255;
+        }
+    }
+    return bitmap.UnlockBits(&data) == Gdiplus::Ok;
+}
+
+}  // namespace
+
+COLORREF QuadrantColour(int x, int y, int width, int height) {
+    bool right = x >= width / 2, bottom = y >= height / 2;
+    if (!bottom)
+        return right ? kTopRight : kTopLeft;
+    return right ? kBottomRight : kBottomLeft;
+}
+
+std::string EncodeQuadrants(const wchar_t* mimeType, int width, int height, bool transparentRight) {
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+        return std::string();
+    std::string bytes;
+    {
+        // GDI+'s GIF encoder writes palette pictures only.
+        bool indexed = lstrcmpiW(mimeType, L"image/gif") == 0;
+        CLSID encoder;
+        Gdiplus::Bitmap bitmap(width, height, indexed ? PixelFormat8bppIndexed : PixelFormat32bppARGB);
+        bool filled = indexed ? FillIndexed(bitmap, width, height, transparentRight)
+                              : FillTrueColour(bitmap, width, height, transparentRight);
+        if (filled && EncoderFor(mimeType, encoder))
+            bytes = EncodeBitmap(bitmap, encoder);
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return bytes;
+}
+
+namespace {
+
+void PutWord(std::string& out, int value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+// LZW codes of 4 bits, least significant bit first. A clear code before every
+// four pixels keeps the code table (and so the code width) from growing: the
+// data is not compressed, but every decoder reads it.
+std::string UncompressedLzw(const std::vector<BYTE>& indexes) {
+    constexpr int kClear = 8, kEnd = 9, kWidth = 4;
+    std::string packed;
+    unsigned buffer = 0;
+    int bits = 0;
+    auto put = [&](int code) {
+        buffer |= static_cast<unsigned>(code) << bits;
+        bits += kWidth;
+        while (bits >= 8) {
+            packed += static_cast<char>(buffer & 0xFF);
+            buffer >>= 8;
+            bits -= 8;
+        }
+    };
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        if (i % 4 == 0)
+            put(kClear);
+        put(indexes[i]);
+    }
+    put(kEnd);
+    if (bits > 0)
+        packed += static_cast<char>(buffer & 0xFF);
+    return packed;
+}
+
+}  // namespace
+
+std::string QuadrantGifWithTransparentRight(int width, int height) {
+    constexpr int kTransparent = 4;
+    std::string gif = "GIF89a";
+    PutWord(gif, width);
+    PutWord(gif, height);
+    gif += "\xF2";  // global table of 8 colours
+    gif += std::string(2, '\0');
+    const COLORREF colours[8] = {kTopLeft, kTopRight, kBottomLeft, kBottomRight};
+    for (COLORREF colour : colours) {
+        gif += static_cast<char>(GetRValue(colour));
+        gif += static_cast<char>(GetGValue(colour));
+        gif += static_cast<char>(GetBValue(colour));
+    }
+    gif += std::string("\x21\xF9\x04\x01\x00\x00", 6);  // graphic control: transparency on
+    gif += static_cast<char>(kTransparent);
+    gif += '\0';
+    gif += '\x2C';
+    PutWord(gif, 0);
+    PutWord(gif, 0);
+    PutWord(gif, width);
+    PutWord(gif, height);
+    gif += '\0';
+    std::vector<BYTE> indexes;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            indexes.push_back(static_cast<BYTE>(x >= width / 2 ? kTransparent : (y >= height / 2 ? 2 : 0)));
+    }
+    gif += '\x03';  // minimum code size
+    std::string data = UncompressedLzw(indexes);
+    for (size_t at = 0; at < data.size(); at += 255) {
+        size_t block = std::min<size_t>(255, data.size() - at);
+        gif += static_cast<char>(block);
+        gif += data.substr(at, block);
+    }
+    gif += '\0';
+    gif += '\x3B';
+    return gif;
+}
+
+}  // namespace viewtest

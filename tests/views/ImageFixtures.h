@@ -1,0 +1,30 @@
+// Image files made in the test with GDI+'s own encoders: a picture of four
+// flat quadrants, so that every format (lossy ones too) keeps known colours.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace viewtest {
+
+// Colours of the quadrants: top left, top right, bottom left, bottom right.
+constexpr COLORREF kTopLeft = RGB(220, 30, 30);
+constexpr COLORREF kTopRight = RGB(30, 200, 40);
+constexpr COLORREF kBottomLeft = RGB(30, 40, 210);
+constexpr COLORREF kBottomRight = RGB(250, 250, 250);
+
+// The quadrant colour that a pixel of a width x height picture has.
+COLORREF QuadrantColour(int x, int y, int width, int height);
+
+// The encoded file of a width x height quadrant picture in the format of the
+// MIME type ("image/png", "image/jpeg", "image/gif", "image/bmp", "image/tiff").
+// With `transparentRight`, the right half is fully transparent (PNG keeps it).
+// Empty when the format has no encoder.
+std::string EncodeQuadrants(const wchar_t* mimeType, int width, int height,
+                            bool transparentRight = false);
+
+// A GIF of the quadrant picture whose right half is the transparent palette
+// entry, written here (GDI+'s GIF encoder writes no transparency).
+std::string QuadrantGifWithTransparentRight(int width, int height);
+
+}  // namespace viewtest

@@ -1,0 +1,144 @@
+// How a text document's bytes become text: UTF-16 or the ANSI code page, cut at
+// the first zero, handed out in pieces that never split a character.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "views/TextDecoding.h"
+
+namespace {
+
+using views::DecodeDocumentText;
+using views::TextDecoder;
+
+const BYTE* Bytes(const std::string& s) {
+    return reinterpret_cast<const BYTE*>(s.data());
+}
+
+std::string Utf16Bytes(const std::wstring& text) {
+    std::string bytes;
+    for (wchar_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+const std::string kMark = "\xFF\xFE";
+
+struct DecodingCase {
+    const char* name;
+    std::string bytes;
+    UINT codePage;
+    TextDecoder::Encoding encoding;
+    std::wstring text;
+};
+
+TEST(TextDecoding, TableOfByteSequences) {
+    const DecodingCase cases[] = {
+        {"UTF-16 with mark: the mark stays as a character", kMark + Utf16Bytes(L"Hello \u4e16\u754c"),
+         936, TextDecoder::Encoding::Utf16, L"\ufeffHello \u4e16\u754c"},
+        {"UTF-16 without mark, recognised by the system's test",
+         Utf16Bytes(L"Plain words in sixteen bits, line one.\r\nLine two."), 936,
+         TextDecoder::Encoding::Utf16, L"Plain words in sixteen bits, line one.\r\nLine two."},
+        {"UTF-16 of odd length: the last byte is a unit with a zero high byte",
+         kMark + Utf16Bytes(L"Odd") + "!", 936, TextDecoder::Encoding::Utf16, L"\ufeffOdd!"},
+        {"UTF-16 with a zero unit is cut there",
+         kMark + Utf16Bytes(L"AB") + std::string(2, '\0') + Utf16Bytes(L"CD"), 936,
+         TextDecoder::Encoding::Utf16, L"\ufeffAB"},
+        {"UTF-16 of odd length ending in a zero byte drops it", kMark + Utf16Bytes(L"Ab") + '\0',
+         936, TextDecoder::Encoding::Utf16, L"\ufeffAb"},
+        {"GBK under code page 936",
+         "\xd6\xd0\xce\xc4\xa3\xba" "GBK \xb1\xe0\xc2\xeb\xb5\xc4\xce\xc4\xb1\xbe\xa1\xa3\r\n", 936,
+         TextDecoder::Encoding::Ansi, L"\u4e2d\u6587\uff1aGBK \u7f16\u7801\u7684\u6587\u672c\u3002\r\n"},
+        // UTF-8 without a mark is read in the ANSI code page like any other text.
+        {"UTF-8 under code page 936", "\xe6\x96\x87\xe6\x9c\xac", 936, TextDecoder::Encoding::Ansi,
+         L"\u93c2\u56e8\u6e70"},
+        {"UTF-8 under code page 65001", "\xe6\x96\x87\xe6\x9c\xac", CP_UTF8,
+         TextDecoder::Encoding::Ansi, L"\u6587\u672c"},
+        {"ANSI with a zero byte is cut there", std::string("abc\0def", 7), 936,
+         TextDecoder::Encoding::Ansi, L"abc"},
+        {"ASCII stays ASCII", "Plain ASCII text.\r\n", 1252, TextDecoder::Encoding::Ansi,
+         L"Plain ASCII text.\r\n"},
+        {"a lone mark is an empty UTF-16 text but for the mark", kMark, 936,
+         TextDecoder::Encoding::Utf16, L"\ufeff"},
+        {"nothing", "", 936, TextDecoder::Encoding::Ansi, L""},
+    };
+    for (const DecodingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextDecoder::Detect(Bytes(c.bytes), c.bytes.size(), c.codePage).GetEncoding(),
+                  c.encoding);
+        EXPECT_EQ(DecodeDocumentText(Bytes(c.bytes), c.bytes.size(), c.codePage), c.text);
+    }
+}
+
+TEST(TextDecoding, DefaultCodePageIsTheSystemsAnsiCodePage) {
+    const std::string gbk = "\xd6\xd0\xce\xc4\xa3\xba" "GBK\r\n";
+    std::wstring expected = GetACP() == 936 ? L"\u4e2d\u6587\uff1aGBK\r\n"
+                                            : DecodeDocumentText(Bytes(gbk), gbk.size(), GetACP());
+    EXPECT_EQ(DecodeDocumentText(Bytes(gbk), gbk.size()), expected);
+}
+
+TEST(TextDecoding, StatedUtf16TakesHalfTheSizeWithoutAnyTest) {
+    // Bytes that the classification would never take for UTF-16 (odd length).
+    const std::string bytes = Utf16Bytes(L"\u4e2d\u6587") + "x";
+    TextDecoder decoder = TextDecoder::Utf16(Bytes(bytes), bytes.size());
+    wchar_t out[8] = {};
+    ASSERT_EQ(decoder.Read(out, 8), 2u);
+    EXPECT_EQ(std::wstring(out, 2), L"\u4e2d\u6587");
+    EXPECT_EQ(decoder.Read(out, 8), 0u);
+
+    const std::string cut = Utf16Bytes(L"ab") + std::string(2, '\0') + Utf16Bytes(L"cd");
+    TextDecoder zero = TextDecoder::Utf16(Bytes(cut), cut.size());
+    EXPECT_EQ(zero.Read(out, 8), 2u);
+}
+
+std::wstring ReadInSmallPieces(TextDecoder decoder, size_t piece) {
+    std::wstring text;
+    wchar_t buffer[97];
+    while (size_t count = decoder.Read(buffer, piece))
+        text.append(buffer, count);
+    return text;
+}
+
+std::wstring ConvertAtOnce(const std::string& bytes, UINT codePage) {
+    int units = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(units), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], units);
+    return text;
+}
+
+TEST(TextDecoding, LongAnsiTextConvertsInPiecesLikeAtOnce) {
+    // Several internal pieces long, with stretches of double-byte characters
+    // far longer than a piece and without any single-byte character.
+    std::string gbk;
+    for (int i = 0; i < 30000; ++i)
+        gbk += "\xd6\xd0\xce\xc4";  // two Chinese characters
+    for (int i = 0; i < 20000; ++i)
+        gbk += (i % 7 == 0) ? "\xb1\xbe, " : "\xb1\xe0\xc2\xeb";
+    std::string utf8;
+    for (int i = 0; i < 40000; ++i)
+        utf8 += (i % 11 == 0) ? "\xf0\x9f\x98\x80 \r\n" : "\xe6\x96\x87\xe6\x9c\xac";
+
+    struct { const char* name; const std::string& bytes; UINT codePage; } cases[] = {
+        {"GBK", gbk, 936}, {"UTF-8", utf8, CP_UTF8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring expected = ConvertAtOnce(c.bytes, c.codePage);
+        ASSERT_GT(expected.size(), 80000u);
+        EXPECT_EQ(DecodeDocumentText(Bytes(c.bytes), c.bytes.size(), c.codePage), expected);
+        EXPECT_EQ(ReadInSmallPieces(TextDecoder::Detect(Bytes(c.bytes), c.bytes.size(), c.codePage), 97),
+                  expected);
+    }
+}
+
+TEST(TextDecoding, LongUtf16TextReadsInPiecesWithTheOddByteLast) {
+    std::wstring text;
+    for (int i = 0; i < 50000; ++i)
+        text += L"\u6587\u672c line ";
+    const std::string bytes = kMark + Utf16Bytes(text) + "Z";
+    EXPECT_EQ(ReadInSmallPieces(TextDecoder::Detect(Bytes(bytes), bytes.size()), 97),
+              L"\ufeff" + text + L"Z");
+}
+
+}  // namespace
