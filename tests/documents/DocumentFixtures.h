@@ -93,7 +93,7 @@ struct CompoundSpec {
     std::vector<std::wstring> storages;
     std::string author;  // ANSI; none when empty
 };
-bool WriteCompoundFile(const std::wstring& path, const CompoundSpec& spec);
+bool WriteCompoundFile(const std::wstring& path, const CompoundSpec& layout);
 
 // --- Images ---------------------------------------------------------------------
 

@@ -147,7 +147,7 @@ TEST(KindDetection, CompoundFilesByStreamsClassOrName) {
     };
     struct Case {
         const wchar_t* name;
-        CompoundSpec spec;
+        CompoundSpec layout;
         int kind;
     } cases[] = {
         {L"report.doc", {CLSID_NULL, {L"WordDocument", L"1Table"}, {}, ""}, app::KindWord},
@@ -168,7 +168,7 @@ TEST(KindDetection, CompoundFilesByStreamsClassOrName) {
     };
     for (const Case& c : cases) {
         std::wstring path = dir.Path() + L"\\" + c.name;
-        ASSERT_TRUE(WriteCompoundFile(path, c.spec)) << c.name;
+        ASSERT_TRUE(WriteCompoundFile(path, c.layout)) << c.name;
         docsource_test::Sniffed result = Sniff(path);
         EXPECT_EQ(c.kind != kFail, result.ok) << c.name;
         if (c.kind != kFail) {

@@ -65,14 +65,14 @@ bool WriteAuthor(IStorage* storage, const std::string& author) {
     sets->Release();
     if (FAILED(hr))
         return false;
-    PROPSPEC spec = {};
-    spec.ulKind = PRSPEC_PROPID;
-    spec.propid = PIDSI_AUTHOR;
+    PROPSPEC property = {};
+    property.ulKind = PRSPEC_PROPID;
+    property.propid = PIDSI_AUTHOR;
     PROPVARIANT value;
     PropVariantInit(&value);
     value.vt = VT_LPSTR;
     value.pszVal = const_cast<char*>(author.c_str());
-    hr = properties->WriteMultiple(1, &spec, &value, PID_FIRST_USABLE);
+    hr = properties->WriteMultiple(1, &property, &value, PID_FIRST_USABLE);
     if (SUCCEEDED(hr))
         hr = properties->Commit(STGC_DEFAULT);
     properties->Release();
@@ -81,12 +81,12 @@ bool WriteAuthor(IStorage* storage, const std::string& author) {
 
 }  // namespace
 
-bool WriteCompoundFile(const std::wstring& path, const CompoundSpec& spec) {
+bool WriteCompoundFile(const std::wstring& path, const CompoundSpec& layout) {
     IStorage* storage = nullptr;
     if (FAILED(StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage)))
         return false;
-    bool ok = SUCCEEDED(storage->SetClass(spec.rootClass));
-    for (const std::wstring& name : spec.streams) {
+    bool ok = SUCCEEDED(storage->SetClass(layout.rootClass));
+    for (const std::wstring& name : layout.streams) {
         IStream* stream = nullptr;
         ok = ok && SUCCEEDED(storage->CreateStream(name.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
                                                    0, 0, &stream));
@@ -95,15 +95,15 @@ bool WriteCompoundFile(const std::wstring& path, const CompoundSpec& spec) {
             stream->Release();
         }
     }
-    for (const std::wstring& name : spec.storages) {
+    for (const std::wstring& name : layout.storages) {
         IStorage* child = nullptr;
         ok = ok && SUCCEEDED(storage->CreateStorage(name.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
                                                     0, 0, &child));
         if (child)
             child->Release();
     }
-    if (!spec.author.empty())
-        ok = ok && WriteAuthor(storage, spec.author);
+    if (!layout.author.empty())
+        ok = ok && WriteAuthor(storage, layout.author);
     ok = ok && SUCCEEDED(storage->Commit(STGC_DEFAULT));
     storage->Release();
     return ok;
