@@ -2,6 +2,8 @@
 //          [--zoom=Z] DOCUMENT...
 // Measures our engine against raw MuPDF calls on the same bytes, in this one
 // process, and prints RESULT lines (see Benchmarks.h).
+// tv_bench --single=ours|raw|open [--zoom=Z] DOCUMENT renders page 1 once (or
+// only opens the document), for counting instructions under callgrind.
 #include <windows.h>
 
 #include <cstdio>
@@ -23,7 +25,7 @@ bool Flag(const wchar_t* arg, const wchar_t* name, std::wstring& value) {
 int wmain(int argc, wchar_t** argv) {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     bench::Options options;
-    std::wstring only, value;
+    std::wstring only, single, value;
     float singleZoom = 0;
     int failures = 0;
     for (int i = 1; i < argc; ++i) {
@@ -35,6 +37,8 @@ int wmain(int argc, wchar_t** argv) {
             options.textPages = _wtoi(value.c_str());
         } else if (Flag(argv[i], L"--only", value)) {
             only = value;
+        } else if (Flag(argv[i], L"--single", value)) {
+            single = value;
         } else if (Flag(argv[i], L"--zoom", value)) {
             singleZoom = static_cast<float>(_wtof(value.c_str()));
         } else {
@@ -42,6 +46,10 @@ int wmain(int argc, wchar_t** argv) {
             if (!bench::ReadDocument(argv[i], doc)) {
                 fprintf(stderr, "cannot read %ls\n", argv[i]);
                 ++failures;
+                continue;
+            }
+            if (!single.empty()) {
+                bench::RenderOnce(doc, single, singleZoom > 0 ? singleZoom : 1.0f);
                 continue;
             }
             if (only.empty() || only == L"open")

@@ -5,6 +5,8 @@
 #include "BenchDocument.h"
 #include "BenchTimer.h"
 
+#include <string>
+
 namespace bench {
 
 struct Options {
@@ -20,6 +22,9 @@ void PrintResult(const DocumentBytes& doc, const char* measure, const char* vari
 void BenchOpen(const DocumentBytes& doc, const Options& options);
 // Pages rendered to bitmaps at a zoom, on freshly opened documents.
 void BenchRender(const DocumentBytes& doc, const Options& options, float zoom);
+// Opens the document with both variants and renders page 1 once with `variant`
+// ("ours", "raw"; anything else renders nothing): the unit of instruction counts.
+void RenderOnce(const DocumentBytes& doc, const std::wstring& variant, float zoom);
 // Page text with character boxes.
 void BenchText(const DocumentBytes& doc, const Options& options);
 

@@ -39,6 +39,34 @@ double RenderRaw(const DocumentBytes& doc, const std::vector<int>& pages, float 
     return (NowMs() - start) / static_cast<double>(pages.size());
 }
 
+// Where our time goes: loading the pages (with link completion), the first
+// render (recording the page, then drawing it), and a render from the recording.
+struct Breakdown {
+    double load = -1, first = -1, again = -1;
+};
+
+Breakdown RenderOursBreakdown(const DocumentBytes& doc, const std::vector<int>& pages, float zoom) {
+    Breakdown b;
+    PdfEngine* engine = OpenOurs(doc);
+    if (!engine)
+        return b;
+    double n = static_cast<double>(pages.size());
+    double start = NowMs();
+    for (int page : pages)
+        engine->PreloadPage(page);
+    b.load = (NowMs() - start) / n;
+    start = NowMs();
+    for (int page : pages)
+        delete engine->RenderPageBitmap(page, zoom, 0);
+    b.first = (NowMs() - start) / n;
+    start = NowMs();
+    for (int page : pages)
+        delete engine->RenderPageBitmap(page, zoom, 0);
+    b.again = (NowMs() - start) / n;
+    delete engine;
+    return b;
+}
+
 }  // namespace
 
 void BenchRender(const DocumentBytes& doc, const Options& options, float zoom) {
@@ -61,6 +89,32 @@ void BenchRender(const DocumentBytes& doc, const Options& options, float zoom) {
     snprintf(measure, sizeof(measure), "render@%.1f", zoom);
     PrintResult(doc, measure, "ours", Summarize(ours), "ms/page");
     PrintResult(doc, measure, "raw", Summarize(raw), "ms/page");
+
+    std::vector<double> load, first, again;
+    for (int i = 0; i < options.repeat; ++i) {
+        Breakdown b = RenderOursBreakdown(doc, pages, zoom);
+        load.push_back(b.load);
+        first.push_back(b.first);
+        again.push_back(b.again);
+    }
+    PrintResult(doc, measure, "ours:load", Summarize(load), "ms/page");
+    PrintResult(doc, measure, "ours:first", Summarize(first), "ms/page");
+    PrintResult(doc, measure, "ours:again", Summarize(again), "ms/page");
+}
+
+}  // namespace bench
+
+namespace bench {
+
+void RenderOnce(const DocumentBytes& doc, const std::wstring& variant, float zoom) {
+    // Both documents are opened in every variant, so that only the render differs.
+    PdfEngine* engine = OpenOurs(doc);
+    RawDocument raw(doc);
+    if (engine && variant == L"ours")
+        delete engine->RenderPageBitmap(1, zoom, 0);
+    else if (raw.pageCount > 0 && variant == L"raw")
+        RenderRawPage(raw, 1, zoom);
+    delete engine;
 }
 
 }  // namespace bench

@@ -53,20 +53,55 @@ for doc in "$@"; do
   done
 done
 
+# Instructions of one page render (page 1 at zoom 1), counted by callgrind:
+# stable from run to run, unlike times. Each count is the run's total minus a
+# run that opens the document the same way and renders nothing.
+callgrind_ir() {  # variant document
+  local dir out
+  dir=$(mktemp -d)
+  # Wine's loader itself runs under valgrind (the environment as tools/wine-run sets it).
+  WINEPREFIX=${TAVREL_WINEPREFIX:-/var/cache/tavrel/wine64-test} WINEDEBUG=-all LANG=zh_CN.UTF-8 \
+    WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d" \
+    valgrind --tool=callgrind --trace-children=yes --callgrind-out-file="$dir/cg.%p" \
+    /usr/lib/wine/wine64 "$build/bench/tv_bench.exe" --single="$1" --zoom=1.0 "Z:${2//\//\\}" \
+    >/dev/null 2>&1 || true
+  out=$(grep -l '^cmd:.*tv_bench' "$dir"/cg.* 2>/dev/null | head -n 1)
+  [ -n "$out" ] && awk '/^summary:/ {print $2}' "$out"
+  rm -rf "$dir"
+}
+callgrind_table=""
+if command -v valgrind >/dev/null && [ $# -gt 0 ]; then
+  first=$1
+  base=$(callgrind_ir open "$first"); ours=$(callgrind_ir ours "$first"); rawir=$(callgrind_ir raw "$first")
+  if [ -n "$base" ] && [ -n "$ours" ] && [ -n "$rawir" ]; then
+    callgrind_table=$(awk -v b="$base" -v o="$ours" -v r="$rawir" -v d="$(basename "$first")" 'BEGIN {
+      printf "| %s | page 1, zoom 1 | %.1f M | %.1f M | %.2f |\n", d, (o - b) / 1e6, (r - b) / 1e6, (o - b) / (r - b) }')
+  fi
+fi
+
 # One row per document and measure: every variant's median (min-max), and ours/raw.
 awk -F'\t' '
   { key = $2 "\t" $3; if (!(key in seen)) { seen[key] = 1; order[++n] = key }
     cell[key, $4] = sprintf("%.2f (%.2f–%.2f)", $6, $5, $7); med[key, $4] = $6; unit[key] = $8 }
   END {
-    print "| document | measure | unit | ours | raw MuPDF | ours/raw | mutool draw | pdftoppm |"
-    print "|---|---|---|---|---|---|---|---|"
+    print "| document | measure | unit | ours | raw MuPDF | ours/raw | mutool draw | pdftoppm | ours: page load / first render / render again |"
+    print "|---|---|---|---|---|---|---|---|---|"
     for (i = 1; i <= n; i++) {
       k = order[i]; split(k, parts, "\t")
       ratio = (med[k, "raw"] > 0) ? sprintf("%.2f", med[k, "ours"] / med[k, "raw"]) : "–"
-      printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", parts[1], parts[2], unit[k],
+      split_ = ((k, "ours:load") in med) ? sprintf("%.2f / %.2f / %.2f", med[k, "ours:load"], med[k, "ours:first"], med[k, "ours:again"]) : "–"
+      printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", parts[1], parts[2], unit[k],
         cell[k, "ours"], cell[k, "raw"], ratio,
-        ((k, "mutool") in cell) ? cell[k, "mutool"] : "–", ((k, "pdftoppm") in cell) ? cell[k, "pdftoppm"] : "–"
+        ((k, "mutool") in cell) ? cell[k, "mutool"] : "–", ((k, "pdftoppm") in cell) ? cell[k, "pdftoppm"] : "–", split_
     }
   }' "$raw" | tee "$out"
+if [ -n "$callgrind_table" ]; then
+  {
+    echo
+    echo "| document | render | ours (instructions) | raw MuPDF | ours/raw |"
+    echo "|---|---|---|---|---|"
+    echo "$callgrind_table"
+  } | tee -a "$out"
+fi
 echo
 echo "Median (min–max) of $repeat runs, $pages sample pages per document. Written to $out."
