@@ -46,6 +46,7 @@ void CPdfEngine::CloseDocument() {
     delete[] pageBoxes;
     pageBoxes = nullptr;
     pageCount = 0;
+    FreeDocumentStructure();
     pdf_drop_document(ctx, doc);
     doc = nullptr;
     if (source)

@@ -14,6 +14,8 @@
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
 
 class PdfSource;
+class StrVec;
+struct PdfOutlineEntry;
 
 // A loaded page with the matrices between PDF user space (the engine's page
 // space) and the space MuPDF runs pages in (y down, rotated, origin at the
@@ -61,6 +63,19 @@ public:
     void TrimMemory() override;
     bool PreloadPage(int pageNo) override { return LoadPage(pageNo) != nullptr; }
 
+    // Document structure: links and comments, named destinations, the
+    // table of contents, page labels, layout and properties.
+    Vec<PageElement*>* PageElements(int pageNo) override;
+    PageElement* ElementAt(int pageNo, PointD pt) override;
+    PageDestination* FindNamedDestination(const WCHAR* name) override;
+    bool HasOutline() override;
+    DocToCItem* BuildOutline() override;
+    bool HasPageLabels() override { return pageLabels != nullptr; }
+    WCHAR* PageLabel(int pageNo) override;
+    int PageNumberForLabel(const WCHAR* label) override;
+    int LayoutHint() override;
+    WCHAR* DocumentProperty(const char* name) override;
+
     // PdfEngine
     bool LoadFromStream(IStream* stream, PasswordUI* pwdUI) override;
     bool LoadFromFile(const WCHAR* fileName, PasswordUI* pwdUI) override;
@@ -99,6 +114,11 @@ private:
     bool TryPassword(const WCHAR* password);
     bool FinishLoading();
     void CloseDocument();
+    // Reads the outline, embedded files, information dictionary and page
+    // labels (under docLock); frees them again.
+    void LoadDocumentStructure();
+    void FreeDocumentStructure();
+    WCHAR* VersionText();
     void CompleteLinks(PdfPageSlot* slot, pdf_page* page);
     // The page text with one box per character (page space); none on failure.
     WCHAR* ExtractText(PdfPageSlot* slot, pdf_page* page, const WCHAR* lineSep, RectI** coordsOut,
@@ -119,6 +139,10 @@ private:
     PdfPageSlot* pages = nullptr;
     PdfPageRun* runCache[MAX_PAGE_RUNS] = {};
     RectD* pageBoxes = nullptr;  // an all-zero box: not computed yet
+    PdfOutlineEntry* outline = nullptr;
+    PdfOutlineEntry* attachments = nullptr;  // the embedded files, listed like the outline
+    pdf_obj* info = nullptr;                 // the document information dictionary
+    StrVec* pageLabels = nullptr;            // one per page; none: plain page numbers
 };
 
 // Page space to screen space: the page box's corner that lands top-left

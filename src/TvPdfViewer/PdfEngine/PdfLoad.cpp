@@ -155,5 +155,6 @@ bool CPdfEngine::FinishLoading() {
     if (!pages || !pageBoxes)
         return false;
     pageCount = count;
+    LoadDocumentStructure();
     return true;
 }

@@ -1,6 +1,7 @@
 // Pages: loading (with link completion), boxes and rotation.
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
+#include "TvPdfViewer/PdfEngine/PdfLinkTargets.h"
 #include "TvPdfViewer/PdfEngine/WebLinkDetector.h"
 #include "TvPdfViewer/utils/StrUtil.h"
 
@@ -44,7 +45,7 @@ void AddDetectedLink(fz_context* ctx, pdf_page* page, const WCHAR* url, const Co
     if (!uri)
         return;
     fz_try(ctx) {
-        fz_link* link = fz_new_link_of_size(ctx, sizeof(fz_link), r, uri);
+        fz_link* link = NewUriLink(ctx, r, uri);
         link->next = page->links;
         page->links = link;
     }
@@ -85,9 +86,10 @@ pdf_page* CPdfEngine::LoadPage(int pageNo, bool loadedOnly) {
             fz_rect mediabox;
             pdf_page_transform(ctx, page, &mediabox, &slot->userToRun);
             slot->runToUser = fz_invert_matrix(slot->userToRun);
-            // The links come in run space; the engine works in page space.
-            for (fz_link* link = page->links; link; link = link->next)
-                link->rect = fz_transform_rect(link->rect, slot->runToUser);
+            // The engine's own link list, in page space, with every kind of target.
+            fz_drop_link(ctx, page->links);
+            page->links = nullptr;
+            page->links = LoadLinkAnnotations(ctx, doc, page->obj);
         }
         fz_catch(ctx) {
             fz_warn(ctx, "cannot load page %d: %s", pageNo, fz_caught_message(ctx));
