@@ -19,7 +19,7 @@ std::string LinksPdf(const std::string& embeddedPdf) {
     StructuredPdf pdf(4);
     int notPage = pdf.Add("<< /Type /Annot /Subtype /Text >>");
     int embedded = pdf.AddStream("/Type /EmbeddedFile", embeddedPdf);
-    int spec = pdf.Add("<< /Type /FileSpec /F (inner.pdf) /UF (inner.pdf) /EF << /F " + Ref(embedded) + " >> >>");
+    int fileEntry = pdf.Add("<< /Type /FileSpec /F (inner.pdf) /UF (inner.pdf) /EF << /F " + Ref(embedded) + " >> >>");
     const std::string p1 = pdf.Page(1), p2 = pdf.Page(2), p3 = pdf.Page(3), p4 = pdf.Page(4);
     const std::vector<std::string> targets = {
         /* 0 */ "/Dest [" + p3 + " /XYZ 100 700 0]",
@@ -32,7 +32,7 @@ std::string LinksPdf(const std::string& embeddedPdf) {
         /* 7 */ "/A << /S /URI /URI (mailto:someone@example.com) >>",
         /* 8 */ "/A << /S /URI /URI 42 >>",
         /* 9 */ "/A << /S /Launch /F << /Type /Filespec /F (docs/readme.txt) >> >>",
-        /* 10 */ "/A << /S /Launch /F " + Ref(spec) + " >>",
+        /* 10 */ "/A << /S /Launch /F " + Ref(fileEntry) + " >>",
         /* 11 */ "/A << /S /Named /N /NextPage >>",
         /* 12 */ "/A << /S /Named /N /GoBack >>",
         /* 13 */ "/A << /S /GoToR /F (sub/other.pdf) /D [2 /XYZ 10 20 0] >>",

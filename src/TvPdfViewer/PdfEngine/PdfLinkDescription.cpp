@@ -19,7 +19,7 @@ namespace {
 
 pdf_obj* EmbeddedFiles(fz_context* ctx, pdf_obj* fileSpec) { return pdf_dict_get(ctx, fileSpec, PDF_NAME(EF)); }
 
-// The embedded file stream of a file specification: /EF /UF, else /EF /F.
+// The embedded file stream of a /Filespec dictionary: /EF /UF, else /EF /F.
 pdf_obj* EmbeddedFileStream(fz_context* ctx, pdf_obj* fileSpec) {
     pdf_obj* ef = EmbeddedFiles(ctx, fileSpec);
     pdf_obj* stream = pdf_dict_get(ctx, ef, PDF_NAME(UF));

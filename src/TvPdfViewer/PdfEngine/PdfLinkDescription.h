@@ -13,7 +13,7 @@
 // lives as long as the link).
 const char* LinkKindName(fz_context* ctx, PdfLinkTarget* link);
 
-// Whether `obj` is a file specification dictionary (/Type /Filespec, in any
+// Whether `obj` is a /Filespec dictionary (/Type /Filespec, in any
 // case).
 bool IsFileSpecDict(fz_context* ctx, pdf_obj* obj);
 

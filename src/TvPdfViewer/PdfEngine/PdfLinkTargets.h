@@ -8,7 +8,7 @@
 enum class PdfLinkKind : int {
     GoTo = 0,    // dest: an explicit destination (normally an array)
     Uri = 1,     // dest: the address string
-    Launch = 2,  // dest: a file specification
+    Launch = 2,  // dest: a /Filespec dictionary or a file name
     Named = 3,   // dest: the action's name
     Action = 4,  // dest: the action dictionary (remote go-to and all others)
 };

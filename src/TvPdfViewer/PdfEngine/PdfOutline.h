@@ -27,8 +27,8 @@ struct PdfOutlineEntry {
 // The outline items from `first` on (each item once, so cycles end).
 bool LoadOutlineEntries(fz_context* ctx, pdf_document* doc, pdf_obj* first, PdfOutlineEntry** list);
 // One entry per file of the EmbeddedFiles name tree, in the tree's order,
-// titled with its name and with a launch link when the value is a file
-// specification dictionary.
+// titled with its name and with a launch link when the value is a /Filespec
+// dictionary.
 bool LoadAttachmentEntries(fz_context* ctx, pdf_obj* tree, PdfOutlineEntry** list);
 void FreeOutlineEntries(fz_context* ctx, PdfOutlineEntry* list);
 
