@@ -22,6 +22,8 @@ struct PdfOutlineEntry;
 // crop box's corner).
 struct PdfPageSlot {
     pdf_page* volatile page = nullptr;  // set once, last, when the page loads
+    // Set once, last, when addresses in the page's text have joined its links.
+    volatile bool linksComplete = false;
     fz_matrix userToRun = fz_identity;  // MuPDF's page transform
     fz_matrix runToUser = fz_identity;  // its inverse
 };
@@ -82,9 +84,13 @@ public:
 
     // --- internals, public for the engine's files and its tests ---
 
-    // The page, loaded (with its links completed) on first use; none when it
-    // cannot be loaded. With loadedOnly, only a page loaded before.
+    // The page, loaded on first use; none when it cannot be loaded. With
+    // loadedOnly, only a page loaded before.
     pdf_page* LoadPage(int pageNo, bool loadedOnly = false);
+    // A page loaded before, with its links completed: addresses written in its
+    // text are found the first time its links are asked for, not when it loads,
+    // so that showing a page never waits for a text extraction.
+    pdf_page* LinkedPage(int pageNo);
     // The links of a loaded page after completion: in page space, the
     // parser's in reverse order followed by addresses found in the text.
     fz_link* PageLinks(int pageNo);

@@ -29,7 +29,7 @@ PdfComment* CommentOf(fz_context* ctx, pdf_annot* annot, int pageNo) {
 
 Vec<PageElement*>* CPdfEngine::PageElements(int pageNo) {
     auto* elements = new (std::nothrow) Vec<PageElement*>();
-    pdf_page* page = elements ? LoadPage(pageNo, true) : nullptr;
+    pdf_page* page = elements ? LinkedPage(pageNo) : nullptr;
     if (!page)
         return elements;
     for (fz_link* link = page->links; link; link = link->next) {
@@ -50,7 +50,7 @@ Vec<PageElement*>* CPdfEngine::PageElements(int pageNo) {
 }
 
 PageElement* CPdfEngine::ElementAt(int pageNo, PointD pt) {
-    pdf_page* page = LoadPage(pageNo, true);
+    pdf_page* page = LinkedPage(pageNo);
     if (!page)
         return nullptr;
     for (fz_link* link = page->links; link; link = link->next) {

@@ -100,10 +100,26 @@ pdf_page* CPdfEngine::LoadPage(int pageNo, bool loadedOnly) {
     }
     if (!page)
         return nullptr;
-    CompleteLinks(slot, page);
     // Readers without the lock see the page only once it is complete.
     MemoryBarrier();
     slot->page = page;
+    return page;
+}
+
+pdf_page* CPdfEngine::LinkedPage(int pageNo) {
+    pdf_page* page = LoadPage(pageNo, true);
+    if (!page)
+        return nullptr;
+    PdfPageSlot* slot = &pages[pageNo - 1];
+    if (slot->linksComplete)
+        return page;
+    ScopedLock lock(&pageLock);
+    if (!slot->linksComplete) {
+        CompleteLinks(slot, page);
+        // Readers without the lock walk the list only once it is complete.
+        MemoryBarrier();
+        slot->linksComplete = true;
+    }
     return page;
 }
 
@@ -122,7 +138,9 @@ void CPdfEngine::CompleteLinks(PdfPageSlot* slot, pdf_page* page) {
 }
 
 fz_link* CPdfEngine::PageLinks(int pageNo) {
-    pdf_page* page = LoadPage(pageNo);
+    if (!LoadPage(pageNo))
+        return nullptr;
+    pdf_page* page = LinkedPage(pageNo);
     return page ? page->links : nullptr;
 }
 

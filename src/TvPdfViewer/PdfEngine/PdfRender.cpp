@@ -84,7 +84,8 @@ PageBitmap* CPdfEngine::RenderThroughPixmap(PdfPageSlot* slot, pdf_page* page, f
     fz_device* dev = nullptr;
     {
         ScopedLock lock(&docLock);
-        pix = NewCountedPixmap(ctx, fz_device_rgb(ctx), pixels, false);
+        // Drawn in the bitmap's own channel order: no conversion afterwards.
+        pix = NewCountedPixmap(ctx, fz_device_bgr(ctx), pixels, false);
         if (!pix)
             return nullptr;
         fz_clear_pixmap_with_value(ctx, pix, 255);

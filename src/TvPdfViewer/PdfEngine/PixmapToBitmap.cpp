@@ -50,16 +50,24 @@ unsigned char* ToPaletteImage(fz_pixmap* bgr, Palette* palette, size_t rowSize) 
     auto* bits = static_cast<unsigned char*>(malloc(rowSize * bgr->h));
     if (!bits)
         return nullptr;
+    // Pages are mostly runs of one colour: the previous pixel's index is
+    // reused without a look-up.
+    DWORD last = palette->Count() ? palette->At(0) : 0xFFFFFFFF;
+    int lastIndex = palette->Count() ? 0 : -1;
     for (int y = 0; y < bgr->h; y++) {
         const unsigned char* s = bgr->samples + static_cast<size_t>(y) * bgr->stride;
         unsigned char* d = bits + rowSize * y;
         for (int x = 0; x < bgr->w; x++, s += bgr->n) {
-            int index = palette->IndexOf(PixelAt(s));
-            if (index < 0 || palette->Count() == MAX_PALETTE) {
-                free(bits);
-                return nullptr;
+            DWORD pixel = PixelAt(s);
+            if (pixel != last) {
+                lastIndex = palette->IndexOf(pixel);
+                last = pixel;
+                if (lastIndex < 0 || palette->Count() == MAX_PALETTE) {
+                    free(bits);
+                    return nullptr;
+                }
             }
-            d[x] = static_cast<unsigned char>(index);
+            d[x] = static_cast<unsigned char>(lastIndex);
         }
     }
     return bits;
@@ -91,7 +99,9 @@ struct BitmapInfo256 {
 }  // namespace
 
 PageBitmap* PixmapToBitmap(fz_context* ctx, fz_pixmap* pix) {
-    fz_pixmap* bgr = ConvertCountedPixmap(ctx, pix, fz_device_bgr(ctx), false);
+    // A pixmap drawn in BGR without alpha is used as it is.
+    bool converted = fz_pixmap_colorspace(ctx, pix) != fz_device_bgr(ctx) || pix->alpha;
+    fz_pixmap* bgr = converted ? ConvertCountedPixmap(ctx, pix, fz_device_bgr(ctx), false) : pix;
     if (!bgr)
         return nullptr;
     int w = bgr->w, h = bgr->h;
@@ -101,7 +111,8 @@ PageBitmap* PixmapToBitmap(fz_context* ctx, fz_pixmap* pix) {
     bool usePalette = bits != nullptr;
     if (!bits)
         bits = ToTrueColorImage(bgr);
-    DropCountedPixmap(ctx, bgr);
+    if (converted)
+        DropCountedPixmap(ctx, bgr);
     if (!bits) {
         delete palette;
         return nullptr;
