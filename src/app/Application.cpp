@@ -6,6 +6,9 @@
 #include "app/CommandLine.h"
 #include "app/MainFrame.h"
 #include "app/PrivateHeap.h"
+#include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/RenderCache.h"
+#include "TvPdfViewer/UIWorkQueue.h"
 #include "winkit/AppModule.h"
 #include "winkit/MessageLoop.h"
 
@@ -37,9 +40,14 @@ int RunApplication(HINSTANCE instance, const wchar_t* commandLine, int showComma
     HMODULE richEdit = LoadLibraryW(L"RICHED20.DLL");
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
+    // One render cache and render thread for the whole run.
+    StartRenderCache();
 
     int exitCode = Run(commandLine, showCommand);
 
+    ReleaseViewerResources();
+    DiscardQueuedWorkItems();
+    StopRenderCache();
     winkit::Module().Term();
     if (richEdit)
         FreeLibrary(richEdit);

@@ -2,6 +2,12 @@
 // a kind whose view the reader does not have fails like a kind with no view.
 #include "app/MainFrame.h"
 
+#include <cstdlib>
+
+#include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/ViewerSettings.h"
+#include "winkit/AppModule.h"
+
 bool CMainFrame::Dispatch() {
     if (m_docKind == app::KindText)
         return DispatchText();
@@ -39,17 +45,40 @@ bool CMainFrame::DispatchImage() {
 
 bool CMainFrame::DispatchOffice() { return false; }
 
-bool CMainFrame::DispatchPaged() { return false; }
+bool CMainFrame::DispatchPaged() {
+    ShowWindow(m_backView.Hwnd(), SW_HIDE);
+    m_viewer = CreateViewer(Hwnd(), winkit::Module().Instance());
+    if (!m_viewer) {
+        ShowError(L"创建对象窗口实例失败");
+        return false;
+    }
+    // The frame's own menus and toolbar carry the viewer's commands.
+    gViewerSettings.toolbarVisible = false;
+    ShowOrHideToolbar();
+    SetClientWindow(m_viewer->hwndFrame);
+    UpdateToolbarState();
+    // A document the viewer cannot load stays open and shows its load error.
+    LoadViewerDocument(m_document->bytes.get(), m_document->size);
+    return true;
+}
 
 HWND CMainFrame::DocumentViewWindow() const {
     if (m_textView)
         return m_textView->Hwnd();
     if (m_imageView)
         return m_imageView->Hwnd();
+    if (m_viewer)
+        return m_viewer->hwndFrame;
     return m_backView.Hwnd();
 }
 
 void CMainFrame::DestroyViews() {
+    if (m_viewer) {
+        DestroyViewer(gWindow);
+        ReleaseViewerResources();
+        free(m_viewer);
+        m_viewer = nullptr;
+    }
     // The views' destructors destroy their windows first.
     delete m_textView;
     m_textView = nullptr;

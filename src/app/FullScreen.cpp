@@ -3,6 +3,7 @@
 // user how to leave; a low-level keyboard hook makes Escape work even while a
 // child of another thread or process (a hosted document) has the focus.
 #include "app/MainFrame.h"
+#include "TvPdfViewer/PdfXpsFrame.h"
 #include "winkit/MessageLoop.h"
 
 namespace {
@@ -48,6 +49,8 @@ HWND CMainFrame::CurrentViewWindow() const {
         return m_imageView->Hwnd();
     if (m_textView)
         return m_textView->Hwnd();
+    if (m_viewer)
+        return m_viewer->hwndCanvas;
     return m_backView.Hwnd();
 }
 
@@ -107,6 +110,8 @@ void CMainFrame::AnimateHint() {
         SetWindowPos(m_hintButton, nullptr, kHintX, kHintY, kHintWidth - 2 * step,
                      kHintHeight - step, SWP_NOZORDER | SWP_NOACTIVATE);
         winkit::PumpPendingMessages();
+        if (m_viewer)
+            InvalidateRect(m_viewer->hwndCanvas, nullptr, FALSE);
         Sleep(kHintStepMs);
     }
     ShowWindow(m_hintButton, SW_HIDE);

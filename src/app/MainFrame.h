@@ -10,6 +10,8 @@
 #include "app/MaskPanel.h"
 #include "views/ImageView.h"
 #include "views/TextView.h"
+
+struct ViewerWindows;
 #include "winkit/CommandBar.h"
 #include "winkit/FrameWindow.h"
 #include "winkit/MessageLoop.h"
@@ -40,6 +42,7 @@ public:
     HWND LoadingPanelWindow() const { return m_loadingPanel.Hwnd(); }
     CTextView* TextView() const { return m_textView; }
     CImageView* ImageView() const { return m_imageView; }
+    const ViewerWindows* Viewer() const { return m_viewer; }
     const app::DocumentRecord* Document() const { return m_document; }
     bool IsPrintEnabled() const { return m_printEnabled; }
     // Where OpenDocument gets documents from (plain files unless changed).
@@ -108,6 +111,9 @@ private:
     void OnZoom(UINT id);
     void OnFind(bool next);
     void OnTextCommand(UINT id);
+    void OnPageCommand(UINT id);
+    void OnViewerCommand(UINT id);
+    bool HasViewerModel() const;
     void OnPageSetup();
     void ToggleToolbar();
     void ShowHelp();
@@ -146,6 +152,7 @@ private:
     app::DocumentRecord* m_document = nullptr;
     CTextView* m_textView = nullptr;
     CImageView* m_imageView = nullptr;
+    ViewerWindows* m_viewer = nullptr;
     app::DocumentProvider* m_provider = &app::FileDocuments();
     bool m_prepared = false;
     HACCEL m_accel = nullptr;

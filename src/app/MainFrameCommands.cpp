@@ -5,6 +5,9 @@
 
 #include <shellapi.h>
 
+#include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/ViewerStubs.h"
+
 #include "app/ResourceIds.h"
 #include "app/SupportLinks.h"
 #include "winkit/AppModule.h"
@@ -69,9 +72,24 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_FORMAT_FONT:
         OnTextCommand(id);
         break;
+    case ID_NEXT_PAGE:
+    case ID_PV_NEXT_PAGE:
+    case ID_TB_NEXT_PAGE:
+    case ID_PREV_PAGE:
+    case ID_PV_PREV_PAGE:
+    case ID_TB_PREV_PAGE:
+        OnPageCommand(id);
+        break;
+    case ID_FIRST_PAGE:
+    case ID_LAST_PAGE:
+    case ID_GOTO_PAGE:
+    case ID_EDIT_COPY:
+    case ID_EDIT_SELECT_ALL:
+        OnViewerCommand(id);
+        break;
     default:
-        // Print, preview, paging, go to page, copy and select all are
-        // carried out by views that do not take them yet: nothing happens.
+        // Print and preview are carried out by views that do not take
+        // them yet: nothing happens.
         break;
     }
 }
@@ -84,10 +102,36 @@ void CMainFrame::OnPageSetup() {
     // Office page setup and text/image page setup go to their hosts.
 }
 
+bool CMainFrame::HasViewerModel() const { return m_viewer && gWindow && gWindow->dm; }
+
 void CMainFrame::OnZoom(UINT id) {
-    // The first target that exists: the image view (text has no zoom).
-    if (!m_imageView)
+    // The first target that exists: the image view, then the viewer (text has no zoom).
+    if (!m_imageView) {
+        if (!HasViewerModel())
+            return;
+        switch (id) {
+        case ID_ZOOM_IN:
+        case ID_TB_ZOOM_IN:
+            ZoomAroundSelection(gWindow, 1.2f, true);
+            break;
+        case ID_ZOOM_OUT:
+        case ID_TB_ZOOM_OUT:
+            ZoomAroundSelection(gWindow, 0.8333333f, true);
+            break;
+        case ID_ACTUAL_SIZE:
+        case ID_TB_ACTUAL_SIZE:
+            ZoomAroundSelection(gWindow, 100.0f, false);
+            break;
+        case ID_FIT_PAGE:
+        case ID_TB_FIT_PAGE:
+            ZoomAroundSelection(gWindow, ZoomFitPage, false);
+            break;
+        default:
+            ZoomAroundSelection(gWindow, ZoomFitWidth, false);
+            break;
+        }
         return;
+    }
     switch (id) {
     case ID_ZOOM_IN:
     case ID_TB_ZOOM_IN:
@@ -108,6 +152,13 @@ void CMainFrame::OnZoom(UINT id) {
 }
 
 void CMainFrame::OnFind(bool next) {
+    if (HasViewerModel()) {
+        if (next)
+            FindNextCommand(gWindow);
+        else
+            FindCommand(gWindow);
+        return;
+    }
     if (!m_textView)
         return;
     // FindNextCommand opens the dialog when nothing was searched yet, and
@@ -125,6 +176,44 @@ void CMainFrame::OnTextCommand(UINT id) {
         m_textView->ToggleWordWrap();
     else
         m_textView->ChooseTextFont();
+}
+
+void CMainFrame::OnPageCommand(UINT id) {
+    bool next = id == ID_NEXT_PAGE || id == ID_PV_NEXT_PAGE || id == ID_TB_NEXT_PAGE;
+    // Office documents page through their host once it exists.
+    if (app::IsPagedKind(m_docKind) && HasViewerModel()) {
+        if (next)
+            gWindow->dm->PageForward();
+        else
+            gWindow->dm->PageBack(0);
+    }
+}
+
+void CMainFrame::OnViewerCommand(UINT id) {
+    if (id == ID_EDIT_COPY) {
+        if (m_document && m_viewer)
+            CopyViewerSelection();
+        return;
+    }
+    if (!HasViewerModel())
+        return;
+    switch (id) {
+    case ID_FIRST_PAGE:
+        if (app::IsPagedKind(m_docKind))
+            gWindow->dm->FirstPage();
+        break;
+    case ID_LAST_PAGE:
+        if (app::IsPagedKind(m_docKind))
+            gWindow->dm->LastPage();
+        break;
+    case ID_GOTO_PAGE:
+        if (app::IsPagedKind(m_docKind))
+            GoToPageCommand(gWindow);
+        break;
+    default:  // select all
+        SelectAll(gWindow);
+        break;
+    }
 }
 
 void CMainFrame::ToggleToolbar() {

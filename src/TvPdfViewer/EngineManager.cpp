@@ -1,0 +1,26 @@
+#include "TvPdfViewer/EngineManager.h"
+
+#include <cstring>
+
+#include "TvPdfViewer/PdfEngine/PdfEngine.h"
+
+int EngineTypeForBytes(const void* data, size_t size) {
+    static const unsigned char kZipSignature[4] = {0x50, 0x4B, 0x03, 0x04};
+    if (data && size >= sizeof(kZipSignature) && memcmp(data, kZipSignature, sizeof(kZipSignature)) == 0)
+        return kEngineTypeXps;
+    return kEngineTypePdf;
+}
+
+BaseEngine* CreateEngine(int engineType, IStream* stream, PasswordUI* pwdUI) {
+    if (!stream)
+        return nullptr;
+    switch (engineType) {
+        case kEngineTypePdf:
+            return CreatePdfEngine(stream, pwdUI);
+        case kEngineTypeXps:
+            // No XPS engine yet: such documents fail to load.
+            return nullptr;
+        default:
+            return nullptr;
+    }
+}

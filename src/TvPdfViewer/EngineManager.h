@@ -1,0 +1,19 @@
+// Creating the document engine that fits a document.
+#pragma once
+#include <windows.h>
+#include <objidl.h>
+
+#include <cstddef>
+
+#include "TvPdfViewer/PdfEngine/BaseEngine.h"
+
+constexpr int kEngineTypePdf = 1;
+constexpr int kEngineTypeXps = 2;
+
+// XPS for a document that starts like a ZIP archive (the local file header
+// signature "PK\3\4"), PDF for everything else, also for fewer than four bytes.
+int EngineTypeForBytes(const void* data, size_t size);
+
+// A loaded engine of the given type over the stream, with at least one page,
+// or none. pwdUI is asked for the password of an encrypted document.
+BaseEngine* CreateEngine(int engineType, IStream* stream, PasswordUI* pwdUI);

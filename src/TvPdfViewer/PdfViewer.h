@@ -1,0 +1,44 @@
+// The viewer's windows: the frame that holds the others and handles commands,
+// and the canvas that shows the pages and carries the scroll bars.
+#pragma once
+#include <windows.h>
+
+class WindowInfo;
+
+constexpr WCHAR kViewerFrameClass[] = L"Tavrel_PDF_XPS_FRAME";
+constexpr WCHAR kViewerCanvasClass[] = L"TAVREL_PDF_CANVAS";
+constexpr WCHAR kViewerSplitterClass[] = L"Spliter";
+
+// GDI objects and cursors shared by every viewer of the process.
+struct ViewerGdiResources {
+    HCURSOR cursorArrow;
+    HCURSOR cursorIBeam;
+    HCURSOR cursorHand;
+    HCURSOR cursorDrag;
+    HCURSOR cursorSizeAll;
+    HCURSOR cursorSizeWE;
+    HCURSOR cursorNo;
+    HBRUSH canvasBrush;
+    HBRUSH pageBrush;
+    HBRUSH presentationBrush;
+    HFONT uiFont;
+    // 16 x 16 marker on pages shown from bitmaps of an earlier load.
+    HBITMAP staleCue;
+};
+
+extern ViewerGdiResources gViewerRes;
+
+// Registers the classes that do not exist yet; false when one cannot be.
+bool RegisterViewerClasses(HINSTANCE instance);
+// Loads what is missing of gViewerRes; false when something cannot be made.
+bool LoadViewerResources(HINSTANCE instance);
+// Deletes the brushes, the font and the bitmap (cursors stay).
+void DeleteViewerResources();
+
+LRESULT CALLBACK ViewerFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ViewerCanvasProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Frame WM_SIZE (sized) and WM_MOVE: the canvas's edge, and with sized the
+// places of the toolbar, the table of contents and the canvas.
+void LayoutViewerFrame(WindowInfo* win, bool sized);
+void OnViewerCommand(WindowInfo* win, int id);

@@ -1,0 +1,117 @@
+// Painting the canvas: the background, each visible page from the render
+// cache, and what is shown while a page is missing.
+#include <algorithm>
+#include <cmath>
+
+#include "TvPdfViewer/PdfViewer.h"
+#include "TvPdfViewer/RenderCache.h"
+#include "TvPdfViewer/ViewerInvariant.h"
+#include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/WindowInfo.h"
+#include "TvPdfViewer/utils/WinUtil.h"
+
+namespace {
+
+constexpr char kUnit[] = "TvPdfViewer/PdfViewer";
+
+constexpr WCHAR kLoadErrorText[] = L"文档加载错误";
+constexpr WCHAR kCannotRenderText[] = L"不能渲染当前页面";
+constexpr WCHAR kRenderingText[] = L"正在渲染，请稍等...";
+constexpr COLORREF kLoadErrorColor = RGB(255, 216, 0);
+
+// A page missing for this long says so; before that it is repainted.
+constexpr UINT kShowRenderingAfterMs = 1000;
+constexpr UINT kRepaintMissingMs = 250;
+
+void DrawMessage(HDC hdc, RectI rect, const WCHAR* text, COLORREF color) {
+    HFONT font = CreateDialogFont(hdc);
+    HGDIOBJ oldFont = SelectObject(hdc, font);
+    SetBkMode(hdc, TRANSPARENT);
+    COLORREF oldColor = SetTextColor(hdc, color);
+    DrawCenteredText(hdc, rect, text);
+    SetTextColor(hdc, oldColor);
+    SelectObject(hdc, oldFont);
+    DeleteObject(font);
+}
+
+void FillRectI(HDC hdc, RectI rect, HBRUSH brush) {
+    RECT rc = rect.ToRECT();
+    FillRect(hdc, &rc, brush);
+}
+
+// The marker in the top-right corner of a page shown from bitmaps of an
+// earlier load of the document.
+void DrawStaleCue(HDC hdc, RectI bounds, float uiScale) {
+    if (!gViewerRes.staleCue)
+        return;
+    int s = static_cast<int>(std::floor(16 * uiScale));
+    int w1 = std::min(bounds.dx, 2 * s), h1 = std::min(bounds.dy, 2 * s);
+    int x = bounds.x + bounds.dx - std::min((w1 + s) / 2, w1);
+    int y = bounds.y + std::max((h1 - s) / 2, 0);
+    HDC cueDC = CreateCompatibleDC(hdc);
+    if (!cueDC)
+        return;
+    HGDIOBJ old = SelectObject(cueDC, gViewerRes.staleCue);
+    StretchBlt(hdc, x, y, std::min(w1, s), std::min(h1, s), cueDC, 0, 0, 16, 16, SRCCOPY);
+    SelectObject(cueDC, old);
+    DeleteDC(cueDC);
+}
+
+}  // namespace
+
+void WindowInfo::PaintCanvas() {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwndCanvas, &ps);
+    if (!hdc)
+        return;
+    RectI client = ClientRect(hwndCanvas);
+    if (docOpened && !dm) {
+        // The document could not be opened.
+        FillRect(hdc, &ps.rcPaint, gViewerRes.canvasBrush);
+        DrawMessage(hdc, client, kLoadErrorText, kLoadErrorColor);
+    } else {
+        HDC target = buffer ? buffer->GetDC() : hdc;
+        if (docOpened)
+            DrawDocument(target, client);
+        else
+            FillRectI(target, client, gViewerRes.canvasBrush);
+        if (buffer)
+            buffer->Flush(hdc);
+    }
+    EndPaint(hwndCanvas, &ps);
+}
+
+void WindowInfo::DrawDocument(HDC hdc, RectI area) {
+    FillRectI(hdc, area, presentation ? gViewerRes.presentationBrush : gViewerRes.canvasBrush);
+    RenderCache* cache = TheRenderCache();
+    for (int pageNo = 1; dm && pageNo <= dm->PageCount(); pageNo++) {
+        const PageInfo* pageInfo = dm->PageInfoFor(pageNo);
+        if (!pageInfo || 0.0f == pageInfo->visibleRatio)
+            continue;
+        if (!TV_INVARIANT(kUnit, pageInfo->shown))
+            continue;
+        SizeI viewport = dm->ViewportSize();
+        RectI bounds = pageInfo->pageOnScreen.Intersect(RectI(0, 0, viewport.dx, viewport.dy));
+
+        const RectI& page = pageInfo->pageOnScreen;
+        HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
+        HGDIOBJ oldBrush = SelectObject(hdc, gViewerRes.pageBrush);
+        // Without a pen the right and bottom edges are left out: +1.
+        Rectangle(hdc, page.x, page.y, page.x + page.dx + 1, page.y + page.dy + 1);
+        SelectObject(hdc, oldBrush);
+        SelectObject(hdc, oldPen);
+
+        bool stale = false;
+        UINT delay = cache ? cache->PaintPage(hdc, bounds, dm, pageNo, pageInfo, &stale, this) : DelayFailed;
+        if (delay == DelayFailed)
+            DrawMessage(hdc, bounds, kCannotRenderText, RGB(0, 0, 0));
+        else if (delay >= kShowRenderingAfterMs)
+            DrawMessage(hdc, bounds, kRenderingText, RGB(0, 0, 0));
+        else if (delay != 0)
+            RepaintAsync(kRepaintMissingMs);
+        else if (stale)
+            DrawStaleCue(hdc, bounds, uiScale);
+    }
+    if (showSelection)
+        PaintSelection(this, hdc);
+}

@@ -1,0 +1,181 @@
+#include "TvPdfViewer/PdfXpsFrame.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "TvPdfViewer/EngineManager.h"
+#include "TvPdfViewer/PdfViewer.h"
+#include "TvPdfViewer/RenderCache.h"
+#include "TvPdfViewer/ViewerInvariant.h"
+#include "TvPdfViewer/ViewerSettings.h"
+#include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/utils/WinUtil.h"
+
+namespace {
+
+constexpr char kUnit[] = "TvPdfViewer/PdfXpsFrame";
+
+// A stream over a copy of the bytes that frees its memory when released.
+IStream* StreamOverCopy(const void* data, size_t size) {
+    if (!data && size > 0)
+        return nullptr;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size > 0 ? size : 1);
+    if (!memory)
+        return nullptr;
+    void* bytes = GlobalLock(memory);
+    if (!bytes) {
+        GlobalFree(memory);
+        return nullptr;
+    }
+    if (size > 0)
+        memcpy(bytes, data, size);
+    GlobalUnlock(memory);
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream)) || !stream) {
+        GlobalFree(memory);
+        return nullptr;
+    }
+    // The block may be larger than asked for; the stream must end where the
+    // document does.
+    ULARGE_INTEGER exactSize;
+    exactSize.QuadPart = size;
+    stream->SetSize(exactSize);
+    return stream;
+}
+
+bool FocusInToolbarBox(WindowInfo* win, HWND* focus) {
+    *focus = GetFocus();
+    return *focus && (*focus == win->hwndFindBox || *focus == win->hwndPageBox);
+}
+
+}  // namespace
+
+ViewerWindows* CreateViewer(HWND hwndParent, HINSTANCE instance) {
+    if (!hwndParent || !IsWindow(hwndParent))
+        return nullptr;
+    if (!TV_INVARIANT(kUnit, !gWindow))
+        return nullptr;
+    StartRenderCache();
+    if (!RegisterViewerClasses(instance))
+        return nullptr;
+    if (!LoadViewerResources(instance)) {
+        ReleaseViewerResources();
+        return nullptr;
+    }
+
+    HWND frame = CreateWindowExW(0, kViewerFrameClass, L"", WS_CHILD, 0, 0, 0, 0, hwndParent, nullptr, instance,
+                                 nullptr);
+    WindowInfo* win = frame ? new (std::nothrow) WindowInfo(frame) : nullptr;
+    if (win) {
+        SetWindowLongPtrW(frame, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(win));
+        win->hwndCanvas = CreateWindowExW(WS_EX_STATICEDGE, kViewerCanvasClass, nullptr,
+                                          WS_CHILD | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0, frame, nullptr, instance,
+                                          win);
+    }
+    if (!win || !win->hwndCanvas) {
+        delete win;
+        if (frame)
+            DestroyWindow(frame);
+        ReleaseViewerResources();
+        return nullptr;
+    }
+    ShowScrollBar(win->hwndCanvas, SB_BOTH, FALSE);
+    // The host may have sized the frame while it was being created.
+    LayoutViewerFrame(win, true);
+    ShowWindow(win->hwndCanvas, SW_SHOW);
+    UpdateWindow(win->hwndCanvas);
+
+    win->hwndInfotip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, win->hwndCanvas,
+                                       nullptr, instance, nullptr);
+    // The toolbar, the splitter and the table of contents join here.
+    UpdateFindboxState(win);
+
+    gWindow = win;
+    ShowWindow(frame, SW_SHOW);
+    UpdateWindow(frame);
+    win->UpdateToolbarAndTitle();
+
+    auto* windows = static_cast<ViewerWindows*>(calloc(1, sizeof(ViewerWindows)));
+    if (!windows) {
+        ReleaseViewerResources();
+        return nullptr;
+    }
+    *windows = ViewerWindows{hwndParent, frame, win->hwndCanvas, win->hwndReBar};
+    return windows;
+}
+
+bool LoadViewerDocument(const void* data, size_t size) {
+    WindowInfo* win = gWindow;
+    if (!win)
+        return false;
+    int engineType = EngineTypeForBytes(data, size);
+    IStream* stream = StreamOverCopy(data, size);
+    if (!stream)
+        return false;
+    ClearSelection(win, true);
+    RemoveNotifications(win, 1);
+    RemoveNotifications(win, 4);
+    win->LoadDocument(stream, engineType);
+    // The engine keeps its own reference.
+    stream->Release();
+    return win->dm != nullptr;
+}
+
+void CopyViewerSelection() {
+    WindowInfo* win = gWindow;
+    if (!win || !win->dm)
+        return;
+    HWND focus;
+    if (FocusInToolbarBox(win, &focus))
+        SendMessageW(focus, WM_COPY, 0, 0);
+    else if (win->showSelection)
+        CopySelection(win);
+}
+
+void TearDownViewer(WindowInfo* win) {
+    if (!win)
+        return;
+    if (win->dm)
+        win->dm->MarkClosing();
+    if (win->presentation)
+        TogglePresentation(win);
+    if (gWindow == win)
+        gWindow = nullptr;
+    AbortFind(win, true);
+    WaitForPrintThread(win);
+    delete win;
+}
+
+void DestroyViewer(WindowInfo* win) {
+    if (!win)
+        return;
+    HWND frame = win->hwndFrame;
+    TearDownViewer(win);
+    if (frame)
+        DestroyWindow(frame);
+}
+
+void ReleaseViewerResources() {
+    if (gWindow)
+        DestroyViewer(gWindow);
+    DeleteViewerResources();
+}
+
+void UpdateToolbarState() { UpdateToolbarState(gWindow); }
+
+void ShowOrHideToolbar() {
+    WindowInfo* win = gWindow;
+    if (!win)
+        return;
+    HWND focus;
+    if (!gViewerSettings.toolbarVisible && FocusInToolbarBox(win, &focus))
+        SetFocus(win->hwndFrame);
+    if (win->hwndReBar)
+        ShowWindow(win->hwndReBar, gViewerSettings.toolbarVisible ? SW_SHOW : SW_HIDE);
+    RectI client = ClientRect(win->hwndFrame);
+    SendMessageW(win->hwndFrame, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.dx, client.dy));
+}

@@ -1,0 +1,51 @@
+// What the reader's main frame calls to embed the PDF/XPS viewer, all on
+// the UI thread.
+//
+// Per document: CreateViewer (the host makes the returned frame window its
+// client window), LoadViewerDocument, and on close DestroyViewer(gWindow),
+// ReleaseViewerResources and free() of the ViewerWindows record. The
+// process's render cache (RenderCache.h) is started at start-up and stopped
+// at exit; CreateViewer starts it if the host has not.
+//
+// The host's own commands reach the viewer through gWindow (WindowInfo.h),
+// always after checking that gWindow and its dm exist: the zoom commands
+// through ZoomAroundSelection (ViewerZoom.h), the page commands through
+// gWindow->dm's PageForward, PageBack, FirstPage and LastPage.
+#pragma once
+#include <windows.h>
+
+#include <cstddef>
+
+#include "TvPdfViewer/WindowInfo.h"
+#include "TvPdfViewer/ViewerZoom.h"
+
+// The viewer's windows, handed to the host, which frees the record with free().
+struct ViewerWindows {
+    HWND hwndParent;
+    HWND hwndFrame;
+    HWND hwndCanvas;
+    // None while the viewer has no toolbar of its own.
+    HWND hwndReBar;
+};
+
+// Creates the viewer's windows inside the host window and makes it gWindow;
+// none (with everything released) on failure or while a viewer exists.
+ViewerWindows* CreateViewer(HWND hwndParent, HINSTANCE instance);
+// Opens a copy of the document's bytes (PDF, or XPS when they start like a
+// ZIP archive). False when there is no viewer or the document cannot be
+// opened; the viewer then shows that it could not load the document.
+bool LoadViewerDocument(const void* data, size_t size);
+// Copies the text of the focused page or find box, or the selection.
+void CopyViewerSelection();
+// Stops everything working for the viewer, deletes it and its windows.
+void DestroyViewer(WindowInfo* win);
+// Destroys a remaining viewer, then the process-wide brushes, font and bitmap.
+void ReleaseViewerResources();
+// The viewer's toolbar: button states, and shown or hidden by
+// gViewerSettings.toolbarVisible (ViewerSettings.h).
+void UpdateToolbarState();
+void ShowOrHideToolbar();
+
+// DestroyViewer without destroying the frame window (which is being
+// destroyed already when its WM_DESTROY calls this).
+void TearDownViewer(WindowInfo* win);

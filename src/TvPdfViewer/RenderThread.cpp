@@ -1,0 +1,61 @@
+// The render thread: serves the newest request, stores the result and has
+// the canvas repainted.
+#include "TvPdfViewer/PdfEngine/EngineLock.h"
+#include "TvPdfViewer/RenderCache.h"
+#include "TvPdfViewer/utils/WinUtil.h"
+
+DWORD WINAPI RenderCache::RenderThreadMain(void* param) {
+    static_cast<RenderCache*>(param)->RenderLoop();
+    return 0;
+}
+
+void RenderCache::RenderLoop() {
+    RenderRequest req;
+    for (;;) {
+        bool empty;
+        {
+            ScopedLock lock(&requestLock);
+            curReq = nullptr;
+            if (stopping)
+                return;
+            empty = requestCount == 0;
+        }
+        if (empty && WaitForSingleObject(workEvent, INFINITE) != WAIT_OBJECT_0)
+            continue;
+        if (!NextRequest(&req))
+            continue;
+        bool invert;
+        {
+            // A later change of the setting aborts this request.
+            ScopedLock lock(&requestLock);
+            invert = invertColors;
+        }
+        // Scrolled away, or closing: dropped unrendered. curReq stays set
+        // until the loop starts again, so the model stays alive meanwhile.
+        if (!req.dm->PageVisibleNearby(req.pageNo) || req.dm->IsClosing())
+            continue;
+
+        // The long part, with no lock of the cache held.
+        PageBitmap* bitmap =
+            req.dm->Engine()->RenderPageBitmap(req.pageNo, req.zoom, req.rotation, &req.pageRect, RenderPurpose::View);
+        if (invert && bitmap && bitmap->bitmap)
+            ScaleBitmapColors(bitmap->bitmap, bitmap->size.dx, bitmap->size.dy, -1.0f);
+
+        {
+            // Stored under the request lock too, so that nothing can drop
+            // everything (smaller tiles, other colours) between the abort
+            // check and the store and have an outdated bitmap kept.
+            ScopedLock lock(&requestLock);
+            if (req.abort || invert != invertColors) {
+                delete bitmap;
+                continue;
+            }
+            // Also without a bitmap: the failure is remembered.
+            Store(req, bitmap);
+        }
+        Evict(nullptr);
+        req.dm->Engine()->TrimMemory();
+        if (req.notify)
+            req.notify->RepaintCanvas();
+    }
+}

@@ -1,0 +1,183 @@
+#include "TvPdfViewer/ViewerScrollbars.h"
+
+#include <cmath>
+
+#include "TvPdfViewer/WindowInfo.h"
+#include "TvPdfViewer/ViewerZoom.h"
+
+namespace {
+
+// Pixels per line step of a scroll bar.
+constexpr int kLineStep = 16;
+
+// One wheel notch (WHEEL_DELTA) divided by the lines it scrolls; -1 when it
+// scrolls a page, 0 when it scrolls nothing.
+int gDeltaPerLine = WHEEL_DELTA / 3;
+
+const ScrollbarLayout kNotNeeded = {99, 100, 0, false};
+
+void ApplyScrollbar(HWND hwnd, int bar, const ScrollbarLayout& layout) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    si.nMin = 0;
+    si.nMax = layout.max;
+    si.nPage = static_cast<UINT>(layout.page);
+    si.nPos = layout.pos;
+    si.nTrackPos = layout.pos;
+    SetScrollInfo(hwnd, bar, &si, TRUE);
+    ShowScrollBar(hwnd, bar, layout.shown);
+}
+
+int ScrollPos(HWND hwnd, int bar) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_POS;
+    GetScrollInfo(hwnd, bar, &si);
+    return si.nPos;
+}
+
+}  // namespace
+
+ScrollbarLayout HorizontalScrollbarFor(int viewportDx, int documentDx, int scrollX) {
+    if (viewportDx >= documentDx)
+        return kNotNeeded;
+    return ScrollbarLayout{documentDx - 1, viewportDx, scrollX, true};
+}
+
+ScrollbarLayout VerticalScrollbarFor(int viewportDy, int documentDy, int scrollY, float zoomVirtual) {
+    if (viewportDy >= documentDy)
+        return kNotNeeded;
+    ScrollbarLayout layout = {documentDy - 1, viewportDy, scrollY, true};
+    if (zoomVirtual != ZoomFitPage) {
+        layout.page = static_cast<int>(std::floor(0.95 * viewportDy));
+        layout.max = documentDy - 1 + layout.page - viewportDy;
+    }
+    return layout;
+}
+
+void UpdateCanvasScrollbars(WindowInfo* win, SizeI documentSize) {
+    DisplayModel* dm = win->dm;
+    if (!dm || !win->hwndCanvas)
+        return;
+    SizeI viewport = dm->ViewportSize();
+    PointI offset = dm->ScrollOffset();
+    ApplyScrollbar(win->hwndCanvas, SB_HORZ, HorizontalScrollbarFor(viewport.dx, documentSize.dx, offset.x));
+    ApplyScrollbar(win->hwndCanvas, SB_VERT,
+                   VerticalScrollbarFor(viewport.dy, documentSize.dy, offset.y, dm->ZoomVirtual()));
+}
+
+void OnCanvasScroll(WindowInfo* win, int bar, int code) {
+    DisplayModel* dm = win->dm;
+    if (!dm)
+        return;
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    GetScrollInfo(win->hwndCanvas, bar, &si);
+    int before = si.nPos;
+    int lineStep = kLineStep;
+    if (bar == SB_VERT && !displayModeContinuous(dm->GetDisplayMode()) && dm->ZoomVirtual() == ZoomFitPage)
+        lineStep = 1;
+    switch (code) {
+        case SB_LINEUP:
+            si.nPos -= lineStep;
+            break;
+        case SB_LINEDOWN:
+            si.nPos += lineStep;
+            break;
+        case SB_PAGEUP:
+            si.nPos -= static_cast<int>(si.nPage);
+            break;
+        case SB_PAGEDOWN:
+            si.nPos += static_cast<int>(si.nPage);
+            break;
+        case SB_THUMBTRACK:
+            si.nPos = si.nTrackPos;
+            break;
+        case SB_TOP:
+            si.nPos = si.nMin;
+            break;
+        case SB_BOTTOM:
+            si.nPos = si.nMax;
+            break;
+        default:
+            break;
+    }
+    // The system clamps the position into the range.
+    si.fMask = SIF_POS;
+    SetScrollInfo(win->hwndCanvas, bar, &si, TRUE);
+    int after = ScrollPos(win->hwndCanvas, bar);
+    if (after == before)
+        return;
+    if (bar == SB_VERT)
+        dm->SetScrollY(after);
+    else
+        dm->SetScrollX(after);
+}
+
+LRESULT OnCanvasMouseWheel(WindowInfo* win, WPARAM wParam, LPARAM) {
+    DisplayModel* dm = win->dm;
+    if (!dm)
+        return 0;
+    int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    if ((GET_KEYSTATE_WPARAM(wParam) & (MK_CONTROL | MK_RBUTTON)) || GetKeyState(VK_CONTROL) < 0) {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        ScreenToClient(win->hwndCanvas, &cursor);
+        PointI fixPoint(cursor.x, cursor.y);
+        dm->ScaleZoom(delta < 0 ? 0.8333333f : 1.2f, &fixPoint);
+        UpdateZoomButtons(win);
+        return 0;
+    }
+    bool continuous = displayModeContinuous(dm->GetDisplayMode());
+    if (!continuous && dm->ZoomVirtual() == ZoomFitContent) {
+        if (delta <= 0)
+            dm->PageForward();
+        else
+            dm->PageBack(0);
+        return 0;
+    }
+    if (gDeltaPerLine == 0)
+        return 0;
+    if (gDeltaPerLine < 0) {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_PAGE;
+        GetScrollInfo(win->hwndCanvas, SB_VERT, &si);
+        int dy = -MulDiv(static_cast<int>(si.nPage), delta, WHEEL_DELTA);
+        if (dy != 0)
+            dm->MoveScrollY(dy, true);
+        return 0;
+    }
+    win->wheelAccumDelta += delta;
+    int before = ScrollPos(win->hwndCanvas, SB_VERT);
+    while (win->wheelAccumDelta >= gDeltaPerLine) {
+        SendMessageW(win->hwndCanvas, WM_VSCROLL, SB_LINEUP, 0);
+        win->wheelAccumDelta -= gDeltaPerLine;
+    }
+    while (win->wheelAccumDelta <= -gDeltaPerLine) {
+        SendMessageW(win->hwndCanvas, WM_VSCROLL, SB_LINEDOWN, 0);
+        win->wheelAccumDelta += gDeltaPerLine;
+    }
+    // At the top or bottom of a page shown alone the wheel turns the page.
+    if (!continuous && win->dm && ScrollPos(win->hwndCanvas, SB_VERT) == before) {
+        if (delta <= 0)
+            win->dm->PageForward();
+        else
+            win->dm->PageBack(-1);
+    }
+    return 0;
+}
+
+void ReadWheelSetting() {
+    UINT lines = 3;
+    if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
+        lines = 3;
+    if (lines == WHEEL_PAGESCROLL)
+        gDeltaPerLine = -1;
+    else if (lines == 0)
+        gDeltaPerLine = 0;
+    else
+        gDeltaPerLine = WHEEL_DELTA / static_cast<int>(lines);
+}

@@ -1,0 +1,3 @@
+#include "TvPdfViewer/ViewerSettings.h"
+
+ViewerSettings gViewerSettings;

@@ -1,0 +1,62 @@
+// Stand-ins for viewer operations whose parts are not built yet: the toolbar
+// with its page and find boxes, the table of contents, the selection, the
+// search, printing, notifications, full screen and presentation, and the
+// keyboard. Each does what can be done without its part (mostly nothing),
+// so that the viewer already calls them where they belong.
+#pragma once
+#include <windows.h>
+
+class WindowInfo;
+
+// ---- Toolbar, page box and find box ----
+
+// Enabled states of the toolbar buttons.
+void UpdateToolbarState(WindowInfo* win);
+// Page box text for the current page and the box's layout in the toolbar.
+void UpdateToolbarPageText(WindowInfo* win, int pageCount);
+void UpdateFindboxState(WindowInfo* win);
+// Focuses the page box or asks for a page number.
+void GoToPageCommand(WindowInfo* win);
+
+// ---- Table of contents ----
+
+void ClearTocBox(WindowInfo* win);
+// Shows the table of contents when tocVisible and the document has one.
+void ShowOrHideToc(WindowInfo* win);
+void ToggleToc(WindowInfo* win);
+void SelectTocItemForPage(WindowInfo* win, int pageNo);
+
+// ---- Selection ----
+
+void ClearSelection(WindowInfo* win, bool alsoText);
+void CopySelection(WindowInfo* win);
+void SelectAll(WindowInfo* win);
+void PaintSelection(WindowInfo* win, HDC hdc);
+
+// ---- Search ----
+
+void AbortFind(WindowInfo* win, bool hideMessage);
+void FindCommand(WindowInfo* win);
+void FindNextCommand(WindowInfo* win);
+void FindPreviousCommand(WindowInfo* win);
+
+// ---- Printing ----
+
+void PrintCommand(WindowInfo* win);
+// Waits until a running print job has ended.
+void WaitForPrintThread(WindowInfo* win);
+
+// ---- Notifications ----
+
+// Removes the notifications of a group (1: messages, 4: page information).
+void RemoveNotifications(WindowInfo* win, int group);
+// The page information notification follows the current page.
+void UpdatePageInfoNotification(WindowInfo* win, int pageNo);
+
+// ---- Full screen, presentation, keyboard ----
+
+void TogglePresentation(WindowInfo* win);
+void ToggleFullScreen(WindowInfo* win);
+// Whether the key was handled.
+bool OnViewerKeyDown(WindowInfo* win, WPARAM key, bool inTextBox);
+bool OnViewerChar(WindowInfo* win, WPARAM ch);

@@ -1,0 +1,67 @@
+#include "TvPdfViewer/ViewerZoom.h"
+
+#include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/WindowInfo.h"
+
+void ZoomAroundSelection(WindowInfo* win, float zoom, bool relative) {
+    if (!win || !win->dm)
+        return;
+    DisplayModel* dm = win->dm;
+    // The fix point: the visible corner of the first visible page. (A shown
+    // selection will take its place once there is one.)
+    PointI fixPoint;
+    bool fixed = false;
+    if (const PageInfo* pageInfo = dm->PageInfoFor(dm->FirstVisiblePage())) {
+        RectI visible = pageInfo->pageOnScreen.Intersect(win->canvasRc);
+        if (!visible.IsEmpty()) {
+            fixPoint = visible.TL();
+            int page = dm->PageAtPoint(fixPoint);
+            fixed = dm->ValidPageNo(page) && dm->PageVisible(page);
+        }
+    }
+    if (relative)
+        dm->ScaleZoom(zoom, fixed ? &fixPoint : nullptr);
+    else
+        dm->SetZoom(zoom, fixed ? &fixPoint : nullptr);
+    UpdateToolbarState(win);
+}
+
+void FitToggle(WindowInfo* win, float zoom, bool continuous) {
+    if (!win || !win->dm)
+        return;
+    DisplayModel* dm = win->dm;
+    DisplayMode target = continuous ? DisplayMode::Continuous : DisplayMode::SinglePage;
+    if (dm->GetDisplayMode() == target && dm->ZoomVirtual() == zoom) {
+        // The toggle is on: back to what it replaced, if known.
+        float previousZoom = win->prevZoomVirtual;
+        if (previousZoom == ZoomInvalid)
+            return;
+        dm->SetDisplayMode(static_cast<DisplayMode>(win->prevDisplayMode));
+        UpdateZoomButtons(win);
+        ZoomAroundSelection(win, previousZoom, false);
+        return;
+    }
+    // From one toggle straight to the other keeps what the first replaced.
+    float savedZoom = win->prevZoomVirtual;
+    int savedMode = win->prevDisplayMode;
+    float zoomBefore = dm->ZoomVirtual();
+    int modeBefore = static_cast<int>(dm->GetDisplayMode());
+    if (dm->GetDisplayMode() != target) {
+        dm->SetDisplayMode(target);
+        UpdateZoomButtons(win);
+    }
+    ZoomAroundSelection(win, zoom, false);
+    if (savedZoom == ZoomInvalid) {
+        win->prevZoomVirtual = zoomBefore;
+        win->prevDisplayMode = modeBefore;
+    } else {
+        win->prevZoomVirtual = savedZoom;
+        win->prevDisplayMode = savedMode;
+    }
+}
+
+void UpdateZoomButtons(WindowInfo* win) {
+    // The buttons' pressed states come with the viewer's toolbar.
+    if (win)
+        win->prevZoomVirtual = ZoomInvalid;
+}

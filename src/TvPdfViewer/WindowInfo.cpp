@@ -1,0 +1,216 @@
+#include "TvPdfViewer/WindowInfo.h"
+
+#include <cmath>
+#include <new>
+
+#include "TvPdfViewer/EngineManager.h"
+#include "TvPdfViewer/RenderCache.h"
+#include "TvPdfViewer/UIWorkQueue.h"
+#include "TvPdfViewer/ViewerInvariant.h"
+#include "TvPdfViewer/ViewerScrollbars.h"
+#include "TvPdfViewer/ViewerSettings.h"
+#include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/ViewerZoom.h"
+#include "TvPdfViewer/utils/WinUtil.h"
+
+WindowInfo* gWindow = nullptr;
+
+namespace {
+
+constexpr char kUnit[] = "TvPdfViewer/WindowInfo";
+
+constexpr WCHAR kEmptyViewerTitle[] = L"Tavrel Pdf & Xps Viewer";
+
+class RepaintCanvasWorkItem : public UIThreadWorkItem {
+public:
+    RepaintCanvasWorkItem(WindowInfo* win, UINT delay) : UIThreadWorkItem(win), delay(delay) {}
+
+    void Execute() override {
+        if (!win)
+            return;
+        if (delay == 0)
+            win->OnRepaintTimer();
+        else if (!win->delayedRepaintTimer)
+            win->delayedRepaintTimer = SetTimer(win->hwndCanvas, kRepaintTimerId, delay, nullptr);
+    }
+
+private:
+    UINT delay;
+};
+
+}  // namespace
+
+WindowInfo::WindowInfo(HWND frame) : hwndFrame(frame) {
+    HDC hdc = GetDC(frame);
+    if (hdc) {
+        dpi = GetDeviceCaps(hdc, LOGPIXELSY);
+        ReleaseDC(frame, hdc);
+    }
+    uiScale = static_cast<float>(std::ceil(dpi * 4 / 96.0) * 0.25);
+}
+
+WindowInfo::~WindowInfo() {
+    // Deleting the model waits for the render thread to let go of it; what
+    // that thread queued for this viewer afterwards is dropped below.
+    DisplayModel* model = dm;
+    dm = nullptr;
+    delete model;
+    delete buffer;
+    buffer = nullptr;
+    if (delayedRepaintTimer && hwndCanvas)
+        KillTimer(hwndCanvas, kRepaintTimerId);
+    if (hwndCanvas)
+        SetWindowLongPtrW(hwndCanvas, GWLP_USERDATA, 0);
+    if (hwndFrame)
+        SetWindowLongPtrW(hwndFrame, GWLP_USERDATA, 0);
+    DiscardWorkItemsFor(this);
+}
+
+WCHAR* WindowInfo::AskPassword(const WCHAR*, const unsigned char*, unsigned char*, bool* saveKey) {
+    // No password dialog yet: an encrypted document fails to load as if the
+    // user had cancelled.
+    if (saveKey)
+        *saveKey = false;
+    return nullptr;
+}
+
+void WindowInfo::RepaintCanvas() { RepaintAsync(0); }
+
+void WindowInfo::CurrentPageChanged(int pageNo) {
+    if (!TV_INVARIANT(kUnit, dm && dm->PageCount() > 0))
+        return;
+    if (pageNo != -1) {
+        UpdateToolbarPageText(this, dm->PageCount());
+        UpdateToolbarState(this);
+    }
+    if (pageNo == currPageNo)
+        return;
+    SelectTocItemForPage(this, pageNo);
+    currPageNo = pageNo;
+    UpdatePageInfoNotification(this, pageNo);
+}
+
+void WindowInfo::DocumentSizeChanged(SizeI documentSize) { UpdateCanvasScrollbars(this, documentSize); }
+
+void WindowInfo::PageNeedsRendering(int pageNo) {
+    if (!TV_INVARIANT(kUnit, dm))
+        return;
+    if (RenderCache* cache = TheRenderCache())
+        cache->RequestPage(dm, pageNo, this);
+}
+
+int WindowInfo::ScreenDpi() { return dpi; }
+
+void WindowInfo::ReleaseModel(DisplayModel* model) {
+    RenderCache* cache = TheRenderCache();
+    if (!cache)
+        return;
+    cache->CancelFor(model);
+    cache->Evict(model, -1, nullptr);
+}
+
+void WindowInfo::LoadDocument(IStream* stream, int engineType) {
+    AbortFind(this, false);
+    if (dm) {
+        // One document per viewer; a second load replaces the first.
+        DisplayModel* old = dm;
+        dm = nullptr;
+        delete old;
+    }
+
+    DisplayModel* model = new (std::nothrow) DisplayModel(this);
+    if (model && !model->Load(CreateEngine(engineType, stream, this), engineType)) {
+        delete model;
+        model = nullptr;
+    }
+    dm = model;
+    docOpened = true;
+    ClearTocBox(this);
+
+    int mode = gViewerSettings.defaultDisplayMode;
+    if (dm && !dm->SetInitialView(IsKnownDisplayMode(mode) ? static_cast<DisplayMode>(mode) : DisplayMode::Automatic,
+                                  CanvasSizeWithoutScrollbars())) {
+        // No page table (out of memory): as a document that cannot be read.
+        delete dm;
+        dm = nullptr;
+    }
+    if (dm) {
+        tocVisible = true;
+        dm->Layout(gViewerSettings.defaultZoom, 0);
+        InvalidateCanvas(false);
+        UpdateFindboxState(this);
+        if (dm->PageCount() >= 1)
+            UpdateToolbarPageText(this, dm->PageCount());
+        if (hwndPageBox)
+            SetWindowStyleBits(hwndPageBox, ES_NUMBER, !dm->Engine()->HasPageLabels());
+        dm->RestoreViewPosition(ViewPosition(1, -1, -1));
+        UpdateZoomButtons(this);
+    }
+    ShowOrHideToc(this);
+    InvalidateCanvas(true);
+    UpdateToolbarAndTitle();
+    if (!dm)
+        InvalidateCanvas(false);
+}
+
+void WindowInfo::CloseDocument() {
+    if (dm)
+        dm->MarkClosing();
+    if (presentation)
+        TogglePresentation(this);
+    tocVisible = false;
+    ShowOrHideToc(this);
+    ClearTocBox(this);
+    AbortFind(this, true);
+    DisplayModel* model = dm;
+    dm = nullptr;
+    delete model;
+    docOpened = false;
+    currPageNo = 0;
+    RemoveNotifications(this, 1);
+    RemoveNotifications(this, 4);
+    UpdateToolbarPageText(this, 0);
+    ClearSelection(this, true);
+    InvalidateCanvas(false);
+    UpdateFindboxState(this);
+    SetFocus(hwndFrame);
+    UpdateToolbarAndTitle();
+}
+
+void WindowInfo::RepaintAsync(UINT delay) {
+    UIThreadWorkItem* item = new (std::nothrow) RepaintCanvasWorkItem(this, delay);
+    if (item)
+        QueueWorkItem(item);
+}
+
+void WindowInfo::InvalidateCanvas(bool updateNow) {
+    if (!hwndCanvas)
+        return;
+    InvalidateRect(hwndCanvas, nullptr, FALSE);
+    if (updateNow)
+        UpdateWindow(hwndCanvas);
+}
+
+void WindowInfo::OnRepaintTimer() {
+    delayedRepaintTimer = 0;
+    KillTimer(hwndCanvas, kRepaintTimerId);
+    InvalidateCanvas(false);
+}
+
+SizeI WindowInfo::CanvasSizeWithoutScrollbars() const {
+    SizeI size(canvasRc.dx, canvasRc.dy);
+    LONG_PTR style = hwndCanvas ? GetWindowLongPtrW(hwndCanvas, GWL_STYLE) : 0;
+    if (style & WS_VSCROLL)
+        size.dx += GetSystemMetrics(SM_CXVSCROLL);
+    if (style & WS_HSCROLL)
+        size.dy += GetSystemMetrics(SM_CYHSCROLL);
+    return size;
+}
+
+void WindowInfo::UpdateToolbarAndTitle() {
+    UpdateToolbarState(this);
+    if (!dm && hwndCanvas)
+        ShowScrollBar(hwndCanvas, SB_BOTH, FALSE);
+    if (!docOpened)
+        SetWindowTextW(hwndFrame, kEmptyViewerTitle);
+}

@@ -1,0 +1,112 @@
+// The state of the one viewer: its windows, the open document's display
+// model, and what the model reports back to the window.
+#pragma once
+#include <windows.h>
+#include <objidl.h>
+
+#include "TvPdfViewer/DisplayModel.h"
+#include "TvPdfViewer/utils/BaseUtil.h"
+#include "TvPdfViewer/utils/OffscreenBuffer.h"
+
+// What a mouse button is doing on the canvas.
+enum MouseAction {
+    MA_IDLE = 0,
+    MA_DRAGGING = 1,
+    MA_RIGHT_DRAGGING = 2,
+    MA_SELECTING = 3,
+    MA_AUTO_SCROLLING = 4,
+    MA_SELECTING_TEXT = 5,
+};
+
+// The canvas's timer for delayed repaints.
+constexpr UINT_PTR kRepaintTimerId = 1;
+
+class WindowInfo : public DisplayModelCallback {
+public:
+    // Measures the frame's resolution; the canvas and the other windows are
+    // made afterwards (CreateViewer).
+    explicit WindowInfo(HWND hwndFrame);
+    // Closes the document (waiting for the render thread to let go of it)
+    // and drops the work queued for this viewer.
+    ~WindowInfo() override;
+    WindowInfo(const WindowInfo&) = delete;
+    WindowInfo& operator=(const WindowInfo&) = delete;
+
+    // ---- PasswordUI, DisplayModelCallback ----
+
+    WCHAR* AskPassword(const WCHAR* fileName, const unsigned char* fileDigest, unsigned char* decryptionKey,
+                       bool* saveKey) override;
+    // Any thread.
+    void RepaintCanvas() override;
+    void CurrentPageChanged(int pageNo) override;
+    void DocumentSizeChanged(SizeI documentSize) override;
+    void PageNeedsRendering(int pageNo) override;
+    int ScreenDpi() override;
+    void ReleaseModel(DisplayModel* model) override;
+
+    // ---- The document ----
+
+    bool IsAboutWindow() const { return !docOpened; }
+    bool IsDocLoaded() const { return dm != nullptr; }
+    // Opens the document in the stream with an engine of the given type
+    // (EngineManager.h); dm stays none when that fails.
+    void LoadDocument(IStream* stream, int engineType);
+    void CloseDocument();
+
+    // ---- The canvas ----
+
+    // Any thread: repaint now (delay 0) or after `delay` ms; delayed
+    // requests while one is pending fold into it.
+    void RepaintAsync(UINT delay);
+    void InvalidateCanvas(bool updateNow);
+    // Canvas timer 1: the delayed repaint is due.
+    void OnRepaintTimer();
+    // The canvas client size the model lays out for: canvasRc plus the
+    // scroll bars that are currently shown.
+    SizeI CanvasSizeWithoutScrollbars() const;
+    void PaintCanvas();
+    void DrawDocument(HDC hdc, RectI area);
+    void UpdateToolbarAndTitle();
+
+    bool docOpened = false;
+    DisplayModel* dm = nullptr;
+
+    HWND hwndFrame = nullptr;
+    HWND hwndCanvas = nullptr;
+    // Toolbar with page box and find box; none while the viewer has none.
+    HWND hwndToolbar = nullptr;
+    HWND hwndReBar = nullptr;
+    HWND hwndFindBox = nullptr;
+    HWND hwndPageBox = nullptr;
+    // Table of contents and its splitter; none while there is none.
+    HWND hwndTocBox = nullptr;
+    HWND hwndTocTree = nullptr;
+    bool tocLoaded = false;
+    bool tocVisible = false;
+    HWND hwndSplitter = nullptr;
+    HWND hwndInfotip = nullptr;
+
+    int dpi = 96;
+    // dpi / 96 rounded up to a quarter.
+    float uiScale = 1.0f;
+    OffscreenBuffer* buffer = nullptr;
+
+    int mouseAction = MA_IDLE;
+    bool showSelection = false;
+    bool fullScreen = false;
+    bool presentation = false;
+
+    // Zoom and display mode before a fit toggle switched them (ZoomInvalid:
+    // none).
+    float prevZoomVirtual = ZoomInvalid;
+    int prevDisplayMode = 0;
+
+    RectI canvasRc;
+    // The page CurrentPageChanged last handled; 0 = none.
+    int currPageNo = 0;
+    int wheelAccumDelta = 0;
+    UINT_PTR delayedRepaintTimer = 0;
+};
+
+// The viewer while it exists; none otherwise.
+extern WindowInfo* gWindow;

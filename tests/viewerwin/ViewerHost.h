@@ -1,0 +1,38 @@
+// A top-level test window that embeds the viewer the way the reader's main
+// frame does, reading back what the canvas shows, and the PDF files the
+// viewer tests open.
+#pragma once
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PixelBuffer.h"
+#include "TvPdfViewer/PdfXpsFrame.h"
+
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    bool Load(const std::string& bytes) { return LoadViewerDocument(bytes.data(), bytes.size()); }
+    // Pumps messages until cond holds; false after 20 s.
+    static bool PumpUntil(const std::function<bool()>& cond);
+    // Pumps until every visible page is shown from current bitmaps and the
+    // canvas has painted them.
+    bool WaitUntilRendered();
+    // With --shots=DIR the canvas is saved there as NAME.bmp; --hold=MS
+    // shows the window that long first.
+    void SaveShot(const wchar_t* name);
+
+    HWND host = nullptr;
+    ViewerWindows* windows = nullptr;
+};
+
+// A PDF of `count` pages of 300 x 400 points, each with a black bar from
+// (100, 250) to (200, 300) in page units.
+std::string BarPagesPdf(int count);
+// A PDF whose pages take long to render: thousands of small filled squares.
+std::string SlowPagesPdf(int count);

@@ -1,0 +1,283 @@
+// The viewer embedded in a host window: opening, painting, the scroll bars,
+// the frame's commands and going away while pages render.
+#include <thread>
+
+#include "TvPdfViewer/EngineManager.h"
+#include "TvPdfViewer/RenderCache.h"
+#include "TvPdfViewer/UIWorkQueue.h"
+#include "TvPdfViewer/ViewerCommands.h"
+#include "TvPdfViewer/ViewerScrollbars.h"
+#include "ViewerHost.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+constexpr COLORREF kCanvasGrey = RGB(0x33, 0x33, 0x33);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kLoadErrorYellow = RGB(255, 216, 0);
+
+bool IsDark(COLORREF c) { return GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) < 60; }
+
+void SendCommand(int id) { SendMessageW(gWindow->hwndFrame, WM_COMMAND, id, 0); }
+
+}  // namespace
+
+TEST_F(ViewerTest, ThePagesArePaintedWhiteWithTheirInkOnTheDarkCanvas) {
+    ASSERT_TRUE(Load(BarPagesPdf(3)));
+    ASSERT_TRUE(WaitUntilRendered());
+    SaveShot(L"viewer_pages");
+
+    DisplayModel* dm = gWindow->dm;
+    const RectI& page = dm->PageInfoFor(1)->pageOnScreen;
+    PixelBuffer pixels = PixelBuffer::OfClientArea(gWindow->hwndCanvas);
+    ASSERT_EQ(SizeI(pixels.Width(), pixels.Height()), gWindow->canvasRc.GetSize());
+    // The bar's middle, a point of the page beside it, and the canvas left
+    // of the page.
+    PointI ink = dm->PageToScreen(1, PointD(150, 275));
+    EXPECT_TRUE(IsDark(pixels.At(ink.x, ink.y)));
+    PointI paper = dm->PageToScreen(1, PointD(50, 350));
+    EXPECT_EQ(pixels.At(paper.x, paper.y), kWhite);
+    ASSERT_GT(page.x, 3);
+    EXPECT_EQ(pixels.At(page.x / 2, page.y + page.dy / 2), kCanvasGrey);
+    EXPECT_EQ(pixels.At(page.x + page.dx / 2, page.y + page.dy + 1), kCanvasGrey);
+}
+
+TEST_F(ViewerTest, BytesThatAreNoDocumentShowTheLoadErrorAndTheFrameKeepsWorking) {
+    EXPECT_FALSE(Load("abc"));
+    EXPECT_EQ(gWindow->dm, nullptr);
+    EXPECT_TRUE(gWindow->docOpened);
+    testsupport::PumpFor(100);
+    UpdateWindow(gWindow->hwndCanvas);
+    SaveShot(L"viewer_load_error");
+    PixelBuffer pixels = PixelBuffer::OfClientArea(gWindow->hwndCanvas);
+    EXPECT_GT(pixels.CountColour(kLoadErrorYellow), 20);
+    EXPECT_EQ(pixels.At(3, 3), kCanvasGrey);
+    EXPECT_EQ(GetWindowLongPtrW(gWindow->hwndCanvas, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0);
+
+    // Commands that need a document do nothing.
+    for (int id : {CmdNextPage, CmdLastPage, CmdRotateRight, CmdZoomIn, CmdFitPageSingle, CmdHistoryBack})
+        SendCommand(id);
+    EXPECT_EQ(gWindow->dm, nullptr);
+}
+
+TEST_F(ViewerTest, TheEngineIsChosenByTheDocumentsFirstBytes) {
+    EXPECT_EQ(EngineTypeForBytes("PK\x03\x04rest", 8), kEngineTypeXps);
+    EXPECT_EQ(EngineTypeForBytes("PK\x03", 3), kEngineTypePdf);
+    EXPECT_EQ(EngineTypeForBytes("%PDF-1.4", 8), kEngineTypePdf);
+    EXPECT_EQ(EngineTypeForBytes("", 0), kEngineTypePdf);
+    // There is no XPS engine yet: such a document does not load.
+    EXPECT_FALSE(Load(std::string("PK\x03\x04", 4) + BarPagesPdf(1)));
+    EXPECT_EQ(gWindow->dm, nullptr);
+}
+
+TEST(ViewerWithoutWindow, LoadingWithoutAViewerFails) {
+    ASSERT_EQ(gWindow, nullptr);
+    std::string pdf = BarPagesPdf(1);
+    EXPECT_FALSE(LoadViewerDocument(pdf.data(), pdf.size()));
+}
+
+TEST(ViewerScrollbars, APageStepKeepsFivePercentOfTheViewExceptWhenFittingPages) {
+    struct Case {
+        const char* name;
+        ScrollbarLayout got, expected;
+    } cases[] = {
+        {"3000 pixels in a 1000-pixel view", VerticalScrollbarFor(1000, 3000, 0, 100), {2949, 950, 0, true}},
+        {"fit page", VerticalScrollbarFor(1000, 3000, 500, ZoomFitPage), {2999, 1000, 500, true}},
+        {"fit width", VerticalScrollbarFor(1000, 3000, 500, ZoomFitWidth), {2949, 950, 500, true}},
+        {"not taller than the view", VerticalScrollbarFor(1000, 1000, 0, 100), {99, 100, 0, false}},
+        {"wider than the view", HorizontalScrollbarFor(800, 1600, 30), {1599, 800, 30, true}},
+        {"as wide as the view", HorizontalScrollbarFor(800, 800, 0), {99, 100, 0, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.got.max, c.expected.max);
+        EXPECT_EQ(c.got.page, c.expected.page);
+        EXPECT_EQ(c.got.pos, c.expected.pos);
+        EXPECT_EQ(c.got.shown, c.expected.shown);
+    }
+    // The largest position stays document minus view.
+    ScrollbarLayout v = cases[0].got;
+    EXPECT_EQ(v.max - v.page + 1, 2000);
+}
+
+TEST_F(ViewerTest, TheScrollBarsFollowTheModelAndScrollIt) {
+    ASSERT_TRUE(Load(BarPagesPdf(6)));
+    DisplayModel* dm = gWindow->dm;
+    HWND canvas = gWindow->hwndCanvas;
+    ASSERT_TRUE(GetWindowLongPtrW(canvas, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_FALSE(GetWindowLongPtrW(canvas, GWL_STYLE) & WS_HSCROLL);
+
+    SizeI viewport = dm->ViewportSize(), document = dm->DocumentSize();
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    GetScrollInfo(canvas, SB_VERT, &si);
+    ScrollbarLayout expected = VerticalScrollbarFor(viewport.dy, document.dy, 0, dm->ZoomVirtual());
+    EXPECT_EQ(si.nMax, expected.max);
+    EXPECT_EQ(static_cast<int>(si.nPage), expected.page);
+    EXPECT_EQ(si.nPos, 0);
+
+    SendMessageW(canvas, WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(dm->ScrollOffset().y, expected.page);
+    SendMessageW(canvas, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(dm->ScrollOffset().y, document.dy - viewport.dy);
+    SendMessageW(canvas, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(dm->ScrollOffset().y, document.dy - viewport.dy - 16);
+    // One wheel notch down scrolls by lines.
+    SendMessageW(canvas, WM_VSCROLL, SB_TOP, 0);
+    SendMessageW(canvas, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_GT(dm->ScrollOffset().y, 0);
+    EXPECT_EQ(dm->CurrentPage(), 1);
+    ASSERT_TRUE(WaitUntilRendered());
+    SaveShot(L"viewer_scrolled");
+}
+
+TEST_F(ViewerTest, FrameCommandsChangePageModeZoomAndRotation) {
+    ASSERT_TRUE(Load(BarPagesPdf(5)));
+    DisplayModel* dm = gWindow->dm;
+    struct Step {
+        int command;
+        int page;
+        DisplayMode mode;
+        float zoom;
+        int rotation;
+    } steps[] = {
+        {CmdNextPage, 2, DisplayMode::Continuous, 100, 0},
+        {CmdLastPage, 5, DisplayMode::Continuous, 100, 0},
+        {CmdHistoryBack, 2, DisplayMode::Continuous, 100, 0},
+        {CmdHistoryForward, 5, DisplayMode::Continuous, 100, 0},
+        {CmdFirstPage, 1, DisplayMode::Continuous, 100, 0},
+        {CmdToggleContinuous, 1, DisplayMode::SinglePage, 100, 0},
+        {CmdFacing, 1, DisplayMode::Facing, 100, 0},
+        {CmdSinglePage, 1, DisplayMode::SinglePage, 100, 0},
+        {CmdRotateRight, 1, DisplayMode::SinglePage, 100, 90},
+        {CmdRotateLeft, 1, DisplayMode::SinglePage, 100, 0},
+        {CmdZoomIn, 1, DisplayMode::SinglePage, 120, 0},
+        {CmdActualSize, 1, DisplayMode::SinglePage, 100, 0},
+        // Fit width switches to continuous; the same toggle returns.
+        {CmdFitWidthContinuous, 1, DisplayMode::Continuous, ZoomFitWidth, 0},
+        {CmdFitWidthContinuous, 1, DisplayMode::SinglePage, 100, 0},
+        // From one fit toggle to the other and back to what was before both.
+        {CmdFitWidthContinuous, 1, DisplayMode::Continuous, ZoomFitWidth, 0},
+        {CmdFitPageSingle, 1, DisplayMode::SinglePage, ZoomFitPage, 0},
+        {CmdFitPageSingle, 1, DisplayMode::SinglePage, 100, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        SendCommand(step.command);
+        EXPECT_EQ(dm->CurrentPage(), step.page);
+        EXPECT_EQ(dm->GetDisplayMode(), step.mode);
+        EXPECT_NEAR(dm->ZoomVirtual(), step.zoom, 0.01);
+        EXPECT_EQ(dm->Rotation(), step.rotation);
+    }
+}
+
+TEST_F(ViewerTest, WorkQueuedByAnotherThreadRunsWhenTheCanvasWakes) {
+    struct Flag : UIThreadWorkItem {
+        explicit Flag(bool* ran) : UIThreadWorkItem(gWindow), ran(ran) {}
+        void Execute() override { *ran = GetCurrentThreadId() == uiThread; }
+        bool* ran;
+        DWORD uiThread = 0;
+    };
+    bool ran = false;
+    DWORD uiThread = GetCurrentThreadId();
+    std::thread([&] {
+        auto* item = new Flag(&ran);
+        item->uiThread = uiThread;
+        QueueWorkItem(item);
+    }).join();
+    EXPECT_TRUE(PumpUntil([&] { return ran; }));
+}
+
+TEST_F(ViewerTest, DestroyingTheViewerWhilePagesRenderNeitherHangsNorLeavesBitmaps) {
+    for (int round = 0; round < 3; round++) {
+        SCOPED_TRACE(round);
+        if (!gWindow) {
+            free(windows);
+            windows = CreateViewer(host, GetModuleHandleW(nullptr));
+            ASSERT_TRUE(windows);
+            SendMessageW(host, WM_SIZE, SIZE_RESTORED, 0);
+        }
+        ASSERT_TRUE(Load(SlowPagesPdf(4)));
+        // Let the first render start, then close at once.
+        testsupport::PumpFor(round * 30);
+        if (round == 1) {
+            // The close command first: the viewer stays, empty.
+            SendCommand(CmdCloseDocument);
+            EXPECT_EQ(gWindow->dm, nullptr);
+            EXPECT_FALSE(gWindow->docOpened);
+            WCHAR title[64] = {};
+            GetWindowTextW(gWindow->hwndFrame, title, 64);
+            EXPECT_STREQ(title, L"Tavrel Pdf & Xps Viewer");
+            EXPECT_TRUE(TheRenderCache()->Idle());
+        }
+        HWND frame = gWindow->hwndFrame;
+        DestroyViewer(gWindow);
+        EXPECT_EQ(gWindow, nullptr);
+        EXPECT_FALSE(IsWindow(frame));
+        EXPECT_TRUE(TheRenderCache()->Idle());
+        EXPECT_EQ(TheRenderCache()->CachedCount(), 0);
+        testsupport::PumpFor(20);
+    }
+}
+
+TEST_F(ViewerTest, DestroyingTheHostWindowTakesTheViewerWithIt) {
+    ASSERT_TRUE(Load(BarPagesPdf(2)));
+    DestroyWindow(host);
+    host = nullptr;
+    EXPECT_EQ(gWindow, nullptr);
+    EXPECT_TRUE(TheRenderCache()->Idle());
+    EXPECT_EQ(TheRenderCache()->CachedCount(), 0);
+}
+
+TEST_F(ViewerTest, AThousandPagePdfShowsItsFirstPageAndScrollsToTheEndWithinTheCache) {
+    ASSERT_TRUE(Load(BarPagesPdf(1000)));
+    ASSERT_TRUE(WaitUntilRendered());
+    DisplayModel* dm = gWindow->dm;
+    PointI ink = dm->PageToScreen(1, PointD(150, 275));
+    EXPECT_TRUE(IsDark(PixelBuffer::OfClientArea(gWindow->hwndCanvas).At(ink.x, ink.y)));
+
+    // Page by page down to the end, painting as the user would see it.
+    HWND canvas = gWindow->hwndCanvas;
+    for (int i = 0; i < 200; i++) {
+        SendMessageW(canvas, WM_VSCROLL, SB_PAGEDOWN, 0);
+        UpdateWindow(canvas);
+        EXPECT_LE(TheRenderCache()->CachedCount(), MAX_BITMAPS_CACHED);
+    }
+    SendMessageW(canvas, WM_VSCROLL, SB_BOTTOM, 0);
+    ASSERT_TRUE(WaitUntilRendered());
+    ink = dm->PageToScreen(1000, PointD(150, 275));
+    EXPECT_EQ(dm->CurrentPage(), 1000);
+    EXPECT_TRUE(IsDark(PixelBuffer::OfClientArea(canvas).At(ink.x, ink.y)));
+    EXPECT_LE(TheRenderCache()->CachedCount(), MAX_BITMAPS_CACHED);
+    SaveShot(L"viewer_last_page");
+}
+
+TEST_F(ViewerTest, BitmapsOfAnEarlierLoadArePaintedWithTheStaleCue) {
+    ASSERT_TRUE(Load(BarPagesPdf(2)));
+    ASSERT_TRUE(WaitUntilRendered());
+    DisplayModel* dm = gWindow->dm;
+    // Marked as handed over from a previous load of the same document.
+    TheRenderCache()->HandOver(dm, dm);
+
+    RectI area = gWindow->canvasRc;
+    PixelBuffer painted(area.dx, area.dy);
+    gWindow->DrawDocument(painted.Dc(), area);
+
+    // The cue sits in the top-right corner of the page: 16 pixels at
+    // 96 dpi, half its size in from the edges.
+    SizeI viewport = dm->ViewportSize();
+    RectI bounds = dm->PageInfoFor(1)->pageOnScreen.Intersect(RectI(0, 0, viewport.dx, viewport.dy));
+    int s = static_cast<int>(16 * gWindow->uiScale);
+    int blue = 0;
+    for (int y = bounds.y + s / 2; y < bounds.y + s / 2 + s; y++) {
+        for (int x = bounds.x + bounds.dx - 3 * s / 2; x < bounds.x + bounds.dx - s / 2; x++) {
+            COLORREF c = painted.At(x, y);
+            blue += GetBValue(c) > 150 && GetRValue(c) < 120;
+        }
+    }
+    EXPECT_GT(blue, s);
+    // Ink still comes from the stretched old bitmap.
+    PointI ink = dm->PageToScreen(1, PointD(150, 275));
+    EXPECT_TRUE(IsDark(painted.At(ink.x, ink.y)));
+}
