@@ -1,4 +1,4 @@
-// tv_bench [--repeat=N] [--pages=N] [--text-pages=N] [--only=open|render|text]
+// tv_bench [--repeat=N] [--pages=N] [--text-pages=N] [--only=open|render|text|layout]
 //          [--zoom=Z] DOCUMENT...
 // Measures our engine against raw MuPDF calls on the same bytes, in this one
 // process, and prints RESULT lines (see Benchmarks.h).
@@ -64,6 +64,8 @@ int wmain(int argc, wchar_t** argv) {
             }
             if (only.empty() || only == L"text")
                 bench::BenchText(doc, options);
+            if (only.empty() || only == L"layout")
+                bench::BenchLayout(doc, options);
         }
     }
     CoUninitialize();

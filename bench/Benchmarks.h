@@ -25,6 +25,9 @@ void BenchRender(const DocumentBytes& doc, const Options& options, float zoom);
 // Opens the document with both variants and renders page 1 once with `variant`
 // ("ours", "raw"; anything else renders nothing): the unit of instruction counts.
 void RenderOnce(const DocumentBytes& doc, const std::wstring& variant, float zoom);
+// Re-layout of the whole document for a new zoom, and a scroll from the first
+// page to the last, on our display model (no raw counterpart).
+void BenchLayout(const DocumentBytes& doc, const Options& options);
 // Page text with character boxes.
 void BenchText(const DocumentBytes& doc, const Options& options);
 

@@ -91,7 +91,7 @@ awk -F'\t' '
       ratio = (med[k, "raw"] > 0) ? sprintf("%.2f", med[k, "ours"] / med[k, "raw"]) : "–"
       split_ = ((k, "ours:load") in med) ? sprintf("%.2f / %.2f / %.2f", med[k, "ours:load"], med[k, "ours:first"], med[k, "ours:again"]) : "–"
       printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", parts[1], parts[2], unit[k],
-        cell[k, "ours"], cell[k, "raw"], ratio,
+        cell[k, "ours"], ((k, "raw") in cell) ? cell[k, "raw"] : "–", ratio,
         ((k, "mutool") in cell) ? cell[k, "mutool"] : "–", ((k, "pdftoppm") in cell) ? cell[k, "pdftoppm"] : "–", split_
     }
   }' "$raw" | tee "$out"
