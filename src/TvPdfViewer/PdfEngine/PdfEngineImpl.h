@@ -120,9 +120,11 @@ private:
     bool TryPassword(const WCHAR* password);
     bool FinishLoading();
     void CloseDocument();
-    // Reads the outline, embedded files, information dictionary and page
-    // labels (under docLock); frees them again.
+    // Reads the embedded files, information dictionary and page labels and
+    // finds the outline (under docLock); frees them again.
     void LoadDocumentStructure();
+    // Reads the outline once, when the table of contents is first wanted.
+    void EnsureOutline();
     void FreeDocumentStructure();
     WCHAR* VersionText();
     void CompleteLinks(PdfPageSlot* slot, pdf_page* page);
@@ -145,6 +147,10 @@ private:
     PdfPageSlot* pages = nullptr;
     PdfPageRun* runCache[MAX_PAGE_RUNS] = {};
     RectD* pageBoxes = nullptr;  // an all-zero box: not computed yet
+    // The outline is read when the table of contents is first built: reading
+    // it resolves every entry's destination, which would slow every open.
+    pdf_obj* outlineFirst = nullptr;  // the first top-level item, kept
+    bool outlineLoaded = false;       // set under docLock
     PdfOutlineEntry* outline = nullptr;
     PdfOutlineEntry* attachments = nullptr;  // the embedded files, listed like the outline
     pdf_obj* info = nullptr;                 // the document information dictionary

@@ -29,9 +29,11 @@ DocToCItem* BuildItems(CPdfEngine* engine, PdfOutlineEntry* entry, int* counter)
 
 }  // namespace
 
-bool CPdfEngine::HasOutline() { return outline || attachments; }
+// A /First item always gives at least one entry, so this needs no reading.
+bool CPdfEngine::HasOutline() { return outlineFirst || attachments; }
 
 DocToCItem* CPdfEngine::BuildOutline() {
+    EnsureOutline();
     int counter = 0;
     DocToCItem* toc = BuildItems(this, outline, &counter);
     DocToCItem* files = BuildItems(this, attachments, &counter);
