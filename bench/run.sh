@@ -82,7 +82,7 @@ fi
 # One row per document and measure: every variant's median (min-max), and ours/raw.
 awk -F'\t' '
   { key = $2 "\t" $3; if (!(key in seen)) { seen[key] = 1; order[++n] = key }
-    cell[key, $4] = sprintf("%.2f (%.2f–%.2f)", $6, $5, $7); med[key, $4] = $6; unit[key] = $8 }
+    cell[key, $4] = sprintf("%.3f (%.3f–%.3f)", $6, $5, $7); med[key, $4] = $6; unit[key] = $8 }
   END {
     print "| document | measure | unit | ours | raw MuPDF | ours/raw | mutool draw | pdftoppm | ours: page load / first render / render again |"
     print "|---|---|---|---|---|---|---|---|---|"
