@@ -54,16 +54,14 @@ for doc in "$@"; do
 done
 
 # Instructions of one page render (page 1 at zoom 1), counted by callgrind:
-# stable from run to run, unlike times. Each count is the run's total minus a
-# run that opens the document the same way and renders nothing.
+# far steadier than times. Each count is the run's total minus a run that
+# opens the document the same way and renders nothing.
 callgrind_ir() {  # variant document
   local dir out
   dir=$(mktemp -d)
-  # Wine's loader itself runs under valgrind (the environment as tools/wine-run sets it).
-  WINEPREFIX=${TAVREL_WINEPREFIX:-/var/cache/tavrel/wine64-test} WINEDEBUG=-all LANG=zh_CN.UTF-8 \
-    WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d" \
-    valgrind --tool=callgrind --trace-children=yes --callgrind-out-file="$dir/cg.%p" \
-    /usr/lib/wine/wine64 "$build/bench/tv_bench.exe" --single="$1" --zoom=1.0 "Z:${2//\//\\}" \
+  # Wine's loader itself runs under valgrind.
+  TAVREL_WINE_WRAPPER="valgrind --tool=callgrind --trace-children=yes --callgrind-out-file=$dir/cg.%p" \
+    "$here/../tools/wine-run" "$build/bench/tv_bench.exe" --single="$1" --zoom=1.0 "Z:${2//\//\\}" \
     >/dev/null 2>&1 || true
   out=$(grep -l '^cmd:.*tv_bench' "$dir"/cg.* 2>/dev/null | head -n 1)
   [ -n "$out" ] && awk '/^summary:/ {print $2}' "$out"
