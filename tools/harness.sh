@@ -92,7 +92,9 @@ tv_wine() {
 tv_prefix() {
   local kind=${1:-test}
   tv_locale
-  export TAVREL_WINEPREFIX=$TAVREL_CACHE/wine64-$kind
+  # TAVREL_PREFIX_TAG gives a work tree a prefix (and wineserver) of its own,
+  # so that two trees can run their tests at the same time.
+  export TAVREL_WINEPREFIX=$TAVREL_CACHE/wine64-$kind${TAVREL_PREFIX_TAG:+-$TAVREL_PREFIX_TAG}
   local stamp="$TAVREL_WINEPREFIX/.tavrel-prefix-$PREFIX_RECIPE"
   [ -f "$stamp" ] && return 0
   tv_log "preparing the Wine prefix $TAVREL_WINEPREFIX"
