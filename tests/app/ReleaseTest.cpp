@@ -1,0 +1,198 @@
+// What Windows reads from the built reader before it runs a line of it: the
+// application manifest (common controls 6, dpi awareness) and the version
+// resource; and the version the about box shows.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <string>
+#include <vector>
+
+#include "TavrelVersion.h"
+#include "app/FrameFixture.h"
+#include "app/ResourceIds.h"
+#include "app/VersionText.h"
+#include "support/DialogWatcher.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::wstring ReaderPath() {
+    return testsupport::HostPathToWindows(testsupport::CommandLineOption(L"reader"));
+}
+
+// The reader's manifest, read back by the system into an activation context.
+class ReaderManifest : public testing::Test {
+protected:
+    void SetUp() override {
+        reader_ = ReaderPath();
+        ASSERT_FALSE(reader_.empty()) << "pass --reader=PATH";
+        ACTCTXW ctx = {};
+        ctx.cbSize = sizeof(ctx);
+        ctx.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+        ctx.lpSource = reader_.c_str();
+        ctx.lpResourceName = CREATEPROCESS_MANIFEST_RESOURCE_ID;
+        actCtx_ = CreateActCtxW(&ctx);
+        ASSERT_NE(actCtx_, INVALID_HANDLE_VALUE) << "no usable manifest in " << testing::PrintToString(reader_)
+                                                 << ", error " << GetLastError();
+    }
+    void TearDown() override {
+        if (actCtx_ != INVALID_HANDLE_VALUE)
+            ReleaseActCtx(actCtx_);
+    }
+
+    std::wstring Setting(const wchar_t* name) const {
+        wchar_t value[64] = {};
+        SIZE_T written = 0;
+        if (!QueryActCtxSettingsW(0, actCtx_, nullptr, name, value, 64, &written))
+            return L"(none)";
+        return value;
+    }
+
+    std::wstring reader_;
+    HANDLE actCtx_ = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(ReaderManifest, IsResourceOneOfTypeTwentyFourAndAsksForWhatAReleaseNeeds) {
+    HMODULE module = LoadLibraryExW(reader_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(module);
+    HRSRC found = FindResourceW(module, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
+    ASSERT_TRUE(found) << "no manifest resource (type 24, id 1)";
+    std::string xml(static_cast<const char*>(LockResource(LoadResource(module, found))),
+                    SizeofResource(module, found));
+    FreeLibrary(module);
+
+    // The parts the system reads as text (no query of an activation context
+    // returns them): each must be present as Windows expects it.
+    const char* expected[] = {
+        "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+        "publicKeyToken=\"6595b64144ccf1df\"",
+        "<requestedExecutionLevel level=\"asInvoker\"",
+        "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",  // Windows 7
+        "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>",  // 8
+        "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",  // 8.1
+        "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",  // 10 and 11
+    };
+    for (const char* part : expected)
+        EXPECT_NE(xml.find(part), std::string::npos) << "the manifest lacks " << part;
+}
+
+TEST_F(ReaderManifest, MakesTheReaderSystemDpiAware) {
+    EXPECT_EQ(Setting(L"dpiAware"), L"true");
+    EXPECT_EQ(Setting(L"dpiAwareness"), L"system");
+}
+
+TEST_F(ReaderManifest, RedirectsTheCommonControlsToVersionSix) {
+    // With the reader's context active, the system resolves comctl32 to the
+    // side-by-side assembly of version 6.
+    ACTCTX_SECTION_KEYED_DATA data = {};
+    data.cbSize = sizeof(data);
+    ULONG_PTR cookie = 0;
+    ASSERT_TRUE(ActivateActCtx(actCtx_, &cookie));
+    BOOL redirected = FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
+                                               L"comctl32.dll", &data);
+    DeactivateActCtx(0, cookie);
+    EXPECT_TRUE(redirected) << "comctl32.dll is not redirected by the manifest";
+
+    // The tests carry the same manifest: the controls they drive are version 6.
+    HMODULE comctl = GetModuleHandleW(L"comctl32.dll");
+    ASSERT_TRUE(comctl);
+    auto getVersion = reinterpret_cast<HRESULT(CALLBACK*)(DLLVERSIONINFO*)>(
+        reinterpret_cast<void*>(GetProcAddress(comctl, "DllGetVersion")));
+    ASSERT_TRUE(getVersion);
+    DLLVERSIONINFO version = {};
+    version.cbSize = sizeof(version);
+    ASSERT_EQ(getVersion(&version), S_OK);
+    EXPECT_EQ(version.dwMajorVersion, 6u);
+}
+
+// The version resource as the file's properties in Windows show it.
+TEST(ReaderVersion, ReadsBackWithTheBuildsVersion) {
+    std::wstring reader = ReaderPath();
+    ASSERT_FALSE(reader.empty()) << "pass --reader=PATH";
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeW(reader.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version resource";
+    std::vector<BYTE> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(reader.c_str(), 0, size, info.data()));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    const DWORD high = MAKELONG(TAVREL_VERSION_MINOR, TAVREL_VERSION_MAJOR);
+    const DWORD low = MAKELONG(TAVREL_VERSION_BUILD, TAVREL_VERSION_PATCH);
+    EXPECT_EQ(fixed->dwFileVersionMS, high);
+    EXPECT_EQ(fixed->dwFileVersionLS, low);
+    EXPECT_EQ(fixed->dwProductVersionMS, high);
+    EXPECT_EQ(fixed->dwProductVersionLS, low);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+
+    struct Translation {
+        WORD language, codePage;
+    }* translation = nullptr;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
+                               reinterpret_cast<void**>(&translation), &length));
+    ASSERT_GE(length, sizeof(Translation));
+    EXPECT_EQ(translation->language, 0x0804);  // Simplified Chinese
+    wchar_t block[64];
+    swprintf(block, 64, L"\\StringFileInfo\\%04x%04x\\", translation->language, translation->codePage);
+
+    const std::wstring version = L"" TAVREL_VERSION_TEXT;
+    EXPECT_EQ(version, std::to_wstring(TAVREL_VERSION_MAJOR) + L"." + std::to_wstring(TAVREL_VERSION_MINOR) +
+                           L"." + std::to_wstring(TAVREL_VERSION_PATCH) + L"." +
+                           std::to_wstring(TAVREL_VERSION_BUILD));
+    const struct {
+        const wchar_t* name;
+        std::wstring value;
+    } strings[] = {
+        {L"ProductName", L"Tavrel Reader"},
+        {L"FileDescription", L"Tavrel文档阅读器"},
+        {L"FileVersion", version},
+        {L"ProductVersion", version},
+        {L"OriginalFilename", L"TavrelReader.exe"},
+        {L"LegalCopyright", L"Copyright © " TAVREL_COPYRIGHT_YEAR " Tavrel"},
+    };
+    for (const auto& s : strings) {
+        wchar_t* value = nullptr;
+        bool found = VerQueryValueW(info.data(), (block + std::wstring(s.name)).c_str(),
+                                    reinterpret_cast<void**>(&value), &length) && length > 0;
+        ASSERT_TRUE(found) << "no " << testing::PrintToString(std::wstring(s.name));
+        EXPECT_EQ(std::wstring(value), s.value) << testing::PrintToString(std::wstring(s.name));
+    }
+}
+
+TEST(VersionLabel, ShowsMajorMinorAndAPatchNumberOnlyWhenThereIsOne) {
+    const struct {
+        int major, minor, patch;
+        const wchar_t* label;
+    } cases[] = {
+        {2, 2, 0, L"版本号：V2.2"},
+        {2, 2, 1, L"版本号：V2.2.1"},
+        {3, 0, 0, L"版本号：V3.0"},
+        {2, 10, 12, L"版本号：V2.10.12"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::VersionLabel(c.major, c.minor, c.patch), c.label)
+            << c.major << "." << c.minor << "." << c.patch;
+}
+
+TEST_F(FrameTest, AboutBoxShowsTheBuildsVersion) {
+    std::wstring shown;
+    std::wstring title;
+    testsupport::DialogWatcher watcher([&](HWND dialog) {
+        wchar_t text[128] = {};
+        GetDlgItemTextW(dialog, IDC_ABOUT_VERSION, text, 128);
+        shown = text;
+        GetDlgItemTextW(dialog, IDC_ABOUT_TITLE, text, 128);
+        title = text;
+    });
+    Command(ID_APP_ABOUT);
+    ASSERT_EQ(watcher.SeenDialogs().size(), 1u);
+    EXPECT_EQ(watcher.SeenDialogs()[0].caption, L"关于 Tavrel Reader");
+    EXPECT_EQ(title, L"Tavrel文档阅读器");
+    EXPECT_EQ(shown, app::VersionLabel(TAVREL_VERSION_MAJOR, TAVREL_VERSION_MINOR, TAVREL_VERSION_PATCH));
+    EXPECT_EQ(shown.rfind(L"版本号：V" + std::to_wstring(TAVREL_VERSION_MAJOR) + L".", 0), 0u) << shown;
+}
+
+}  // namespace
