@@ -17,10 +17,10 @@ configure_file(${PROJECT_SOURCE_DIR}/res/TavrelVersion.h.in
                ${TAVREL_GENERATED_DIR}/TavrelVersion.h @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/res/TavrelReader.manifest.in
                ${TAVREL_GENERATED_DIR}/TavrelReader.manifest @ONLY)
-# Every target that compiles the resource scripts (the reader, the tests) and
-# the code that shows the version find the generated files here; windres also
-# looks for the manifest named in Manifest.rc along this path.
-include_directories(${TAVREL_GENERATED_DIR})
+# The resource scripts of every executable find the generated files here
+# (windres also looks for the manifest named in Manifest.rc along this path);
+# in C++ only src/app/VersionText.cpp reads the header.
+string(APPEND CMAKE_RC_FLAGS " -I${TAVREL_GENERATED_DIR}")
 
 # `./tavrel dist` asks for the version here to name the archives.
 file(WRITE ${PROJECT_BINARY_DIR}/version.txt "${TAVREL_VERSION}\n")

@@ -17,7 +17,7 @@ BOOL CAboutDlg::OnInitDialog() {
         m_boldFont = CreateFontIndirectW(&lf);
         SendMessageW(title, WM_SETFONT, reinterpret_cast<WPARAM>(m_boldFont), TRUE);
     }
-    SetDlgItemTextW(dlg, IDC_ABOUT_VERSION, app::VersionLabel().c_str());
+    SetDlgItemTextW(dlg, IDC_ABOUT_VERSION, app::VersionLabel(app::BuildVersion()).c_str());
     m_link.Attach(GetDlgItem(dlg, IDC_ABOUT_LINK), app::kMakerWebAddress);
     CenterDialog(dlg);
     return TRUE;

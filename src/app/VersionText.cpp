@@ -4,15 +4,15 @@
 
 namespace app {
 
-std::wstring VersionLabel(int major, int minor, int patch) {
-    std::wstring label = L"版本号：V" + std::to_wstring(major) + L"." + std::to_wstring(minor);
-    if (patch != 0)
-        label += L"." + std::to_wstring(patch);
-    return label;
+Version BuildVersion() {
+    return {TAVREL_VERSION_MAJOR, TAVREL_VERSION_MINOR, TAVREL_VERSION_PATCH, TAVREL_VERSION_BUILD};
 }
 
-std::wstring VersionLabel() {
-    return VersionLabel(TAVREL_VERSION_MAJOR, TAVREL_VERSION_MINOR, TAVREL_VERSION_PATCH);
+std::wstring VersionLabel(const Version& version) {
+    std::wstring label = L"版本号：V" + std::to_wstring(version.major) + L"." + std::to_wstring(version.minor);
+    if (version.patch != 0)
+        label += L"." + std::to_wstring(version.patch);
+    return label;
 }
 
 }  // namespace app

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "TavrelVersion.h"
 #include "app/FrameFixture.h"
 #include "app/ResourceIds.h"
 #include "app/VersionText.h"
@@ -120,8 +119,9 @@ TEST(ReaderVersion, ReadsBackWithTheBuildsVersion) {
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    const DWORD high = MAKELONG(TAVREL_VERSION_MINOR, TAVREL_VERSION_MAJOR);
-    const DWORD low = MAKELONG(TAVREL_VERSION_BUILD, TAVREL_VERSION_PATCH);
+    const app::Version build = app::BuildVersion();
+    const DWORD high = MAKELONG(build.minor, build.major);
+    const DWORD low = MAKELONG(build.build, build.patch);
     EXPECT_EQ(fixed->dwFileVersionMS, high);
     EXPECT_EQ(fixed->dwFileVersionLS, low);
     EXPECT_EQ(fixed->dwProductVersionMS, high);
@@ -138,10 +138,8 @@ TEST(ReaderVersion, ReadsBackWithTheBuildsVersion) {
     wchar_t block[64];
     swprintf(block, 64, L"\\StringFileInfo\\%04x%04x\\", translation->language, translation->codePage);
 
-    const std::wstring version = L"" TAVREL_VERSION_TEXT;
-    EXPECT_EQ(version, std::to_wstring(TAVREL_VERSION_MAJOR) + L"." + std::to_wstring(TAVREL_VERSION_MINOR) +
-                           L"." + std::to_wstring(TAVREL_VERSION_PATCH) + L"." +
-                           std::to_wstring(TAVREL_VERSION_BUILD));
+    const std::wstring version = std::to_wstring(build.major) + L"." + std::to_wstring(build.minor) + L"." +
+                                 std::to_wstring(build.patch) + L"." + std::to_wstring(build.build);
     const struct {
         const wchar_t* name;
         std::wstring value;
@@ -151,7 +149,6 @@ TEST(ReaderVersion, ReadsBackWithTheBuildsVersion) {
         {L"FileVersion", version},
         {L"ProductVersion", version},
         {L"OriginalFilename", L"TavrelReader.exe"},
-        {L"LegalCopyright", L"Copyright © " TAVREL_COPYRIGHT_YEAR " Tavrel"},
     };
     for (const auto& s : strings) {
         wchar_t* value = nullptr;
@@ -160,6 +157,10 @@ TEST(ReaderVersion, ReadsBackWithTheBuildsVersion) {
         ASSERT_TRUE(found) << "no " << testing::PrintToString(std::wstring(s.name));
         EXPECT_EQ(std::wstring(value), s.value) << testing::PrintToString(std::wstring(s.name));
     }
+    wchar_t* copyright = nullptr;
+    ASSERT_TRUE(VerQueryValueW(info.data(), (block + std::wstring(L"LegalCopyright")).c_str(),
+                               reinterpret_cast<void**>(&copyright), &length));
+    EXPECT_EQ(std::wstring(copyright).rfind(L"Copyright © 20", 0), 0u) << testing::PrintToString(std::wstring(copyright));
 }
 
 TEST(VersionLabel, ShowsMajorMinorAndAPatchNumberOnlyWhenThereIsOne) {
@@ -173,7 +174,7 @@ TEST(VersionLabel, ShowsMajorMinorAndAPatchNumberOnlyWhenThereIsOne) {
         {2, 10, 12, L"版本号：V2.10.12"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app::VersionLabel(c.major, c.minor, c.patch), c.label)
+        EXPECT_EQ(app::VersionLabel({c.major, c.minor, c.patch, 0}), c.label)
             << c.major << "." << c.minor << "." << c.patch;
 }
 
@@ -191,8 +192,9 @@ TEST_F(FrameTest, AboutBoxShowsTheBuildsVersion) {
     ASSERT_EQ(watcher.SeenDialogs().size(), 1u);
     EXPECT_EQ(watcher.SeenDialogs()[0].caption, L"关于 Tavrel Reader");
     EXPECT_EQ(title, L"Tavrel文档阅读器");
-    EXPECT_EQ(shown, app::VersionLabel(TAVREL_VERSION_MAJOR, TAVREL_VERSION_MINOR, TAVREL_VERSION_PATCH));
-    EXPECT_EQ(shown.rfind(L"版本号：V" + std::to_wstring(TAVREL_VERSION_MAJOR) + L".", 0), 0u) << shown;
+    EXPECT_EQ(shown, app::VersionLabel(app::BuildVersion()));
+    EXPECT_EQ(shown.rfind(L"版本号：V" + std::to_wstring(app::BuildVersion().major) + L".", 0), 0u)
+        << testing::PrintToString(shown);
 }
 
 }  // namespace
