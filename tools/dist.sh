@@ -1,38 +1,20 @@
 # `./tavrel dist`: the archives a Windows user downloads. Sourced by ./tavrel
 # after tools/harness.sh.
 #
-# For each architecture: a release build of the reader alone (build/release-ARCH),
-# stripped, zipped with the help page beside it as
+# For each architecture: the reader of the same optimised build the tests run
+# (build/ARCH, -O2 with NDEBUG; its debug information is stripped here, so the
+# archive holds the very code the suite tested), zipped with the help page as
 # dist/TavrelReader-VERSION-x64.zip and -x86.zip, with the SHA-256 sums of both
 # in dist/TavrelReader-VERSION-SHA256SUMS. The x64 archive is then unpacked and
 # its reader started under Wine with a document, as a user would (32-bit code
 # cannot run on these machines; the x86 archive is built and linked only).
 
-# Configures (first time) and builds the release reader of one architecture;
-# prints the build folder.
-dist_build() {
-  local arch=$1 mupdf dir
-  mupdf=$(tv_mupdf "$arch")
-  dir="$TAVREL_ROOT/build/release-$arch"
-  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/.tavrel-mupdf" 2>/dev/null)" != "$mupdf" ]; then
-    cmake -S "$TAVREL_ROOT" -B "$dir" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$TAVREL_ROOT/cmake/toolchain-$arch.cmake" \
-      -DCMAKE_BUILD_TYPE=Release \
-      -DTAVREL_MUPDF_PREFIX="$mupdf" -DTAVREL_TESTS=OFF >"$TAVREL_ROOT/build/configure-release-$arch.log" 2>&1 \
-      || { tail -30 "$TAVREL_ROOT/build/configure-release-$arch.log" >&2; tv_die "configure of the $arch release failed"; }
-    echo "$mupdf" >"$dir/.tavrel-mupdf"
-  else
-    # The version lives in CMakeLists.txt; a changed one must reach version.txt.
-    cmake "$dir" >/dev/null || tv_die "configure of the $arch release failed"
-  fi
-  cmake --build "$dir" --target TavrelReader -j "$(nproc)" >&2 || tv_die "release build for $arch failed"
-  echo "$dir"
-}
-
 # dist_pack ARCH LABEL OUTDIR: writes OUTDIR/TavrelReader-VERSION-LABEL.zip; prints its path.
 dist_pack() {
-  local arch=$1 label=$2 out=$3 dir version stage triple zipfile stamp
-  dir=$(dist_build "$arch")
+  local arch=$1 label=$2 out=$3 dir version stage triple zipfile stamp tests=OFF
+  [ "$arch" = x86_64 ] && tests=ON  # keeps the configuration the tests use
+  dir=$(tv_build "$arch" "$tests" TavrelReader)
+  # The version comes from CMakeLists.txt; the build above has reconfigured if it changed.
   version=$(cat "$dir/version.txt")
   triple=$arch-w64-mingw32
   stage=$(mktemp -d)
@@ -116,7 +98,7 @@ cmd_dist() {
   mkdir -p "$out"
   x64=$(dist_pack x86_64 x64 "$out")
   x86=$(dist_pack i686 x86 "$out")
-  version=$(cat "$TAVREL_ROOT/build/release-x86_64/version.txt")
+  version=$(cat "$TAVREL_ROOT/build/x86_64/version.txt")
   (cd "$out" && sha256sum "$(basename "$x64")" "$(basename "$x86")" >"TavrelReader-$version-SHA256SUMS")
   dist_try "$x64"
   tv_log "release $version:"
