@@ -3,7 +3,6 @@
 // resource; and the version the about box shows.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <shlwapi.h>
 
 #include <string>
 #include <vector>
@@ -40,10 +39,11 @@ protected:
             ReleaseActCtx(actCtx_);
     }
 
-    std::wstring Setting(const wchar_t* name) const {
+    // A setting of the manifest's windowsSettings, in the namespace of its Windows version.
+    std::wstring Setting(const wchar_t* space, const wchar_t* name) const {
         wchar_t value[64] = {};
         SIZE_T written = 0;
-        if (!QueryActCtxSettingsW(0, actCtx_, nullptr, name, value, 64, &written))
+        if (!QueryActCtxSettingsW(0, actCtx_, space, name, value, 64, &written))
             return L"(none)";
         return value;
     }
@@ -77,32 +77,34 @@ TEST_F(ReaderManifest, IsResourceOneOfTypeTwentyFourAndAsksForWhatAReleaseNeeds)
 }
 
 TEST_F(ReaderManifest, MakesTheReaderSystemDpiAware) {
-    EXPECT_EQ(Setting(L"dpiAware"), L"true");
-    EXPECT_EQ(Setting(L"dpiAwareness"), L"system");
+    EXPECT_EQ(Setting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"), L"true");
+    EXPECT_EQ(Setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"), L"system");
 }
 
-TEST_F(ReaderManifest, RedirectsTheCommonControlsToVersionSix) {
-    // With the reader's context active, the system resolves comctl32 to the
-    // side-by-side assembly of version 6.
-    ACTCTX_SECTION_KEYED_DATA data = {};
-    data.cbSize = sizeof(data);
+// Whether the module is the side-by-side assembly of the common controls 6.
+bool IsCommonControlsSix(HMODULE module) {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(module, path, MAX_PATH);
+    std::wstring lower = path;
+    CharLowerW(&lower[0]);
+    return lower.find(L"\\winsxs\\") != std::wstring::npos &&
+           lower.find(L"microsoft.windows.common-controls_6595b64144ccf1df_6.") != std::wstring::npos;
+}
+
+TEST_F(ReaderManifest, LoadsTheCommonControlsOfVersionSix) {
+    // The system resolves comctl32 through the reader's context to the
+    // side-by-side assembly of version 6, as it does when the reader starts.
     ULONG_PTR cookie = 0;
     ASSERT_TRUE(ActivateActCtx(actCtx_, &cookie));
-    BOOL redirected = FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
-                                               L"comctl32.dll", &data);
+    HMODULE resolved = LoadLibraryW(L"comctl32.dll");
     DeactivateActCtx(0, cookie);
-    EXPECT_TRUE(redirected) << "comctl32.dll is not redirected by the manifest";
+    ASSERT_TRUE(resolved);
+    EXPECT_TRUE(IsCommonControlsSix(resolved));
+    FreeLibrary(resolved);
 
     // The tests carry the same manifest: the controls they drive are version 6.
-    HMODULE comctl = GetModuleHandleW(L"comctl32.dll");
-    ASSERT_TRUE(comctl);
-    auto getVersion = reinterpret_cast<HRESULT(CALLBACK*)(DLLVERSIONINFO*)>(
-        reinterpret_cast<void*>(GetProcAddress(comctl, "DllGetVersion")));
-    ASSERT_TRUE(getVersion);
-    DLLVERSIONINFO version = {};
-    version.cbSize = sizeof(version);
-    ASSERT_EQ(getVersion(&version), S_OK);
-    EXPECT_EQ(version.dwMajorVersion, 6u);
+    // (Wine's DllGetVersion says 5.81 for both; where it is loaded from tells them apart.)
+    EXPECT_TRUE(IsCommonControlsSix(GetModuleHandleW(L"comctl32.dll")));
 }
 
 // The version resource as the file's properties in Windows show it.
