@@ -2,6 +2,7 @@
 
 #include "app/ResourceIds.h"
 #include "app/SupportLinks.h"
+#include "app/VersionText.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 
 CAboutDlg::CAboutDlg() : DialogImpl(IDD_ABOUTBOX) {}
@@ -16,6 +17,7 @@ BOOL CAboutDlg::OnInitDialog() {
         m_boldFont = CreateFontIndirectW(&lf);
         SendMessageW(title, WM_SETFONT, reinterpret_cast<WPARAM>(m_boldFont), TRUE);
     }
+    SetDlgItemTextW(dlg, IDC_ABOUT_VERSION, app::VersionLabel(app::BuildVersion()).c_str());
     m_link.Attach(GetDlgItem(dlg, IDC_ABOUT_LINK), app::kMakerWebAddress);
     CenterDialog(dlg);
     return TRUE;

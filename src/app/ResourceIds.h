@@ -17,6 +17,7 @@
 #define IDC_PROP_CONTACT 1005
 #define IDC_ABOUT_LINK 1004
 #define IDC_ABOUT_TITLE 1005
+#define IDC_ABOUT_VERSION 1006
 
 // Cursors of the image view.
 #define IDC_HAND_CLOSED 205
