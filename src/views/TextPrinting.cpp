@@ -1,0 +1,86 @@
+// Printing of the text view: the rich-edit control breaks its text into pages
+// for a printer and draws them (EM_FORMATRANGE), in twips on the paper.
+#include "views/TextView.h"
+
+#include <richedit.h>
+
+namespace {
+
+constexpr int kTwipsPerInch = 1440;
+
+struct PageFrame {
+    RECT page;  // the paper, in twips
+    RECT text;  // the paper less the margins
+};
+
+// The page and text rectangles of `dc`'s paper. The viewport's origin moves
+// to the paper's corner, so that coordinates count from there and not from
+// the printable area's corner.
+PageFrame PreparePage(HDC dc, const RECT& margins) {
+    int width = MulDiv(GetDeviceCaps(dc, PHYSICALWIDTH), kTwipsPerInch, GetDeviceCaps(dc, LOGPIXELSX));
+    int height = MulDiv(GetDeviceCaps(dc, PHYSICALHEIGHT), kTwipsPerInch, GetDeviceCaps(dc, LOGPIXELSY));
+    SetViewportOrgEx(dc, -GetDeviceCaps(dc, PHYSICALOFFSETX), -GetDeviceCaps(dc, PHYSICALOFFSETY),
+                     nullptr);
+    PageFrame frame;
+    frame.page = RECT{0, 0, width, height};
+    // Margins are thousandths of an inch.
+    frame.text = RECT{MulDiv(margins.left, kTwipsPerInch, 1000), MulDiv(margins.top, kTwipsPerInch, 1000),
+                      width - MulDiv(margins.right, kTwipsPerInch, 1000),
+                      height - MulDiv(margins.bottom, kTwipsPerInch, 1000)};
+    return frame;
+}
+
+FORMATRANGE RangeFrom(HDC dc, const PageFrame& frame, LONG start) {
+    FORMATRANGE range = {};
+    range.hdc = dc;
+    range.hdcTarget = dc;
+    range.rc = frame.text;
+    range.rcPage = frame.page;
+    range.chrg = CHARRANGE{start, -1};
+    return range;
+}
+
+}  // namespace
+
+bool CTextView::Paginate(HDC printerDC) {
+    m_pageStarts.clear();
+    HWND hwnd = Hwnd();
+    if (!hwnd || !printerDC)
+        return false;
+    PageFrame frame = PreparePage(printerDC, m_margins);
+    // Character positions, as EM_FORMATRANGE counts them (a line break is one).
+    GETTEXTLENGTHEX query = {GTL_NUMCHARS | GTL_PRECISE, 1200};
+    LONG length = static_cast<LONG>(
+        SendMessageW(hwnd, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
+    LONG start = 0;
+    for (;;) {
+        m_pageStarts.push_back(start);
+        FORMATRANGE range = RangeFrom(printerDC, frame, start);
+        LONG next = static_cast<LONG>(
+            SendMessageW(hwnd, EM_FORMATRANGE, FALSE, reinterpret_cast<LPARAM>(&range)));
+        // A page that takes nothing (margins leaving no room) would repeat forever.
+        if (next < start || (next == start && start < length)) {
+            m_pageStarts.pop_back();
+            break;
+        }
+        start = next;
+        if (start >= length)
+            break;
+    }
+    SendMessageW(hwnd, EM_FORMATRANGE, FALSE, 0);
+    // Even a text that fits nowhere prints as one (empty) page.
+    if (m_pageStarts.empty())
+        m_pageStarts.push_back(0);
+    return true;
+}
+
+bool CTextView::PrintPage(int index, HDC dc) {
+    HWND hwnd = Hwnd();
+    if (!hwnd || index < 0 || static_cast<size_t>(index) >= m_pageStarts.size())
+        return false;
+    PageFrame frame = PreparePage(dc, m_margins);
+    FORMATRANGE range = RangeFrom(dc, frame, m_pageStarts[static_cast<size_t>(index)]);
+    SendMessageW(hwnd, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+    SendMessageW(hwnd, EM_FORMATRANGE, FALSE, 0);
+    return true;
+}
