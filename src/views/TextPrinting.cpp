@@ -1,8 +1,13 @@
 // Printing of the text view: the rich-edit control breaks its text into pages
-// for a printer and draws them (EM_FORMATRANGE), in twips on the paper.
+// for a printer and draws them (EM_FORMATRANGE), in twips on the paper. A
+// control that cannot format for a device has its text laid out with GDI.
 #include "views/TextView.h"
 
 #include <richedit.h>
+
+#include <memory>
+
+#include "views/PlainTextPages.h"
 
 namespace {
 
@@ -40,6 +45,30 @@ FORMATRANGE RangeFrom(HDC dc, const PageFrame& frame, LONG start) {
     return range;
 }
 
+// The control's text with its own positions: one '\r' per paragraph end.
+std::wstring ControlText(HWND hwnd, LONG length) {
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    GETTEXTEX query = {};
+    query.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    query.flags = GT_DEFAULT;
+    query.codepage = 1200;
+    LRESULT copied = SendMessageW(hwnd, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&query),
+                                  reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+    return text;
+}
+
+LONG TextLength(HWND hwnd) {
+    // Character positions, as EM_FORMATRANGE counts them (a line break is one).
+    GETTEXTLENGTHEX query = {GTL_NUMCHARS | GTL_PRECISE, 1200};
+    return static_cast<LONG>(SendMessageW(hwnd, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
+}
+
+LONG MeasureByControl(HWND hwnd, HDC dc, const PageFrame& frame, LONG start) {
+    FORMATRANGE range = RangeFrom(dc, frame, start);
+    return static_cast<LONG>(SendMessageW(hwnd, EM_FORMATRANGE, FALSE, reinterpret_cast<LPARAM>(&range)));
+}
+
 }  // namespace
 
 bool CTextView::Paginate(HDC printerDC) {
@@ -48,16 +77,16 @@ bool CTextView::Paginate(HDC printerDC) {
     if (!hwnd || !printerDC)
         return false;
     PageFrame frame = PreparePage(printerDC, m_margins);
-    // Character positions, as EM_FORMATRANGE counts them (a line break is one).
-    GETTEXTLENGTHEX query = {GTL_NUMCHARS | GTL_PRECISE, 1200};
-    LONG length = static_cast<LONG>(
-        SendMessageW(hwnd, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
+    LONG length = TextLength(hwnd);
+    // A control that formats for devices fits something of a text on a whole page.
+    m_formatsPages = length == 0 || MeasureByControl(hwnd, printerDC, frame, 0) > 0;
+    std::unique_ptr<views::PlainTextPages> laidOut;
+    if (!m_formatsPages)
+        laidOut.reset(new views::PlainTextPages(printerDC, ControlText(hwnd, length), m_font, frame.text));
     LONG start = 0;
     for (;;) {
         m_pageStarts.push_back(start);
-        FORMATRANGE range = RangeFrom(printerDC, frame, start);
-        LONG next = static_cast<LONG>(
-            SendMessageW(hwnd, EM_FORMATRANGE, FALSE, reinterpret_cast<LPARAM>(&range)));
+        LONG next = laidOut ? laidOut->FitFrom(start) : MeasureByControl(hwnd, printerDC, frame, start);
         // A page that takes nothing (margins leaving no room) would repeat forever.
         if (next < start || (next == start && start < length)) {
             m_pageStarts.pop_back();
@@ -79,8 +108,14 @@ bool CTextView::PrintPage(int index, HDC dc) {
     if (!hwnd || index < 0 || static_cast<size_t>(index) >= m_pageStarts.size())
         return false;
     PageFrame frame = PreparePage(dc, m_margins);
-    FORMATRANGE range = RangeFrom(dc, frame, m_pageStarts[static_cast<size_t>(index)]);
-    SendMessageW(hwnd, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+    LONG start = m_pageStarts[static_cast<size_t>(index)];
+    if (!m_formatsPages) {
+        views::PlainTextPages(dc, ControlText(hwnd, TextLength(hwnd)), m_font, frame.text).Draw(start);
+        return true;
+    }
+    // Formatted, then shown as one band: drawn once.
+    MeasureByControl(hwnd, dc, frame, start);
+    SendMessageW(hwnd, EM_DISPLAYBAND, 0, reinterpret_cast<LPARAM>(&frame.text));
     SendMessageW(hwnd, EM_FORMATRANGE, FALSE, 0);
     return true;
 }

@@ -102,4 +102,5 @@ private:
     winkit::FindReplaceDialog* m_findDialog = nullptr;
     RECT m_margins = {1000, 1000, 1000, 1000};
     std::vector<LONG> m_pageStarts;
+    bool m_formatsPages = true;  // the control formats pages itself (else PlainTextPages)
 };

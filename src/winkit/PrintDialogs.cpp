@@ -45,16 +45,7 @@ PrintDialog::PrintDialog(UINT minPage, UINT maxPage) : data_() {
     data_.nCopies = 1;
 }
 
-bool PrintDialog::DoModal(HWND owner) {
-    data_.hwndOwner = owner;
-    data_.hDevMode = devMode_;
-    data_.hDevNames = devNames_;
-    bool confirmed = PrintDlgW(&data_) != FALSE;
-    // The dialog may have replaced the blocks; they are ours to free either way.
-    devMode_ = data_.hDevMode;
-    devNames_ = data_.hDevNames;
-    return confirmed;
-}
+bool PrintDialog::DoModal(HWND owner) { return Show(data_, owner, PrintDlgW); }
 
 RECT ConvertMargins(const RECT& margins, MarginUnit from, MarginUnit to) {
     return RECT{Convert(margins.left, from, to), Convert(margins.top, from, to),
@@ -78,12 +69,8 @@ PageSetupDialog::PageSetupDialog(const RECT& margins, MarginUnit unit)
 }
 
 bool PageSetupDialog::DoModal(HWND owner) {
-    data_.hwndOwner = owner;
-    data_.hDevMode = devMode_;
-    data_.hDevNames = devNames_;
-    bool confirmed = PageSetupDlgW(&data_) != FALSE;
-    devMode_ = data_.hDevMode;
-    devNames_ = data_.hDevNames;
+    bool confirmed = Show(data_, owner, PageSetupDlgW);
+    // The dialog names the unit it used.
     if (data_.Flags & PSD_INTHOUSANDTHSOFINCHES)
         shownUnit_ = MarginUnit::ThousandthsOfInch;
     else if (data_.Flags & PSD_INHUNDREDTHSOFMILLIMETERS)

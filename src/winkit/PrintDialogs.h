@@ -23,6 +23,19 @@ public:
     std::wstring DeviceName() const;
 
 protected:
+    // Shows a dialog whose data carries the blocks; the dialog may replace
+    // them, and they are ours to free either way. True when the user confirmed.
+    template <typename Data>
+    bool Show(Data& data, HWND owner, BOOL(WINAPI* show)(Data*)) {
+        data.hwndOwner = owner;
+        data.hDevMode = devMode_;
+        data.hDevNames = devNames_;
+        bool confirmed = show(&data) != FALSE;
+        devMode_ = data.hDevMode;
+        devNames_ = data.hDevNames;
+        return confirmed;
+    }
+
     HGLOBAL devMode_ = nullptr;
     HGLOBAL devNames_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 namespace printtest {
 
@@ -20,7 +21,9 @@ void AnswerPrintDialog(HWND dialog, PrintDialogAnswer& answer);
 
 // Types the margins (in the dialog's unit, as text) into a page-setup dialog and confirms it.
 struct PageSetupAnswer {
-    std::wstring left, top, right, bottom;
+    PageSetupAnswer(std::wstring l, std::wstring t, std::wstring r, std::wstring b)
+        : left(std::move(l)), top(std::move(t)), right(std::move(r)), bottom(std::move(b)) {}
+    std::wstring left, top, right, bottom;  // typed in
     std::wstring shownLeft;  // the left margin as the dialog opened
     bool seen = false;
 };

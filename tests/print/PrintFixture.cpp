@@ -1,5 +1,6 @@
 #include "print/PrintFixture.h"
 
+#include <dlgs.h>
 #include <mupdf/fitz.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "support/DialogWatcher.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -124,6 +126,15 @@ void PrintTest::OpenImage(const std::string& bytes) {
     documents_.bytes = bytes;
     frame_->SetDocPath(L"C:\\docs\\图片.png");
     frame_->OpenDocument();
+}
+
+bool PrintTest::RunPageSetup(UINT command, printtest::PageSetupAnswer& answer) {
+    testsupport::DialogWatcher watcher([&](HWND dialog) {
+        if (GetDlgItem(dialog, edt4))  // the margin fields: the page-setup dialog
+            printtest::AnswerPageSetupDialog(dialog, answer);
+    });
+    Command(command);
+    return answer.seen;
 }
 
 std::vector<std::wstring> NumberedChineseLines(int count) {

@@ -8,6 +8,7 @@
 
 #include "app/FakeDocuments.h"
 #include "app/FrameFixture.h"
+#include "print/PrintDialogDriver.h"
 
 class PrintTest : public FrameTest {
 protected:
@@ -19,9 +20,15 @@ protected:
     void OpenText(const std::vector<std::wstring>& lines);
     // Opens an image document of these encoded bytes.
     void OpenImage(const std::string& bytes);
+    // Sends the page-setup command and answers the dialog; true when it was shown.
+    bool RunPageSetup(UINT command, printtest::PageSetupAnswer& answer);
 
     FakeDocuments documents_;
 };
+
+// Numbered lines that fill three pages with the view's font on A4 or Letter
+// with the margins of 1 inch (about 65 lines a page).
+constexpr int kThreePageLines = 160;
 
 // A text of `count` numbered Chinese lines ("第001行：...").
 std::vector<std::wstring> NumberedChineseLines(int count);

@@ -16,10 +16,7 @@ namespace {
 using printtest::PageSetupAnswer;
 using printtest::PrintDialogAnswer;
 
-constexpr int kThreePageLines = 120;  // numbered lines that fill three pages (checked below)
-
 bool IsPrintDialog(HWND dialog) { return GetDlgItem(dialog, edt1) && GetDlgItem(dialog, rad3); }
-bool IsPageSetupDialog(HWND dialog) { return GetDlgItem(dialog, edt4) != nullptr; }
 
 // The print command with the print dialog answered; the produced PDF's facts.
 PdfFacts PrintWith(HWND frame, UINT command, PrintDialogAnswer& answer) {
@@ -105,27 +102,16 @@ TEST_F(PrintJobTest, ImageFillsThePrintableAreaInItsProportions) {
 
 TEST_F(PrintJobTest, PageSetupMarginsApplyToTheNextPrint) {
     OpenText(NumberedChineseLines(kThreePageLines));
-    PageSetupAnswer margins;
-    margins.left = L"50";
-    margins.top = L"40";
-    margins.right = L"30";
-    margins.bottom = L"40";
-    {
-        testsupport::DialogWatcher watcher([&](HWND dialog) {
-            if (IsPageSetupDialog(dialog))
-                printtest::AnswerPageSetupDialog(dialog, margins);
-        });
-        Command(ID_FILE_PAGE_SETUP);
-    }
-    ASSERT_TRUE(margins.seen);
+    PageSetupAnswer margins{L"50", L"60", L"30", L"60"};
+    ASSERT_TRUE(RunPageSetup(ID_FILE_PAGE_SETUP, margins));
     // The regional unit here is the millimetre: 1 inch shows as 25.4.
     EXPECT_EQ(margins.shownLeft.substr(0, 4), L"25.4");
-    // Thousandths of an inch: 50 mm = 1968.5, 40 mm = 1574.8, 30 mm = 1181.1.
+    // Thousandths of an inch: 50 mm = 1968.5, 60 mm = 2362.2, 30 mm = 1181.1.
     RECT kept = frame_->TextView()->Margins();
     EXPECT_EQ(kept.left, 1969);
-    EXPECT_EQ(kept.top, 1575);
+    EXPECT_EQ(kept.top, 2362);
     EXPECT_EQ(kept.right, 1181);
-    EXPECT_EQ(kept.bottom, 1575);
+    EXPECT_EQ(kept.bottom, 2362);
 
     PrintDialogAnswer answer;
     PdfFacts printed = PrintWith(Frame(), ID_FILE_PRINT, answer);
@@ -133,25 +119,14 @@ TEST_F(PrintJobTest, PageSetupMarginsApplyToTheNextPrint) {
     RECT ink = printed.inkBoxes[0];
     double mm = 72.0 / 25.4;
     EXPECT_NEAR(ink.left, 50 * mm, 3.0);
-    EXPECT_GE(ink.top, 40 * mm - 1);
-    EXPECT_LT(ink.top, 40 * mm + 20);
+    EXPECT_GE(ink.top, 60 * mm - 1);
+    EXPECT_LT(ink.top, 60 * mm + 20);
 }
 
 TEST_F(PrintJobTest, ImageMarginsFromPageSetupMoveThePicture) {
     OpenImage(viewtest::EncodeQuadrants(L"image/png", 300, 400));
-    PageSetupAnswer margins;
-    margins.left = L"20";
-    margins.top = L"30";
-    margins.right = L"20";
-    margins.bottom = L"30";
-    {
-        testsupport::DialogWatcher watcher([&](HWND dialog) {
-            if (IsPageSetupDialog(dialog))
-                printtest::AnswerPageSetupDialog(dialog, margins);
-        });
-        Command(ID_PV_PRINT_SETUP);
-    }
-    ASSERT_TRUE(margins.seen);
+    PageSetupAnswer margins{L"20", L"30", L"20", L"30"};
+    ASSERT_TRUE(RunPageSetup(ID_PV_PRINT_SETUP, margins));
     EXPECT_EQ(margins.shownLeft.substr(0, 1), L"0");
     RECT kept = frame_->ImageView()->Margins();  // hundredths of a millimetre
     EXPECT_EQ(kept.left, 2000);

@@ -3,26 +3,16 @@
 // paper drawn in the window, and margins changed while it is shown.
 #include <windows.h>
 #include <commctrl.h>
-#include <dlgs.h>
 #include <richedit.h>
 
 #include "app/ResourceIds.h"
 #include "print/PrintDialogDriver.h"
 #include "print/PrintFixture.h"
-#include "support/DialogWatcher.h"
 #include "support/TestSupport.h"
 #include "views/ImageFixtures.h"
 #include "views/ViewHost.h"
 
 namespace {
-
-bool BandVisible(HWND rebar, int index) {
-    REBARBANDINFOW band = {};
-    band.cbSize = sizeof(band);
-    band.fMask = RBBIM_STYLE;
-    SendMessageW(rebar, RB_GETBANDINFOW, index, reinterpret_cast<LPARAM>(&band));
-    return !(band.fStyle & RBBS_HIDDEN);
-}
 
 // A key as the reader's message loop offers it to the frame's filter.
 void PressKey(CMainFrame& frame, WPARAM key) {
@@ -42,7 +32,7 @@ protected:
 };
 
 TEST_F(PreviewTest, TextPreviewStepsThroughItsPagesWithinBounds) {
-    OpenText(NumberedChineseLines(120));
+    OpenText(NumberedChineseLines(kThreePageLines));
     HWND view = frame_->TextView()->Hwnd();
     CHARRANGE selection = {300, 320};
     SendMessageW(view, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
@@ -111,7 +101,7 @@ TEST_F(PreviewTest, TextPreviewStepsThroughItsPagesWithinBounds) {
 }
 
 TEST_F(PreviewTest, PreviewShowsThePaperWithThePageDrawnOnIt) {
-    OpenText(NumberedChineseLines(120));
+    OpenText(NumberedChineseLines(kThreePageLines));
     Command(ID_FILE_PRINT_PREVIEW);
     ASSERT_TRUE(frame_->IsPreviewMode());
     testsupport::PumpFor(50);
@@ -180,26 +170,15 @@ TEST_F(PreviewTest, ImagePreviewHasOnePageAndNoPageButtons) {
 }
 
 TEST_F(PreviewTest, NewMarginsRedrawTheFirstPageWithTheSameBreaks) {
-    OpenText(NumberedChineseLines(120));
+    OpenText(NumberedChineseLines(kThreePageLines));
     Command(ID_FILE_PRINT_PREVIEW);
     ASSERT_TRUE(frame_->IsPreviewMode());
     Command(ID_NEXT_PAGE);
     std::vector<LONG> breaks = frame_->TextView()->PageStarts();
     std::vector<BYTE> before = MetafileBits(frame_->Preview().Metafile());
 
-    printtest::PageSetupAnswer margins;
-    margins.left = L"60";
-    margins.top = L"30";
-    margins.right = L"20";
-    margins.bottom = L"30";
-    {
-        testsupport::DialogWatcher watcher([&](HWND dialog) {
-            if (GetDlgItem(dialog, edt4))
-                printtest::AnswerPageSetupDialog(dialog, margins);
-        });
-        Command(ID_PV_PRINT_SETUP);
-    }
-    ASSERT_TRUE(margins.seen);
+    printtest::PageSetupAnswer margins{L"60", L"30", L"20", L"30"};
+    ASSERT_TRUE(RunPageSetup(ID_PV_PRINT_SETUP, margins));
     EXPECT_TRUE(frame_->IsPreviewMode());
     EXPECT_EQ(frame_->Preview().CurrentPage(), 0);
     EXPECT_EQ(frame_->Preview().LastPage(), static_cast<int>(breaks.size()) - 1);
