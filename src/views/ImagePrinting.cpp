@@ -2,6 +2,8 @@
 // margins in its proportions, from the area's top-left corner.
 #include "views/ImagePrinting.h"
 
+#include <algorithm>
+
 #include "views/ImageView.h"
 
 namespace views {
@@ -19,23 +21,25 @@ SIZE FitPictureInto(int pictureWidth, int pictureHeight, int areaWidth, int area
 namespace {
 
 // Printers blend poorly or not at all: a picture with transparency is laid
-// over white paper first.
+// over white paper first. Its pixels are premultiplied, so over white each
+// channel becomes c + (255 - alpha).
 bool DrawOpaque(const winkit::Image& picture, HDC dc, const RECT& dest) {
     if (!picture.HasAlpha())
         return picture.Draw(dc, dest);
     winkit::Image flat;
     if (!flat.Create(picture.Width(), picture.Height(), 24))
         return false;
-    HDC memory = CreateCompatibleDC(nullptr);
-    if (!memory)
-        return false;
-    HGDIOBJ old = SelectObject(memory, flat.Handle());
-    RECT all = {0, 0, picture.Width(), picture.Height()};
-    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    bool flattened = picture.Draw(memory, all);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    return flattened && flat.Draw(dc, dest);
+    GdiFlush();
+    for (int y = 0; y < picture.Height(); ++y) {
+        const BYTE* source = picture.Row(y);
+        BYTE* target = flat.Row(y);
+        for (int x = 0; x < picture.Width(); ++x, source += 4, target += 3) {
+            BYTE lift = static_cast<BYTE>(255 - source[3]);
+            for (int channel = 0; channel < 3; ++channel)
+                target[channel] = static_cast<BYTE>(std::min(255, source[channel] + lift));
+        }
+    }
+    return flat.Draw(dc, dest);
 }
 
 }  // namespace
