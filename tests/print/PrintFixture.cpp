@@ -10,6 +10,7 @@
 
 #include "support/DialogWatcher.h"
 #include "support/TestSupport.h"
+#include "winkit/Printer.h"
 
 namespace {
 
@@ -90,6 +91,9 @@ bool IsCompletePdf(const std::wstring& path) {
 void PrintTest::SetUp() {
     FrameTest::SetUp();
     frame_->SetDocumentProvider(&documents_);
+    // Without it every print would end in a message box that nobody answers.
+    ASSERT_FALSE(winkit::DefaultPrinterName().empty())
+        << "no default printer: these tests need CUPS with the PDF queue (./tavrel test starts it)";
 }
 
 void PrintTest::RecreateFrame() {
