@@ -62,6 +62,8 @@ bool CMainFrame::LoadAndDispatch() {
     m_docKind = m_document->kind;
     m_printEnabled = true;
     bool shown = Dispatch();
+    if (shown)
+        OpenDefaultPrinter();
     m_document->ReleaseBytes();  // every view keeps what it needs
     if (!shown)
         return false;
@@ -108,6 +110,7 @@ bool CMainFrame::PrepareBytes() {
 
 void CMainFrame::CloseCurrentDocument() {
     HWND hwnd = Hwnd();
+    LeavePrintPreview();
     SetWindowTextW(hwnd, app::LoadResString(IDR_MAINFRAME).c_str());
     m_printEnabled = false;
     DestroyViews();

@@ -60,6 +60,7 @@ void CMainFrame::OnCreate() {
 
     RECT none = {0, 0, 0, 0};
     m_loadingPanel.Create(hwnd, none, nullptr, WS_CHILD | WS_CLIPSIBLINGS, 0);
+    m_preview.Create(hwnd, none, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE);
     m_backView.Create(hwnd, none, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                       WS_EX_CLIENTEDGE);
     m_hWndClient = m_backView.Hwnd();
@@ -158,6 +159,14 @@ bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         result = 0;
         return true;
     case WM_COMMAND:
+        // The preview toolbar's print button carries the number of go to page:
+        // pressed there it prints.
+        if (LOWORD(wParam) == ID_PV_PRINT && reinterpret_cast<HWND>(lParam) == m_previewToolBar &&
+            lParam != 0) {
+            OnPrintCommand();
+            result = 0;
+            return true;
+        }
         // Menus, toolbars and accelerators; notifications of child controls are not commands.
         if (lParam == 0 || HIWORD(wParam) == BN_CLICKED) {
             OnCommand(LOWORD(wParam));

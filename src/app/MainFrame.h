@@ -15,12 +15,16 @@ struct ViewerWindows;
 #include "winkit/CommandBar.h"
 #include "winkit/FrameWindow.h"
 #include "winkit/MessageLoop.h"
+#include "winkit/PrintJob.h"
+#include "winkit/PrintPreviewWindow.h"
+#include "winkit/Printer.h"
 #include "winkit/UpdateUI.h"
 
 class CMainFrame : public winkit::FrameWindowImpl,
                    public winkit::UpdateUI,
                    public winkit::MessageFilter,
-                   public winkit::IdleHandler {
+                   public winkit::IdleHandler,
+                   public winkit::PrintJobInfo {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -47,6 +51,24 @@ public:
     bool IsPrintEnabled() const { return m_printEnabled; }
     // Where OpenDocument gets documents from (plain files unless changed).
     void SetDocumentProvider(app::DocumentProvider* provider) { m_provider = provider; }
+
+    // Printing and print preview of text and image documents (MainFramePrint.cpp).
+    void PrintTextOrImage();
+    void TogglePrintPreview();
+    void PageSetup();
+    const winkit::PrintPreviewWindow& Preview() const { return m_preview; }
+    bool HasPrinter() const { return m_printer.IsOpen(); }
+    const DEVMODEW* PrinterDevMode() const { return m_devMode.Get(); }
+    // Where OpenDefaultPrinter takes the default printer's name from (the
+    // user's profile settings unless changed).
+    using PrinterNameLookup = std::wstring (*)();
+    void SetDefaultPrinterLookup(PrinterNameLookup lookup) { m_printerLookup = lookup; }
+
+    // The pages of text and image documents for print jobs and the preview.
+    void PrePrintPage(UINT page, HDC dc) override;
+    bool PrintPage(UINT page, HDC dc) override;
+    void PostPrintPage(UINT page, HDC dc) override;
+    bool IsValidPage(UINT page) override;
 
     // Rebuilds the File and View menus and the toolbar buttons for m_docKind.
     void UpdateMenusForKind();
@@ -115,9 +137,27 @@ private:
     void OnViewerCommand(UINT id);
     bool HasViewerModel() const;
     void OnPageSetup();
+    void OnPrintCommand();
+    void OnPreviewCommand();
     void ToggleToolbar();
     void ShowHelp();
     void ShowOnlineSupport();
+
+    // Printing (MainFramePrint.cpp).
+    void OpenDefaultPrinter();
+    HDC CreatePrinterDC() const;
+    bool PaginateText();
+    // Text: the page breaks; any kind: false when there is no printer to print on.
+    bool PreparePrintPages();
+    bool PrintTextPage(UINT page, HDC dc);
+    bool PrintImagePage(UINT page, HDC dc);
+    bool IsPrintableKind() const;
+    int PreviewLastPage() const;
+    // Takes the printer and device mode the user confirmed in a print dialog.
+    void UsePrinterFromDialog(HGLOBAL devMode, const std::wstring& deviceName);
+    void EnterPrintPreview();
+    void LeavePrintPreview();
+    void PreviewStep(bool next);
 
     // The commands whose enabled and checked states the frame drives.
     void UIAddEntries();
@@ -149,6 +189,10 @@ private:
     HFONT m_hintFont = nullptr;
     CBackView m_backView;
     CMaskPanel m_loadingPanel;
+    winkit::PrintPreviewWindow m_preview;
+    winkit::Printer m_printer;
+    winkit::DevModeBlock m_devMode;
+    PrinterNameLookup m_printerLookup = winkit::DefaultPrinterName;
     app::DocumentRecord* m_document = nullptr;
     CTextView* m_textView = nullptr;
     CImageView* m_imageView = nullptr;

@@ -33,6 +33,14 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_PV_PRINT_SETUP:
         OnPageSetup();
         break;
+    case ID_FILE_PRINT:
+    case ID_TB_PRINT:
+        OnPrintCommand();
+        break;
+    case ID_FILE_PRINT_PREVIEW:
+    case ID_PV_CLOSE:
+        OnPreviewCommand();
+        break;
     case ID_APP_EXIT:
         PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
         break;
@@ -88,10 +96,18 @@ void CMainFrame::OnCommand(UINT id) {
         OnViewerCommand(id);
         break;
     default:
-        // Print and preview are carried out by views that do not take
-        // them yet: nothing happens.
         break;
     }
+}
+
+void CMainFrame::OnPrintCommand() {
+    if (m_docKind == app::KindText || m_docKind == app::KindImage)
+        PrintTextOrImage();
+}
+
+void CMainFrame::OnPreviewCommand() {
+    if (m_docKind == app::KindText || m_docKind == app::KindImage)
+        TogglePrintPreview();
 }
 
 void CMainFrame::OnPageSetup() {
@@ -99,7 +115,8 @@ void CMainFrame::OnPageSetup() {
         MessageBoxW(Hwnd(), L"不支持进行页面设置！", L"警告", MB_OK | MB_ICONWARNING);
         return;
     }
-    // Office page setup and text/image page setup go to their hosts.
+    if (m_docKind == app::KindText || m_docKind == app::KindImage)
+        PageSetup();
 }
 
 bool CMainFrame::HasViewerModel() const { return m_viewer && gWindow && gWindow->dm; }
@@ -161,6 +178,7 @@ void CMainFrame::OnFind(bool next) {
     }
     if (!m_textView)
         return;
+    LeavePrintPreview();
     // FindNextCommand opens the dialog when nothing was searched yet, and
     // beeps when it finds nothing.
     if (next)
@@ -172,6 +190,7 @@ void CMainFrame::OnFind(bool next) {
 void CMainFrame::OnTextCommand(UINT id) {
     if (!m_textView)
         return;
+    LeavePrintPreview();
     if (id == ID_WORD_WRAP)
         m_textView->ToggleWordWrap();
     else
@@ -187,6 +206,7 @@ void CMainFrame::OnPageCommand(UINT id) {
         else
             gWindow->dm->PageBack(0);
     }
+    PreviewStep(next);
 }
 
 void CMainFrame::OnViewerCommand(UINT id) {

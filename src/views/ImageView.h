@@ -42,6 +42,10 @@ public:
     const winkit::Image& Picture() const { return m_image; }
     // Page margins for printing in hundredths of a millimetre (left, top, right, bottom).
     RECT& Margins() { return m_margins; }
+    // Draws the picture on a page of a printer's device context (or a
+    // recording on one), fitted into the printable area inside the margins
+    // (ImagePrinting.cpp).
+    bool PrintPicture(HDC dc) const;
 
     bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override;

@@ -72,6 +72,14 @@ public:
     RECT& Margins() { return m_margins; }
     // Character position at which each printed page starts.
     std::vector<LONG>& PageStarts() { return m_pageStarts; }
+    int PageCount() const { return static_cast<int>(m_pageStarts.size()); }
+
+    // Printing (TextPrinting.cpp). Breaks the text into pages for a printer's
+    // device context with the current margins; false without a context.
+    bool Paginate(HDC printerDC);
+    // Draws page `index` of the last pagination on a page of `dc` (a printer
+    // or a recording on one); false when there is no such page.
+    bool PrintPage(int index, HDC dc);
 
     bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override;
@@ -94,4 +102,5 @@ private:
     winkit::FindReplaceDialog* m_findDialog = nullptr;
     RECT m_margins = {1000, 1000, 1000, 1000};
     std::vector<LONG> m_pageStarts;
+    bool m_formatsPages = true;  // the control formats pages itself (else PlainTextPages)
 };

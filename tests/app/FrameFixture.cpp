@@ -1,5 +1,7 @@
 #include "app/FrameFixture.h"
 
+#include <commctrl.h>
+
 #include <ostream>
 
 #include "app/PrivateHeap.h"
@@ -35,6 +37,14 @@ RECT FrameTest::WindowRectOf(HWND hwnd) {
     RECT rc = {};
     GetWindowRect(hwnd, &rc);
     return rc;
+}
+
+bool BandVisible(HWND rebar, int index) {
+    REBARBANDINFOW band = {};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_STYLE;
+    SendMessageW(rebar, RB_GETBANDINFOW, index, reinterpret_cast<LPARAM>(&band));
+    return !(band.fStyle & RBBS_HIDDEN);
 }
 
 bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }

@@ -24,5 +24,8 @@ protected:
     std::unique_ptr<CMainFrame> frame_;
 };
 
+// Whether the rebar's band `index` is shown.
+bool BandVisible(HWND rebar, int index);
+
 bool operator==(const RECT& a, const RECT& b);
 ::std::ostream& operator<<(::std::ostream& os, const RECT& r);

@@ -13,14 +13,6 @@ bool ButtonEnabled(HWND toolbar, UINT id) {
     return SendMessageW(toolbar, TB_ISBUTTONENABLED, id, 0) != 0;
 }
 
-bool BandVisible(HWND rebar, int index) {
-    REBARBANDINFOW band = {};
-    band.cbSize = sizeof(band);
-    band.fMask = RBBIM_STYLE;
-    SendMessageW(rebar, RB_GETBANDINFOW, index, reinterpret_cast<LPARAM>(&band));
-    return !(band.fStyle & RBBS_HIDDEN);
-}
-
 std::wstring TitleOf(HWND hwnd) {
     wchar_t title[256] = {};
     GetWindowTextW(hwnd, title, 256);

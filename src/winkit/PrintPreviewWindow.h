@@ -1,0 +1,60 @@
+// The print preview: one page of a PrintJobInfo recorded as an enhanced
+// metafile on the printer's device context and shown as a sheet of paper
+// fitted and centred in the window.
+#pragma once
+#include <windows.h>
+
+#include "winkit/Window.h"
+
+namespace winkit {
+
+class DevModeBlock;
+class Printer;
+class PrintJobInfo;
+
+class PrintPreviewWindow : public WindowImpl {
+public:
+    PrintPreviewWindow() = default;
+    ~PrintPreviewWindow() override;
+
+    // The printer, device mode and page callbacks to preview pages `firstPage`
+    // to `lastPage` with. They must outlive the preview's use of them.
+    void SetPrintPreviewInfo(const Printer* printer, const DevModeBlock* devMode, PrintJobInfo* info,
+                             int firstPage, int lastPage);
+    // Records page `page` when it is a valid page in range; false (and nothing
+    // changed) otherwise. The caller repaints.
+    bool SetPage(int page);
+    // One page forward or back within the range; true when the page changed.
+    bool NextPage();
+    bool PrevPage();
+
+    int FirstPage() const { return firstPage_; }
+    int LastPage() const { return lastPage_; }
+    int CurrentPage() const { return currentPage_; }
+    HENHMETAFILE Metafile() const { return metafile_; }
+    // Where the paper is drawn in the client area (empty without a page).
+    RECT PaperRect() const;
+
+    bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override;
+
+protected:
+    const wchar_t* ClassName() const override { return L"TavrelPrintPreview"; }
+    void AdjustClass(WNDCLASSEXW& wc) const override;
+
+private:
+    void Paint(HDC dc, const RECT& client) const;
+    void DropMetafile();
+
+    const Printer* printer_ = nullptr;
+    const DevModeBlock* devMode_ = nullptr;
+    PrintJobInfo* info_ = nullptr;
+    int firstPage_ = 0;
+    int lastPage_ = 0;
+    int currentPage_ = 0;
+    HENHMETAFILE metafile_ = nullptr;
+    SIZE paper_ = {};   // physical page size in device units
+    POINT offset_ = {};  // physical offsets of the printable area in device units
+};
+
+}  // namespace winkit
