@@ -2,7 +2,20 @@
 // in-process one) and loads from a storage over the document's bytes.
 #include <cwchar>
 
+#include "TvOfficeFrame/BoundedCall.h"
 #include "TvOfficeFrame/OfficeDocObject.h"
+
+namespace {
+
+// On a worker (see BoundedCall.h); the storage reference is the worker's.
+HRESULT LoadFrom(IUnknown* persist, void* storage) {
+    auto* source = static_cast<IStorage*>(storage);
+    HRESULT hr = static_cast<IPersistStorage*>(persist)->Load(source);
+    source->Release();
+    return hr;
+}
+
+}  // namespace
 
 HRESULT COfficeDocObject::Load(const CLSID& clsid, IStorage* source) {
     if (!m_rootStorage || m_object)
@@ -36,7 +49,10 @@ HRESULT COfficeDocObject::Load(const CLSID& clsid, IStorage* source) {
     IPersistStorage* persist = nullptr;
     hr = object->QueryInterface(IID_IPersistStorage, reinterpret_cast<void**>(&persist));
     if (SUCCEEDED(hr)) {
-        hr = persist->Load(source);
+        source->AddRef();
+        hr = office::CallBounded(persist, IID_IPersistStorage, LoadFrom, source);
+        if (hr == office::kServerTimeout)
+            return hr;  // hung: no further call, not even a release, would return
         persist->Release();
     }
     if (FAILED(hr)) {

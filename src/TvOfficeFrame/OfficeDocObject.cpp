@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "TvOfficeFrame/BoundedCall.h"
 #include "TvOfficeFrame/OfficeAutomation.h"
 
 namespace {
@@ -11,6 +12,10 @@ namespace {
 constexpr wchar_t kDocWindowClass[] = L"TavrelOfficeDocWnd";
 // A busy Visio rejects activation for a while after it starts.
 constexpr DWORD kVisioRetryDelaysMs[] = {200, 400, 600, 800};
+
+HRESULT CloseWithoutSaving(IUnknown* object, void*) {
+    return static_cast<IOleObject*>(object)->Close(OLECLOSE_NOSAVE);
+}
 
 }  // namespace
 
@@ -297,10 +302,13 @@ void COfficeDocObject::Close() {
         IOleObject* object = m_object;
         m_object = nullptr;
         object->SetClientSite(nullptr);
-        object->Close(OLECLOSE_NOSAVE);
-        if (m_flags & kConnected)
-            CoDisconnectObject(object, 0);
-        object->Release();
+        HRESULT hr = office::CallBounded(object, IID_IOleObject, CloseWithoutSaving, nullptr);
+        // A server hung in closing is left alone: releasing it would block too.
+        if (hr != office::kServerTimeout) {
+            if (m_flags & kConnected)
+                CoDisconnectObject(object, 0);
+            object->Release();
+        }
     }
     if (m_flags & kConnected)
         CoDisconnectObject(static_cast<IUnknown*>(this), 0);

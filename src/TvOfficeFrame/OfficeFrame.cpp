@@ -60,8 +60,6 @@ HRESULT COfficeFrame::PackageClsidForKind(int kind, CLSID* clsid) {
 HRESULT COfficeFrame::Open(const void* data, size_t size, int kind, int secondCode) {
     if (doc)
         return E_UNEXPECTED;  // one document at a time
-    // Calls to the server are bounded from the first one on.
-    callTimeout.Register(office::ServerCallTimeout::DefaultLimit());
     HRESULT hr = OpenDocument(data, size, kind, secondCode);
     return ReportError(hr);
 }
@@ -112,7 +110,6 @@ HRESULT COfficeFrame::Close() {
         delete closing;
     }
     SafeRelease(site);
-    callTimeout.Revoke();
     return S_OK;
 }
 

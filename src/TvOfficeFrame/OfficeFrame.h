@@ -7,8 +7,6 @@
 #include <windows.h>
 #include <oaidl.h>
 
-#include "TvOfficeFrame/ServerCallTimeout.h"
-
 class COfficeDocObject;
 class COfficeDocSite;
 
@@ -56,5 +54,4 @@ private:
 
     COfficeDocObject* doc = nullptr;
     COfficeDocSite* site = nullptr;
-    office::ServerCallTimeout callTimeout;
 };

@@ -87,6 +87,11 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_EDIT_SELECT_ALL:
         OnViewerCommand(id);
         break;
+    case ID_FILE_PRINT:
+    case ID_TB_PRINT:
+        if (m_officeFrame)
+            m_officeFrame->ExecPrintCommand(0);
+        break;
     default:
         // Print and preview are carried out by views that do not take
         // them yet: nothing happens.
@@ -100,12 +105,50 @@ void CMainFrame::OnPageSetup() {
         return;
     }
     // Office page setup and text/image page setup go to their hosts.
+    if (m_officeFrame)
+        m_officeFrame->ExecPrintCommand(1);
 }
 
 bool CMainFrame::HasViewerModel() const { return m_viewer && gWindow && gWindow->dm; }
 
+void CMainFrame::OnOfficeZoom(UINT id) {
+    // Steps from the document's own zoom by the single-precision 1.2.
+    constexpr double kStep = 1.2000000476837158;
+    int zoom = 0;
+    switch (id) {
+    case ID_ZOOM_IN:
+    case ID_TB_ZOOM_IN:
+        if (FAILED(m_officeFrame->GetZoom(&zoom)))
+            zoom = 0;
+        m_officeFrame->SetZoom(static_cast<int>(zoom * kStep));
+        break;
+    case ID_ZOOM_OUT:
+    case ID_TB_ZOOM_OUT:
+        if (FAILED(m_officeFrame->GetZoom(&zoom)))
+            zoom = 0;
+        m_officeFrame->SetZoom(static_cast<int>(zoom / kStep));
+        break;
+    case ID_ACTUAL_SIZE:
+    case ID_TB_ACTUAL_SIZE:
+        m_officeFrame->SetZoom(100);
+        break;
+    case ID_FIT_PAGE:
+    case ID_TB_FIT_PAGE:
+        m_officeFrame->SetZoom(-2);
+        break;
+    default:
+        m_officeFrame->SetZoom(-1);
+        break;
+    }
+}
+
 void CMainFrame::OnZoom(UINT id) {
-    // The first target that exists: the image view, then the viewer (text has no zoom).
+    // The first target that exists: the Office host, the image view, then the
+    // viewer (text has no zoom).
+    if (m_officeFrame) {
+        OnOfficeZoom(id);
+        return;
+    }
     if (!m_imageView) {
         if (!HasViewerModel())
             return;
@@ -180,7 +223,10 @@ void CMainFrame::OnTextCommand(UINT id) {
 
 void CMainFrame::OnPageCommand(UINT id) {
     bool next = id == ID_NEXT_PAGE || id == ID_PV_NEXT_PAGE || id == ID_TB_NEXT_PAGE;
-    // Office documents page through their host once it exists.
+    if (app::IsOfficeKind(m_docKind) && m_officeFrame) {
+        m_officeFrame->ScrollPage(!next);
+        return;
+    }
     if (app::IsPagedKind(m_docKind) && HasViewerModel()) {
         if (next)
             gWindow->dm->PageForward();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TvOfficeFrame/OfficeFrame.h"
-#include "TvOfficeFrame/ServerCallTimeout.h"
+#include "TvOfficeFrame/BoundedCall.h"
 #include "office/OfficeFixtures.h"
 
 using namespace officetest;
@@ -127,4 +127,46 @@ TEST(OfficeHost, ProjectHasNoPackageClass) {
     EXPECT_FALSE(frame.ServerWindow());
     EXPECT_TRUE(server.Processes().empty()) << "no server is started for it";
     frame.Close();
+}
+
+TEST(OfficeHost, ServerThatFailsHangsOrCrashesNeverHoldsTheHost) {
+    // A hung server is given up after this long.
+    office::SetServerCallLimit(3000);
+    const struct {
+        const wchar_t* options;
+        bool opens;
+    } cases[] = {
+        {L"refuse", false}, {L"crash-load", false}, {L"hang-load", false}, {L"crash-close", true}, {L"hang-close", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.options));
+        FakeServer server(c.options);
+        HostWindow host(400, 300);
+        COfficeFrame frame;
+        frame.hwnd = host.Hwnd();
+        std::string bytes = CompoundDocument(kKindCases[0].clsid, L"Bad server");
+        HRESULT hr = frame.Open(bytes.data(), bytes.size(), kKindCases[0].kind, 0);
+        EXPECT_EQ(c.opens, SUCCEEDED(hr)) << std::hex << hr << "\n" << Join(server.Lines());
+        EXPECT_EQ(S_OK, frame.Close());
+        EXPECT_FALSE(frame.HasDocument());
+        EXPECT_EQ(nullptr, GetWindow(host.Hwnd(), GW_CHILD)) << "the document window is gone";
+        if (c.options == std::wstring(L"refuse")) {
+            EXPECT_TRUE(server.WaitForExit()) << "a refusing server is released all the same";
+        }
+    }
+    office::SetServerCallLimit(60000);
+}
+
+// Not a test: writes a Word document for the fake server to the file named by
+// --showcase=PATH, to look at the reader with it (./tavrel shot PATH OUT.png).
+TEST(OfficeHost, DISABLED_WriteShowcaseDocument) {
+    std::wstring path = testsupport::CommandLineOption(L"showcase");
+    ASSERT_FALSE(path.empty()) << "--showcase=PATH";
+    std::string bytes = CompoundDocument(kKindCases[0].clsid, L"2026 年度工作报告");
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    EXPECT_EQ(bytes.size(), written);
 }
