@@ -13,15 +13,6 @@ using namespace officetest;
 
 namespace {
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-std::string Join(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 const KindCase& KindOf(int kind) {
     for (const KindCase& c : kKindCases) {
         if (c.kind == kind)

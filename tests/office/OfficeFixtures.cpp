@@ -146,13 +146,13 @@ std::string WordPackage() {
     return zip;
 }
 
-unsigned Fnv1a(const std::string& bytes) {
-    unsigned hash = 2166136261u;
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 16777619u;
-    }
-    return hash;
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
 }
 
 bool WaitFor(const std::function<bool()>& condition, DWORD ms) {

@@ -22,8 +22,9 @@ extern const KindCase kKindCases[5];
 std::string CompoundDocument(const wchar_t* clsid, const std::wstring& title);
 // A ZIP package (stored entries) with the parts of a word-processing document.
 std::string WordPackage();
-// The server's hash of bytes (32-bit FNV-1a), as it logs it.
-unsigned Fnv1a(const std::string& bytes);
+// Test messages: ASCII text of a wide string, lines joined with newlines.
+std::string Narrow(const std::wstring& text);
+std::string Join(const std::vector<std::string>& lines);
 
 // True once `condition` holds, pumping this thread's messages meanwhile;
 // false when `ms` passed first.

@@ -10,19 +10,11 @@
 #include "TvOfficeFrame/OfficeFrame.h"
 #include "TvOfficeFrame/BoundedCall.h"
 #include "office/OfficeFixtures.h"
+#include "officeserver/FakeServerProtocol.h"
 
 using namespace officetest;
 
 namespace {
-
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-std::string Join(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
 
 bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
 
@@ -100,7 +92,7 @@ TEST(OfficeHost, PackageReachesTheServerUnderThePackageClass) {
     std::string package = WordPackage();
     char expected[96];
     snprintf(expected, sizeof(expected), " package bytes=%u hash=%08x", static_cast<unsigned>(package.size()),
-             Fnv1a(package));
+             fakeoffice::Fnv1a(package));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.application);
         FakeServer server;
@@ -127,6 +119,32 @@ TEST(OfficeHost, ProjectHasNoPackageClass) {
     EXPECT_FALSE(frame.ServerWindow());
     EXPECT_TRUE(server.Processes().empty()) << "no server is started for it";
     frame.Close();
+}
+
+TEST(OfficeHost, ObjectWithoutDocumentViewIsActivatedThroughItsVerb) {
+    FakeServer server(L"no-docobj");
+    HostWindow host(500, 360);
+    COfficeFrame frame;
+    frame.hwnd = host.Hwnd();
+    std::string bytes = CompoundDocument(kKindCases[1].clsid, L"No view");
+    // UI activation through the verb reports S_FALSE: still a success.
+    ASSERT_EQ(S_FALSE, frame.Open(bytes.data(), bytes.size(), kKindCases[1].kind, 0)) << Join(server.Lines());
+    EXPECT_TRUE(server.HasLine("doverb -5 0,0,500,360")) << Join(server.Lines());
+    EXPECT_FALSE(server.HasLine("createview"));
+    HWND serverWindow = frame.ServerWindow();
+    ASSERT_TRUE(serverWindow != nullptr);
+    EXPECT_TRUE(IsChild(host.Hwnd(), serverWindow));
+    host.SetClientSize(420, 300);
+    frame.Resize();
+    RECT expected = {0, 0, 420, 300};
+    EXPECT_TRUE(WaitFor([&] { return RectIn(serverWindow, host.Hwnd()) == expected; }))
+        << Text(RectIn(serverWindow, host.Hwnd())) << "\n" << Join(server.Lines());
+    // Print goes to the object itself when there is no view.
+    server.ClearLog();
+    EXPECT_EQ(S_OK, frame.ExecPrintCommand(0));
+    EXPECT_TRUE(server.HasLine("exec 6 1"));
+    frame.Close();
+    EXPECT_TRUE(server.WaitForExit());
 }
 
 TEST(OfficeHost, ServerThatFailsHangsOrCrashesNeverHoldsTheHost) {

@@ -16,13 +16,6 @@ using namespace officetest;
 
 namespace {
 
-std::string Join(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 class OfficeInFrameTest : public FrameTest {
 protected:
     void SetUp() override {

@@ -17,16 +17,6 @@ std::wstring RectText(const RECT& r) {
     return text;
 }
 
-// 32-bit FNV-1a, so that a test can check the bytes that arrived.
-unsigned Fnv1a(const std::string& bytes) {
-    unsigned hash = 2166136261u;
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
 std::string ReadStream(IStorage* storage, const wchar_t* name, bool* found) {
     std::string bytes;
     IStream* stream = nullptr;
@@ -526,6 +516,7 @@ LRESULT CALLBACK FakeDocument::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LP
         break;
     case WM_PAINT:
         if (document) {
+            LogLine(L"paint");
             document->Paint(hwnd);
             return 0;
         }

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 namespace fakeoffice {
 
 // Every class the server registers (in the test Wine prefix only): the
@@ -41,5 +43,16 @@ constexpr wchar_t kWindowClass[] = L"TavrelFakeOfficeDocument";
 
 // The stream the tests put the title into (UTF-16, no terminator).
 constexpr wchar_t kTitleStream[] = L"FakeTitle";
+
+// The hash of a package's bytes the server logs (32-bit FNV-1a), so that a
+// test can check the bytes that arrived.
+inline unsigned Fnv1a(const std::string& bytes) {
+    unsigned hash = 2166136261u;
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return hash;
+}
 
 }  // namespace fakeoffice
