@@ -12,7 +12,7 @@ class COfficeDocSite;
 
 class COfficeFrame {
 public:
-    // Results of the Part's own making.
+    // The host's own results: no active document; a command the view does not offer now.
     static constexpr HRESULT kNoActiveDocument = static_cast<HRESULT>(0x80041107);
     static constexpr HRESULT kCommandUnavailable = static_cast<HRESULT>(0x80041104);
 
