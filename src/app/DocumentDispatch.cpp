@@ -3,6 +3,8 @@
 #include "app/MainFrame.h"
 
 #include <cstdlib>
+#include <new>
+#include <string>
 
 #include "TvPdfViewer/PdfXpsFrame.h"
 #include "TvPdfViewer/ViewerSettings.h"
@@ -43,7 +45,24 @@ bool CMainFrame::DispatchImage() {
     return m_imageView->LoadImageBytes(m_document->bytes.get(), m_document->size);
 }
 
-bool CMainFrame::DispatchOffice() { return false; }
+bool CMainFrame::DispatchOffice() {
+    // The background view stays the client window and hosts the document.
+    ShowWindow(m_backView.Hwnd(), SW_SHOW);
+    m_officeFrame = new (std::nothrow) COfficeFrame;
+    if (!m_officeFrame)
+        return false;
+    m_officeFrame->hwnd = m_backView.Hwnd();
+    HRESULT hr = m_officeFrame->Open(m_document->bytes.get(), m_document->size, m_docKind,
+                                     m_document->textFormat);
+    if (FAILED(hr)) {
+        ShowError(L"请确认您已经正确安装 Microsoft Office " + std::wstring(app::OfficeApplicationName(m_docKind)) +
+                  L" 软件！");
+        return false;
+    }
+    m_backView.SetOfficeFrame(m_officeFrame);
+    m_officeFrame->Resize();
+    return true;
+}
 
 bool CMainFrame::DispatchPaged() {
     ShowWindow(m_backView.Hwnd(), SW_HIDE);
@@ -69,10 +88,19 @@ HWND CMainFrame::DocumentViewWindow() const {
         return m_imageView->Hwnd();
     if (m_viewer)
         return m_viewer->hwndFrame;
+    if (m_officeFrame && m_officeFrame->DocumentWindow())
+        return m_officeFrame->DocumentWindow();
     return m_backView.Hwnd();
 }
 
 void CMainFrame::DestroyViews() {
+    if (m_officeFrame) {
+        m_backView.SetOfficeFrame(nullptr);
+        m_officeFrame->Close();
+        delete m_officeFrame;
+        m_officeFrame = nullptr;
+        InvalidateRect(m_backView.Hwnd(), nullptr, TRUE);
+    }
     if (m_viewer) {
         DestroyViewer(gWindow);
         ReleaseViewerResources();

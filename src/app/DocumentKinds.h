@@ -20,4 +20,22 @@ enum DocumentKind : int {
 inline bool IsOfficeKind(int kind) { return kind >= 0x0100 && kind <= 0x01FF; }
 inline bool IsPagedKind(int kind) { return kind == KindPaged1 || kind == KindPaged3; }
 
+// The application an Office kind's messages name; empty for other kinds.
+inline const wchar_t* OfficeApplicationName(int kind) {
+    switch (kind) {
+    case KindWord:
+        return L"Word";
+    case KindExcel:
+        return L"Excel";
+    case KindPowerPoint:
+        return L"PowerPoint";
+    case KindProject:
+        return L"Project";
+    case KindVisio:
+        return L"Visio";
+    default:
+        return L"";
+    }
+}
+
 }  // namespace app

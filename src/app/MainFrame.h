@@ -47,6 +47,7 @@ public:
     CTextView* TextView() const { return m_textView; }
     CImageView* ImageView() const { return m_imageView; }
     const ViewerWindows* Viewer() const { return m_viewer; }
+    COfficeFrame* OfficeFrame() const { return m_officeFrame; }
     const app::DocumentRecord* Document() const { return m_document; }
     bool IsPrintEnabled() const { return m_printEnabled; }
     // Where OpenDocument gets documents from (plain files unless changed).
@@ -134,6 +135,7 @@ private:
     void OnFind(bool next);
     void OnTextCommand(UINT id);
     void OnPageCommand(UINT id);
+    void OnOfficeZoom(UINT id);
     void OnViewerCommand(UINT id);
     bool HasViewerModel() const;
     void OnPageSetup();
@@ -197,6 +199,7 @@ private:
     CTextView* m_textView = nullptr;
     CImageView* m_imageView = nullptr;
     ViewerWindows* m_viewer = nullptr;
+    COfficeFrame* m_officeFrame = nullptr;
     app::DocumentProvider* m_provider = &app::FileDocuments();
     bool m_prepared = false;
     HACCEL m_accel = nullptr;

@@ -103,6 +103,8 @@ void CMainFrame::OnCommand(UINT id) {
 void CMainFrame::OnPrintCommand() {
     if (m_docKind == app::KindText || m_docKind == app::KindImage)
         PrintTextOrImage();
+    else if (m_officeFrame)
+        m_officeFrame->ExecPrintCommand(0);
 }
 
 void CMainFrame::OnPreviewCommand() {
@@ -117,12 +119,50 @@ void CMainFrame::OnPageSetup() {
     }
     if (m_docKind == app::KindText || m_docKind == app::KindImage)
         PageSetup();
+    else if (m_officeFrame)
+        m_officeFrame->ExecPrintCommand(1);
 }
 
 bool CMainFrame::HasViewerModel() const { return m_viewer && gWindow && gWindow->dm; }
 
+void CMainFrame::OnOfficeZoom(UINT id) {
+    // Steps from the document's own zoom by the single-precision 1.2.
+    constexpr double kStep = 1.2000000476837158;
+    int zoom = 0;
+    switch (id) {
+    case ID_ZOOM_IN:
+    case ID_TB_ZOOM_IN:
+        if (FAILED(m_officeFrame->GetZoom(&zoom)))
+            zoom = 0;
+        m_officeFrame->SetZoom(static_cast<int>(zoom * kStep));
+        break;
+    case ID_ZOOM_OUT:
+    case ID_TB_ZOOM_OUT:
+        if (FAILED(m_officeFrame->GetZoom(&zoom)))
+            zoom = 0;
+        m_officeFrame->SetZoom(static_cast<int>(zoom / kStep));
+        break;
+    case ID_ACTUAL_SIZE:
+    case ID_TB_ACTUAL_SIZE:
+        m_officeFrame->SetZoom(100);
+        break;
+    case ID_FIT_PAGE:
+    case ID_TB_FIT_PAGE:
+        m_officeFrame->SetZoom(-2);
+        break;
+    default:
+        m_officeFrame->SetZoom(-1);
+        break;
+    }
+}
+
 void CMainFrame::OnZoom(UINT id) {
-    // The first target that exists: the image view, then the viewer (text has no zoom).
+    // The first target that exists: the Office host, the image view, then the
+    // viewer (text has no zoom).
+    if (m_officeFrame) {
+        OnOfficeZoom(id);
+        return;
+    }
     if (!m_imageView) {
         if (!HasViewerModel())
             return;
@@ -199,7 +239,10 @@ void CMainFrame::OnTextCommand(UINT id) {
 
 void CMainFrame::OnPageCommand(UINT id) {
     bool next = id == ID_NEXT_PAGE || id == ID_PV_NEXT_PAGE || id == ID_TB_NEXT_PAGE;
-    // Office documents page through their host once it exists.
+    if (app::IsOfficeKind(m_docKind) && m_officeFrame) {
+        m_officeFrame->ScrollPage(!next);
+        return;
+    }
     if (app::IsPagedKind(m_docKind) && HasViewerModel()) {
         if (next)
             gWindow->dm->PageForward();

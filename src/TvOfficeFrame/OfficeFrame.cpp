@@ -1,0 +1,210 @@
+#include "TvOfficeFrame/OfficeFrame.h"
+
+#include <objbase.h>
+
+#include <new>
+
+#include "TvOfficeFrame/AccessViolationGuard.h"
+#include "TvOfficeFrame/OfficeDocObject.h"
+#include "TvOfficeFrame/OfficeDocSite.h"
+#include "TvOfficeFrame/OfficeStorage.h"
+
+namespace {
+
+struct KindClass {
+    int kind;
+    const wchar_t* clsid;         // the application's document class
+    const wchar_t* packageClsid;  // its Office Open XML package class, if any
+};
+
+const KindClass kKindClasses[] = {
+    {0x101, L"{00020906-0000-0000-C000-000000000046}", L"{F4754C9B-64F5-4B40-8AF4-679732AC0607}"},
+    {0x102, L"{00020820-0000-0000-C000-000000000046}", L"{00020830-0000-0000-C000-000000000046}"},
+    {0x104, L"{64818D10-4F9B-11CF-86EA-00AA00B929E8}", L"{CF4F55F4-8F87-4D47-80BB-5808164BB3F8}"},
+    {0x108, L"{74B78F3A-C8C8-11D1-BE11-00C04FB6FAF1}", nullptr},
+    {0x110, L"{00021A14-0000-0000-C000-000000000046}", L"{00021A20-0000-0000-C000-000000000046}"},
+};
+
+const KindClass* FindKind(int kind) {
+    for (const KindClass& entry : kKindClasses) {
+        if (entry.kind == kind)
+            return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+COfficeFrame::~COfficeFrame() { Close(); }
+
+HRESULT COfficeFrame::ClsidForKind(int kind, int, CLSID* clsid) {
+    if (!clsid)
+        return E_POINTER;
+    *clsid = CLSID_NULL;
+    const KindClass* entry = FindKind(kind);
+    if (!entry)
+        return E_INVALIDARG;
+    return CLSIDFromString(entry->clsid, clsid);
+}
+
+HRESULT COfficeFrame::PackageClsidForKind(int kind, CLSID* clsid) {
+    if (!clsid)
+        return E_POINTER;
+    *clsid = CLSID_NULL;
+    const KindClass* entry = FindKind(kind);
+    if (!entry || !entry->packageClsid)
+        return E_INVALIDARG;
+    return CLSIDFromString(entry->packageClsid, clsid);
+}
+
+HRESULT COfficeFrame::Open(const void* data, size_t size, int kind, int secondCode) {
+    if (doc)
+        return E_UNEXPECTED;  // one document at a time
+    HRESULT hr = OpenDocument(data, size, kind, secondCode);
+    return ReportError(hr);
+}
+
+HRESULT COfficeFrame::OpenDocument(const void* data, size_t size, int kind, int secondCode) {
+    SafeRelease(site);
+    site = new (std::nothrow) COfficeDocSite(hwnd);
+    if (!site)
+        return E_OUTOFMEMORY;
+    bool package = office::IsZipPackage(data, size);
+    CLSID clsid;
+    HRESULT hr = package ? PackageClsidForKind(kind, &clsid) : ClsidForKind(kind, secondCode, &clsid);
+    if (FAILED(hr))
+        return E_INVALIDARG;
+
+    doc = new (std::nothrow) COfficeDocObject;
+    if (!doc)
+        return E_OUTOFMEMORY;
+    hr = doc->Initialize(site);
+    if (FAILED(hr)) {
+        delete doc;
+        doc = nullptr;
+        return hr;
+    }
+    if (!data || size == 0)
+        return E_INVALIDARG;
+    IStorage* storage = nullptr;
+    hr = package ? office::WrapPackageInStorage(data, size, clsid, &storage)
+                 : office::OpenStorageOnBytes(data, size, &storage);
+    if (FAILED(hr))
+        return hr;
+    hr = doc->Load(clsid, storage);
+    storage->Release();
+    if (FAILED(hr))
+        return hr;
+    return doc->Activate();
+}
+
+HRESULT COfficeFrame::Close() {
+    if (doc) {
+        COfficeDocObject* closing = doc;
+        doc = nullptr;
+        // An in-process server may crash while it closes; the site goes all the same.
+        office::Guarded([closing]() -> HRESULT {
+            closing->Close();
+            return S_OK;
+        });
+        delete closing;
+    }
+    SafeRelease(site);
+    return S_OK;
+}
+
+void COfficeFrame::Resize() {
+    if (!doc || !hwnd)
+        return;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    InvalidateRect(hwnd, &rc, TRUE);
+    doc->SetPlacement(rc);
+}
+
+HWND COfficeFrame::DocumentWindow() const { return doc ? doc->DocumentWindow() : nullptr; }
+
+HWND COfficeFrame::ServerWindow() const {
+    if (!doc)
+        return nullptr;
+    return doc->ActiveWindow() ? doc->ActiveWindow() : doc->InPlaceWindow();
+}
+
+HRESULT COfficeFrame::ReportError(HRESULT hr) {
+    if (SUCCEEDED(hr))
+        return hr;
+    ICreateErrorInfo* create = nullptr;
+    if (FAILED(CreateErrorInfo(&create)) || !create)
+        return hr;
+    create->SetSource(const_cast<LPOLESTR>(L"TavrelOfficeHost"));
+    wchar_t* text = nullptr;
+    if (FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(hr), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                       reinterpret_cast<wchar_t*>(&text), 0, nullptr) &&
+        text) {
+        create->SetDescription(text);
+        LocalFree(text);
+    }
+    IErrorInfo* info = nullptr;
+    if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info))) && info) {
+        SetErrorInfo(0, info);
+        info->Release();
+    }
+    create->Release();
+    return hr;
+}
+
+HRESULT COfficeFrame::GetActiveDocument(IDispatch** document) {
+    if (!document)
+        return ReportError(E_POINTER);
+    *document = nullptr;
+    if (!doc)
+        return ReportError(kNoActiveDocument);
+    HRESULT hr = kNoActiveDocument;
+    if (doc->InPlaceObject())
+        hr = doc->InPlaceObject()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(document));
+    if (FAILED(hr) && doc->Object())
+        hr = doc->Object()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(document));
+    if (FAILED(hr)) {
+        *document = nullptr;
+        hr = kNoActiveDocument;
+    }
+    return ReportError(hr);
+}
+
+HRESULT COfficeFrame::ExecPrintCommand(int kind) {
+    static const DWORD kCommands[] = {OLECMDID_PRINT, OLECMDID_PAGESETUP, OLECMDID_PROPERTIES};
+    if (kind < 0 || kind > 2)
+        return E_INVALIDARG;
+    if (!doc)
+        return E_ACCESSDENIED;
+    // The view's command target; an object activated without a view may carry one itself.
+    IOleCommandTarget* target = doc->ViewCommandTarget();
+    if (target)
+        target->AddRef();
+    else if (doc->Object())
+        doc->Object()->QueryInterface(IID_IOleCommandTarget, reinterpret_cast<void**>(&target));
+    if (!target)
+        return kCommandUnavailable;
+    OLECMD command = {kCommands[kind], 0};
+    HRESULT hr = target->QueryStatus(nullptr, 1, &command, nullptr);
+    if (FAILED(hr) || !(command.cmdf & OLECMDF_SUPPORTED) || !(command.cmdf & OLECMDF_ENABLED)) {
+        target->Release();
+        return kCommandUnavailable;
+    }
+    hr = target->Exec(nullptr, command.cmdID, OLECMDEXECOPT_PROMPTUSER, nullptr, nullptr);
+    if (hr == E_INVALIDARG && kind == 0 && doc->Application() == OfficeApplication::PowerPoint)
+        hr = target->Exec(nullptr, command.cmdID, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
+    target->Release();
+    if (hr == OLECMDERR_E_CANCELED)
+        return S_FALSE;
+    return hr;
+}
+
+IDispatch* COfficeFrame::AutomationObject() const {
+    IDispatch* object = nullptr;
+    if (doc && doc->InPlaceObject() &&
+        FAILED(doc->InPlaceObject()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&object))))
+        object = nullptr;
+    return object;
+}

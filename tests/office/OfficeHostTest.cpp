@@ -1,0 +1,190 @@
+// A document of every application kind opened from bytes against the fake
+// server: activated in place inside the host window, following its size, and
+// gone with its server process when closed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TvOfficeFrame/OfficeFrame.h"
+#include "TvOfficeFrame/BoundedCall.h"
+#include "office/OfficeFixtures.h"
+#include "officeserver/FakeServerProtocol.h"
+
+using namespace officetest;
+
+namespace {
+
+bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
+
+std::string Text(const RECT& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+RECT ClientOf(HWND hwnd) {
+    RECT rc = {};
+    GetClientRect(hwnd, &rc);
+    return rc;
+}
+
+}  // namespace
+
+TEST(OfficeHost, EachApplicationIsActivatedInPlaceAndFollowsTheHost) {
+    for (const KindCase& kind : kKindCases) {
+        SCOPED_TRACE(Narrow(kind.application));
+        FakeServer server;
+        HostWindow host(640, 480);
+        std::string bytes = CompoundDocument(kind.clsid, std::wstring(L"报告 ") + kind.application);
+        ASSERT_FALSE(bytes.empty());
+
+        auto frame = std::make_unique<COfficeFrame>();
+        frame->hwnd = host.Hwnd();
+        ASSERT_EQ(S_OK, frame->Open(bytes.data(), bytes.size(), kind.kind, 0)) << Join(server.Lines());
+        frame->Resize();
+        EXPECT_TRUE(server.HasLine("create " + Narrow(kind.clsid) + " " + Narrow(kind.application)));
+        EXPECT_TRUE(server.HasLine("load class=" + Narrow(kind.clsid) + " title=\xe6\x8a\xa5\xe5\x91\x8a " +
+                                   Narrow(kind.application)))
+            << "the document's own bytes reach the server";
+
+        // The server's window lies inside the host window and covers its client area.
+        HWND serverWindow = frame->ServerWindow();
+        ASSERT_TRUE(serverWindow != nullptr);
+        EXPECT_TRUE(IsChild(host.Hwnd(), serverWindow));
+        EXPECT_TRUE(IsWindowVisible(serverWindow));
+        wchar_t className[64] = {};
+        GetClassNameW(serverWindow, className, 64);
+        EXPECT_STREQ(L"TavrelFakeOfficeDocument", className);
+        EXPECT_TRUE(WaitFor([&] { return RectIn(serverWindow, host.Hwnd()) == ClientOf(host.Hwnd()); }))
+            << Text(RectIn(serverWindow, host.Hwnd())) << " in " << Text(ClientOf(host.Hwnd()));
+
+        // Larger, then smaller: the server's window follows each time.
+        for (SIZE size : {SIZE{900, 620}, SIZE{300, 200}}) {
+            host.SetClientSize(size.cx, size.cy);
+            frame->Resize();
+            RECT expected = {0, 0, size.cx, size.cy};
+            EXPECT_TRUE(WaitFor([&] { return RectIn(serverWindow, host.Hwnd()) == expected; }))
+                << Text(RectIn(serverWindow, host.Hwnd())) << " for " << Text(expected) << "\n"
+                << Join(server.Lines());
+        }
+
+        // Closing releases everything: the server's document and its process.
+        EXPECT_EQ(S_OK, frame->Close());
+        EXPECT_FALSE(frame->HasDocument());
+        EXPECT_TRUE(server.WaitForLine("document released"));
+        EXPECT_TRUE(server.WaitForExit()) << "the server process ends";
+        EXPECT_EQ(S_OK, frame->Close()) << "closing twice is harmless";
+    }
+}
+
+TEST(OfficeHost, PackageReachesTheServerUnderThePackageClass) {
+    const struct {
+        int kind;
+        const char* clsid;
+        const char* application;
+    } cases[] = {
+        {0x101, "{F4754C9B-64F5-4B40-8AF4-679732AC0607}", "Word"},
+        {0x102, "{00020830-0000-0000-C000-000000000046}", "Excel"},
+        {0x104, "{CF4F55F4-8F87-4D47-80BB-5808164BB3F8}", "PowerPoint"},
+        {0x110, "{00021A20-0000-0000-C000-000000000046}", "Visio"},
+    };
+    std::string package = WordPackage();
+    char expected[96];
+    snprintf(expected, sizeof(expected), " package bytes=%u hash=%08x", static_cast<unsigned>(package.size()),
+             fakeoffice::Fnv1a(package));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.application);
+        FakeServer server;
+        HostWindow host(500, 400);
+        COfficeFrame frame;
+        frame.hwnd = host.Hwnd();
+        ASSERT_EQ(S_OK, frame.Open(package.data(), package.size(), c.kind, 0));
+        EXPECT_TRUE(server.HasLine(std::string("create ") + c.clsid + " " + c.application));
+        EXPECT_TRUE(server.HasLine(std::string("load class=") + c.clsid + expected))
+            << "the package arrives whole, in a storage of the package class";
+        EXPECT_TRUE(frame.ServerWindow() != nullptr);
+        frame.Close();
+        EXPECT_TRUE(server.WaitForExit());
+    }
+}
+
+TEST(OfficeHost, ProjectHasNoPackageClass) {
+    FakeServer server;
+    HostWindow host(300, 200);
+    COfficeFrame frame;
+    frame.hwnd = host.Hwnd();
+    std::string package = WordPackage();
+    EXPECT_EQ(E_INVALIDARG, frame.Open(package.data(), package.size(), 0x108, 0));
+    EXPECT_FALSE(frame.ServerWindow());
+    EXPECT_TRUE(server.Processes().empty()) << "no server is started for it";
+    frame.Close();
+}
+
+TEST(OfficeHost, ObjectWithoutDocumentViewIsActivatedThroughItsVerb) {
+    FakeServer server(L"no-docobj");
+    HostWindow host(500, 360);
+    COfficeFrame frame;
+    frame.hwnd = host.Hwnd();
+    std::string bytes = CompoundDocument(kKindCases[1].clsid, L"No view");
+    // UI activation through the verb reports S_FALSE: still a success.
+    ASSERT_EQ(S_FALSE, frame.Open(bytes.data(), bytes.size(), kKindCases[1].kind, 0)) << Join(server.Lines());
+    EXPECT_TRUE(server.HasLine("doverb -5 0,0,500,360")) << Join(server.Lines());
+    EXPECT_FALSE(server.HasLine("createview"));
+    HWND serverWindow = frame.ServerWindow();
+    ASSERT_TRUE(serverWindow != nullptr);
+    EXPECT_TRUE(IsChild(host.Hwnd(), serverWindow));
+    host.SetClientSize(420, 300);
+    frame.Resize();
+    RECT expected = {0, 0, 420, 300};
+    EXPECT_TRUE(WaitFor([&] { return RectIn(serverWindow, host.Hwnd()) == expected; }))
+        << Text(RectIn(serverWindow, host.Hwnd())) << "\n" << Join(server.Lines());
+    // Print goes to the object itself when there is no view.
+    server.ClearLog();
+    EXPECT_EQ(S_OK, frame.ExecPrintCommand(0));
+    EXPECT_TRUE(server.HasLine("exec 6 1"));
+    frame.Close();
+    EXPECT_TRUE(server.WaitForExit());
+}
+
+TEST(OfficeHost, ServerThatFailsHangsOrCrashesNeverHoldsTheHost) {
+    // A hung server is given up after this long.
+    office::SetServerCallLimit(3000);
+    const struct {
+        const wchar_t* options;
+        bool opens;
+    } cases[] = {
+        {L"refuse", false}, {L"crash-load", false}, {L"hang-load", false}, {L"crash-close", true}, {L"hang-close", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.options));
+        FakeServer server(c.options);
+        HostWindow host(400, 300);
+        COfficeFrame frame;
+        frame.hwnd = host.Hwnd();
+        std::string bytes = CompoundDocument(kKindCases[0].clsid, L"Bad server");
+        HRESULT hr = frame.Open(bytes.data(), bytes.size(), kKindCases[0].kind, 0);
+        EXPECT_EQ(c.opens, SUCCEEDED(hr)) << std::hex << hr << "\n" << Join(server.Lines());
+        EXPECT_EQ(S_OK, frame.Close());
+        EXPECT_FALSE(frame.HasDocument());
+        EXPECT_EQ(nullptr, GetWindow(host.Hwnd(), GW_CHILD)) << "the document window is gone";
+        if (c.options == std::wstring(L"refuse")) {
+            EXPECT_TRUE(server.WaitForExit()) << "a refusing server is released all the same";
+        }
+    }
+    office::SetServerCallLimit(60000);
+}
+
+// Not a test: writes a Word document for the fake server to the file named by
+// --showcase=PATH, to look at the reader with it (./tavrel shot PATH OUT.png).
+TEST(OfficeHost, DISABLED_WriteShowcaseDocument) {
+    std::wstring path = testsupport::CommandLineOption(L"showcase");
+    ASSERT_FALSE(path.empty()) << "--showcase=PATH";
+    std::string bytes = CompoundDocument(kKindCases[0].clsid, L"2026 年度工作报告");
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    EXPECT_EQ(bytes.size(), written);
+}

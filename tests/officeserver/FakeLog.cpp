@@ -1,0 +1,47 @@
+#include "officeserver/FakeLog.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "officeserver/FakeServerProtocol.h"
+
+namespace fakeoffice {
+
+namespace {
+
+std::wstring Variable(const wchar_t* name) {
+    std::vector<wchar_t> value(32768);
+    DWORD length = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+    if (length == 0 || length >= value.size())
+        return std::wstring();
+    return std::wstring(value.data(), length);
+}
+
+}  // namespace
+
+void LogLine(const std::wstring& line) {
+    static const std::wstring path = Variable(kLogVariable);
+    if (path.empty())
+        return;
+    std::wstring text = line + L"\n";
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                   nullptr, nullptr);
+    std::string utf8(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &utf8[0], size, nullptr,
+                        nullptr);
+    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+bool HasOption(const wchar_t* option) {
+    static const std::wstring options = L"," + Variable(kOptionsVariable) + L",";
+    return options.find(L"," + std::wstring(option) + L",") != std::wstring::npos;
+}
+
+}  // namespace fakeoffice

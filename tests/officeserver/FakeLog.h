@@ -1,0 +1,14 @@
+// The fake server's call log: one UTF-8 line per call, appended to the file
+// named by the log variable (nothing is written without it). The file is
+// opened and closed for every line so that a test can read it at any time and
+// a process that dies leaves every line it wrote.
+#pragma once
+#include <string>
+
+namespace fakeoffice {
+
+void LogLine(const std::wstring& line);
+// The option (see FakeServerProtocol.h) is in the options variable.
+bool HasOption(const wchar_t* option);
+
+}  // namespace fakeoffice
