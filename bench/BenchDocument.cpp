@@ -67,6 +67,15 @@ RawDocument::~RawDocument() {
     fz_drop_context(ctx);
 }
 
+void RawDocument::RenderPage(int page, float zoom) {
+    fz_try(ctx) {
+        fz_pixmap* pixmap =
+            fz_new_pixmap_from_page_number(ctx, doc, page - 1, fz_scale(zoom, zoom), fz_device_rgb(ctx), 0);
+        fz_drop_pixmap(ctx, pixmap);
+    }
+    fz_catch(ctx) {}
+}
+
 std::vector<int> SamplePages(int pageCount, int count) {
     std::vector<int> pages;
     if (pageCount <= 0 || count <= 0)
