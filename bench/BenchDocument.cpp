@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "TvPdfViewer/PdfEngine/MuPdfAllocator.h"
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
 
 namespace bench {
@@ -41,7 +42,9 @@ PdfEngine* OpenOurs(const DocumentBytes& doc) {
 }
 
 RawDocument::RawDocument(const DocumentBytes& doc) {
-    ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    // MuPDF set up as the engine sets it up (its allocator), without the
+    // engine's locks and clones.
+    ctx = fz_new_context(MuPdfAllocator(), nullptr, FZ_STORE_DEFAULT);
     if (!ctx)
         return;
     fz_register_document_handlers(ctx);
