@@ -73,12 +73,12 @@ bool BenchViewer::PaintUntilComplete(DWORD timeoutMs) {
 }
 
 double CommittedMB() {
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof(counters);
-    if (!GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                              sizeof(counters)))
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
         return 0;
-    return static_cast<double>(counters.PrivateUsage) / (1024.0 * 1024.0);
+    // Private bytes (Wine reports them here; PrivateUsage stays 0 under it).
+    return static_cast<double>(counters.PagefileUsage) / (1024.0 * 1024.0);
 }
 
 }  // namespace bench

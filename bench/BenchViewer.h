@@ -48,7 +48,7 @@ private:
     bool ready = false;
 };
 
-// Bytes of memory the process has committed (its private bytes).
+// Megabytes of memory the process holds privately (heap, bitmaps).
 double CommittedMB();
 
 }  // namespace bench

@@ -30,39 +30,30 @@ int HeaviestPage(const DocumentBytes& doc, const Options& options, double* rende
     return heaviest;
 }
 
-// The longest single paint while the page (and what the model asks for
-// around it) is being rendered; negative when it could not be shown.
-double LongestPaint(const DocumentBytes& doc, int page) {
+// The longest single paint of the page. rendering: while the page (and what
+// the model asks for around it) is being rendered; otherwise 50 paints once
+// everything is in the cache, which is what painting costs by itself.
+// Negative when the document cannot be shown.
+double LongestPaint(const DocumentBytes& doc, int page, bool rendering) {
     BenchViewer viewer(OpenOurs(doc), kWindow, 100.0f);
     if (!viewer.Ready())
         return -1;
     viewer.Model().ShowPage(page);
+    if (!rendering) {
+        viewer.PaintUntilComplete(60000);
+        while (!viewer.Cache().Idle())
+            Sleep(5);
+    }
     double longest = 0, deadline = NowMs() + 60000;
-    for (;;) {
+    for (int i = 0;; ++i) {
         double start = NowMs();
         UINT delay = viewer.PaintVisible();
         longest = std::max(longest, NowMs() - start);
-        if (delay == 0 || delay == DelayFailed || start > deadline)
+        bool done = rendering ? delay == 0 || delay == DelayFailed || start > deadline : i == 49;
+        if (done)
             break;
-        Sleep(1);
-    }
-    return longest;
-}
-
-// The same paints with everything in the cache: what painting costs by itself.
-double LongestIdlePaint(const DocumentBytes& doc, int page) {
-    BenchViewer viewer(OpenOurs(doc), kWindow, 100.0f);
-    if (!viewer.Ready())
-        return -1;
-    viewer.Model().ShowPage(page);
-    viewer.PaintUntilComplete(60000);
-    while (!viewer.Cache().Idle())
-        Sleep(5);
-    double longest = 0;
-    for (int i = 0; i < 50; ++i) {
-        double start = NowMs();
-        viewer.PaintVisible();
-        longest = std::max(longest, NowMs() - start);
+        if (rendering)
+            Sleep(1);
     }
     return longest;
 }
@@ -76,8 +67,8 @@ void BenchStall(const DocumentBytes& doc, const Options& options) {
         return;
     std::vector<double> stall, idle, render;
     for (int i = 0; i < options.repeat; ++i) {
-        stall.push_back(LongestPaint(doc, page));
-        idle.push_back(LongestIdlePaint(doc, page));
+        stall.push_back(LongestPaint(doc, page, true));
+        idle.push_back(LongestPaint(doc, page, false));
         RawDocument raw(doc);
         double start = NowMs();
         raw.RenderPage(page, 1.0f);

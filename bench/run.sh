@@ -7,6 +7,8 @@ build=$1; shift
 here=$(cd "$(dirname "$0")" && pwd)
 repeat=${TAVREL_BENCH_REPEAT:-5}
 pages=${TAVREL_BENCH_PAGES:-10}
+# Extra arguments for tv_bench (e.g. --scroll-min-pages=N or --only=...).
+read -r -a bench_args <<<"${TAVREL_BENCH_ARGS:-}"
 raw="$build/bench-raw.tsv"
 out="$build/bench-results.md"
 reader="$build/src/app/TavrelReader.exe"
@@ -29,7 +31,7 @@ result() { printf 'RESULT\t%s\t%s\t%s\t%s\tms%s\n' "$1" "$2" "$3" "$(printf '%s\
 # start and the document's opening left out): the native library's render.
 mutool_page_ms() {  # dpi document pages
   mutool draw -q -st -r "$1" -F ppm -o /dev/null "$2" "$3" 2>&1 >/dev/null |
-    sed -n 's/^total \([0-9]*\)ms \/ \([0-9]*\) pages.*/\1 \2/p' | awk '{printf "%.3f", $1 / $2}'
+    sed -n 's/^total \([0-9]*\)ms.* \/ \([0-9]*\) pages.*/\1 \2/p' | awk '{printf "%.3f", $1 / $2}'
 }
 
 # From the reader's process start to its first complete paint of the
@@ -52,7 +54,7 @@ reader_startup_ms() {  # document
 
 for doc in "$@"; do
   name=$(basename "$doc")
-  "$here/../tools/wine-run" "$build/bench/tv_bench.exe" --repeat="$repeat" --pages="$pages" \
+  "$here/../tools/wine-run" "$build/bench/tv_bench.exe" --repeat="$repeat" --pages="$pages" "${bench_args[@]}" \
     "Z:${doc//\//\\}" | tr -d '\r' | grep '^RESULT' >>"$raw" || true
 
   n=$(pdfinfo "$doc" 2>/dev/null | awk '/^Pages:/ {print $2}')
@@ -116,7 +118,7 @@ callgrind_ir() {  # variant document
   rm -rf "$dir"
 }
 callgrind_table=""
-if command -v valgrind >/dev/null && [ $# -gt 0 ]; then
+if command -v valgrind >/dev/null && [ $# -gt 0 ] && [ "${TAVREL_BENCH_CALLGRIND:-1}" != 0 ]; then
   first=$1
   base=$(callgrind_ir open "$first"); ours=$(callgrind_ir ours "$first"); rawir=$(callgrind_ir raw "$first")
   if [ -n "$base" ] && [ -n "$ours" ] && [ -n "$rawir" ]; then
