@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "TvPdfViewer/PdfEngine/MuPdfAllocator.h"
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
 
 namespace bench {
@@ -41,7 +42,9 @@ PdfEngine* OpenOurs(const DocumentBytes& doc) {
 }
 
 RawDocument::RawDocument(const DocumentBytes& doc) {
-    ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    // MuPDF set up as the engine sets it up (its allocator), without the
+    // engine's locks and clones.
+    ctx = fz_new_context(MuPdfAllocator(), nullptr, FZ_STORE_DEFAULT);
     if (!ctx)
         return;
     fz_register_document_handlers(ctx);
@@ -65,6 +68,15 @@ RawDocument::~RawDocument() {
     fz_drop_stream(ctx, stream_);
     fz_drop_buffer(ctx, buffer_);
     fz_drop_context(ctx);
+}
+
+void RawDocument::RenderPage(int page, float zoom) {
+    fz_try(ctx) {
+        fz_pixmap* pixmap =
+            fz_new_pixmap_from_page_number(ctx, doc, page - 1, fz_scale(zoom, zoom), fz_device_rgb(ctx), 0);
+        fz_drop_pixmap(ctx, pixmap);
+    }
+    fz_catch(ctx) {}
 }
 
 std::vector<int> SamplePages(int pageCount, int count) {

@@ -27,6 +27,8 @@ public:
     ~RawDocument();
     RawDocument(const RawDocument&) = delete;
     RawDocument& operator=(const RawDocument&) = delete;
+    // Renders the page (1-based) to a pixmap at zoom and drops it.
+    void RenderPage(int page, float zoom);
     fz_context* ctx = nullptr;
     fz_document* doc = nullptr;
     int pageCount = 0;

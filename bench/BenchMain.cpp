@@ -1,14 +1,17 @@
-// tv_bench [--repeat=N] [--pages=N] [--text-pages=N] [--only=open|render|text|layout]
-//          [--zoom=Z] DOCUMENT...
+// tv_bench [--repeat=N] [--pages=N] [--text-pages=N] [--scroll-min-pages=N]
+//          [--only=open|render|text|layout|stall|scroll] [--zoom=Z] DOCUMENT...
 // Measures our engine against raw MuPDF calls on the same bytes, in this one
 // process, and prints RESULT lines (see Benchmarks.h).
 // tv_bench --single=ours|raw|open [--zoom=Z] DOCUMENT renders page 1 once (or
 // only opens the document), for counting instructions under callgrind.
+// tv_bench --flat-tree=N,N,... opens generated documents of N pages in one
+// flat page tree.
 #include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "Benchmarks.h"
 
@@ -19,6 +22,20 @@ bool Flag(const wchar_t* arg, const wchar_t* name, std::wstring& value) {
         return false;
     value = arg + n + 1;
     return true;
+}
+
+std::vector<int> IntList(const std::wstring& text) {
+    std::vector<int> values;
+    for (size_t at = 0; at < text.size();) {
+        size_t comma = text.find(L',', at);
+        if (comma == std::wstring::npos)
+            comma = text.size();
+        int v = _wtoi(text.substr(at, comma - at).c_str());
+        if (v > 0)
+            values.push_back(v);
+        at = comma + 1;
+    }
+    return values;
 }
 }  // namespace
 
@@ -35,6 +52,10 @@ int wmain(int argc, wchar_t** argv) {
             options.samplePages = _wtoi(value.c_str());
         } else if (Flag(argv[i], L"--text-pages", value)) {
             options.textPages = _wtoi(value.c_str());
+        } else if (Flag(argv[i], L"--scroll-min-pages", value)) {
+            options.scrollMinPages = _wtoi(value.c_str());
+        } else if (Flag(argv[i], L"--flat-tree", value)) {
+            bench::BenchFlatTree(IntList(value), options);
         } else if (Flag(argv[i], L"--only", value)) {
             only = value;
         } else if (Flag(argv[i], L"--single", value)) {
@@ -66,6 +87,10 @@ int wmain(int argc, wchar_t** argv) {
                 bench::BenchText(doc, options);
             if (only.empty() || only == L"layout")
                 bench::BenchLayout(doc, options);
+            if (only.empty() || only == L"stall")
+                bench::BenchStall(doc, options);
+            if (only.empty() || only == L"scroll")
+                bench::BenchScroll(doc, options);
         }
     }
     CoUninitialize();

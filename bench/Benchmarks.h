@@ -6,6 +6,7 @@
 #include "BenchTimer.h"
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -13,6 +14,8 @@ struct Options {
     int repeat = 5;
     int samplePages = 10;
     int textPages = 100;
+    // Only documents at least this long are scrolled through.
+    int scrollMinPages = 1000;
 };
 
 void PrintResult(const DocumentBytes& doc, const char* measure, const char* variant, const Stats& s,
@@ -30,5 +33,14 @@ void RenderOnce(const DocumentBytes& doc, const std::wstring& variant, float zoo
 void BenchLayout(const DocumentBytes& doc, const Options& options);
 // Page text with character boxes.
 void BenchText(const DocumentBytes& doc, const Options& options);
+// The longest paint of the UI thread while the render cache renders the
+// document's heaviest sample page, beside one raw render of that page.
+void BenchStall(const DocumentBytes& doc, const Options& options);
+// A scroll through a long document with every screen painted: time per
+// screen and peak memory.
+void BenchScroll(const DocumentBytes& doc, const Options& options);
+// Open and first render of generated documents with one flat page tree of
+// each of the page counts.
+void BenchFlatTree(const std::vector<int>& pageCounts, const Options& options);
 
 }  // namespace bench

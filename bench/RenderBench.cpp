@@ -20,22 +20,13 @@ double RenderOurs(const DocumentBytes& doc, const std::vector<int>& pages, float
     return perPage;
 }
 
-void RenderRawPage(RawDocument& raw, int page, float zoom) {
-    fz_try(raw.ctx) {
-        fz_pixmap* pixmap = fz_new_pixmap_from_page_number(raw.ctx, raw.doc, page - 1,
-                                                           fz_scale(zoom, zoom), fz_device_rgb(raw.ctx), 0);
-        fz_drop_pixmap(raw.ctx, pixmap);
-    }
-    fz_catch(raw.ctx) {}
-}
-
 double RenderRaw(const DocumentBytes& doc, const std::vector<int>& pages, float zoom) {
     RawDocument raw(doc);
     if (raw.pageCount <= 0)
         return -1;
     double start = NowMs();
     for (int page : pages)
-        RenderRawPage(raw, page, zoom);
+        raw.RenderPage(page, zoom);
     return (NowMs() - start) / static_cast<double>(pages.size());
 }
 
@@ -113,7 +104,7 @@ void RenderOnce(const DocumentBytes& doc, const std::wstring& variant, float zoo
     if (engine && variant == L"ours")
         delete engine->RenderPageBitmap(1, zoom, 0);
     else if (raw.pageCount > 0 && variant == L"raw")
-        RenderRawPage(raw, 1, zoom);
+        raw.RenderPage(1, zoom);
     delete engine;
 }
 

@@ -8,6 +8,12 @@ bench_documents() {
     "texlive-latex-base-doc    usr/share/doc/texlive-doc/latex/base/source2e.pdf"     # 1221 pages, long outline
     "texlive-latex-base-doc    usr/share/doc/texlive-doc/latex/l3kernel/interface3.pdf"
     "texlive-lang-cjk          usr/share/doc/texlive-doc/xelatex/xecjk/xeCJK.pdf"     # Chinese
+    # Type 3 bitmap fonts: chess diagrams whose glyphs are CCITT image masks (dvips, Ghostscript)
+    "texlive-games             usr/share/doc/texlive-doc/latex/chess-problem-diagrams/diagram.pdf"
+    # Images: 305 screenshots and CT slices, 64 megapixels over 130 pages
+    "invesalius                usr/share/invesalius/docs/user_guide_en.pdf"
+    # A scanned manual: every page one greyscale image, no text
+    "lure-of-the-temptress     usr/share/doc/lure-of-the-temptress/Manual.pdf"
   )
   mkdir -p "$cache"
   local entry pkg path

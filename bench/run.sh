@@ -7,8 +7,11 @@ build=$1; shift
 here=$(cd "$(dirname "$0")" && pwd)
 repeat=${TAVREL_BENCH_REPEAT:-5}
 pages=${TAVREL_BENCH_PAGES:-10}
+# Extra arguments for tv_bench (e.g. --scroll-min-pages=N or --only=...).
+read -r -a bench_args <<<"${TAVREL_BENCH_ARGS:-}"
 raw="$build/bench-raw.tsv"
 out="$build/bench-results.md"
+reader="$build/src/app/TavrelReader.exe"
 : >"$raw"
 
 # Same spread of pages as the benchmark executable: 1 + i*(n-1)/(count-1).
@@ -22,10 +25,36 @@ sample_pages() {
 median_of() { sort -n | awk '{a[NR]=$1} END {if (NR==0) {print 0; exit} if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 stats_of() { sort -n | awk '{a[NR]=$1} END {m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2; printf "%.3f\t%.3f\t%.3f", a[1], m, a[NR]}'; }
 now_ms() { date +%s%N | awk '{printf "%.3f", $1/1e6}'; }
+result() { printf 'RESULT\t%s\t%s\t%s\t%s\tms%s\n' "$1" "$2" "$3" "$(printf '%s\n' "${@:5}" | stats_of)" "$4" >>"$raw"; }
+
+# Milliseconds per page that mutool draw itself reports for its pages (its
+# start and the document's opening left out): the native library's render.
+mutool_page_ms() {  # dpi document pages
+  mutool draw -q -st -r "$1" -F ppm -o /dev/null "$2" "$3" 2>&1 >/dev/null |
+    sed -n 's/^total \([0-9]*\)ms.* \/ \([0-9]*\) pages.*/\1 \2/p' | awk '{printf "%.3f", $1 / $2}'
+}
+
+# From the reader's process start to its first complete paint of the
+# document (the viewer tells the debugger), in ms; empty when it never came.
+reader_startup_ms() {  # document
+  local dir t0 line pid ms=
+  dir=$(mktemp -d)
+  mkfifo "$dir/log"
+  t0=$(now_ms)
+  WINEDEBUG=-all,warn+debugstr "$here/../tools/wine-run" "$reader" "Z:${1//\//\\}" >/dev/null 2>"$dir/log" &
+  pid=$!
+  while IFS= read -r -t 60 line; do
+    case $line in *"first page painted"*) ms=$(awk -v a="$t0" -v b="$(now_ms)" 'BEGIN {printf "%.3f", b - a}'); break ;; esac
+  done <"$dir/log"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  rm -rf "$dir"
+  echo "$ms"
+}
 
 for doc in "$@"; do
   name=$(basename "$doc")
-  "$here/../tools/wine-run" "$build/bench/tv_bench.exe" --repeat="$repeat" --pages="$pages" \
+  "$here/../tools/wine-run" "$build/bench/tv_bench.exe" --repeat="$repeat" --pages="$pages" "${bench_args[@]}" \
     "Z:${doc//\//\\}" | tr -d '\r' | grep '^RESULT' >>"$raw" || true
 
   n=$(pdfinfo "$doc" 2>/dev/null | awk '/^Pages:/ {print $2}')
@@ -40,6 +69,9 @@ for doc in "$@"; do
       samples+=("$(awk -v a="$t0" -v b="$t1" -v c="$count" 'BEGIN {printf "%.3f", (b - a) / c}')")
     done
     printf 'RESULT\t%s\trender@%s\tmutool\t%s\tms/page\n' "$name" "$zoom" "$(printf '%s\n' "${samples[@]}" | stats_of)" >>"$raw"
+    samples=()
+    for ((r = 0; r < repeat; r++)); do samples+=("$(mutool_page_ms "$dpi" "$doc" "$list")"); done
+    result "$name" "render@$zoom" "mutool:pages" "/page" "${samples[@]}"
     tmp=$(mktemp -d)
     samples=()
     for ((r = 0; r < repeat; r++)); do
@@ -51,7 +83,25 @@ for doc in "$@"; do
     rmdir "$tmp"
     printf 'RESULT\t%s\trender@%s\tpdftoppm\t%s\tms/page\n' "$name" "$zoom" "$(printf '%s\n' "${samples[@]}" | stats_of)" >>"$raw"
   done
+
+  # Start-up to the first page: the reader against mutool drawing page 1 at
+  # the screen's 96 dpi, process start included for both.
+  if [ -f "$reader" ]; then
+    ours=() native=()
+    for ((r = 0; r < repeat; r++)); do
+      ms=$(reader_startup_ms "$doc")
+      [ -n "$ms" ] && ours+=("$ms")
+      t0=$(now_ms); mutool draw -q -r 96 -F ppm -o /dev/null "$doc" 1 2>/dev/null || true; t1=$(now_ms)
+      native+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.3f", b - a}')")
+    done
+    [ ${#ours[@]} -gt 0 ] && result "$name" "start-up to first page" "reader" "" "${ours[@]}"
+    result "$name" "start-up to first page" "mutool" "" "${native[@]}"
+  fi
 done
+
+# Documents of 5,000 to 20,000 pages in one flat page tree, generated.
+"$here/../tools/wine-run" "$build/bench/tv_bench.exe" --repeat="$(( repeat < 3 ? repeat : 3 ))" \
+  --flat-tree=5000,10000,20000 | tr -d '\r' | grep '^RESULT' >>"$raw" || true
 
 # Instructions of one page render (page 1 at zoom 1), counted by callgrind:
 # far steadier than times. Each count is the run's total minus a run that
@@ -68,7 +118,7 @@ callgrind_ir() {  # variant document
   rm -rf "$dir"
 }
 callgrind_table=""
-if command -v valgrind >/dev/null && [ $# -gt 0 ]; then
+if command -v valgrind >/dev/null && [ $# -gt 0 ] && [ "${TAVREL_BENCH_CALLGRIND:-1}" != 0 ]; then
   first=$1
   base=$(callgrind_ir open "$first"); ours=$(callgrind_ir ours "$first"); rawir=$(callgrind_ir raw "$first")
   if [ -n "$base" ] && [ -n "$ours" ] && [ -n "$rawir" ]; then
@@ -82,17 +132,45 @@ awk -F'\t' '
   { key = $2 "\t" $3; if (!(key in seen)) { seen[key] = 1; order[++n] = key }
     cell[key, $4] = sprintf("%.3f (%.3f–%.3f)", $6, $5, $7); med[key, $4] = $6; unit[key] = $8 }
   END {
-    print "| document | measure | unit | ours | raw MuPDF | ours/raw | mutool draw | pdftoppm | ours: page load / first render / render again |"
+    print "| document | measure | unit | ours | raw MuPDF | ours/raw | mutool draw | pdftoppm | notes |"
     print "|---|---|---|---|---|---|---|---|---|"
     for (i = 1; i <= n; i++) {
       k = order[i]; split(k, parts, "\t")
+      if (!((k, "ours") in cell)) continue
       ratio = (med[k, "raw"] > 0) ? sprintf("%.2f", med[k, "ours"] / med[k, "raw"]) : "–"
-      split_ = ((k, "ours:load") in med) ? sprintf("%.2f / %.2f / %.2f", med[k, "ours:load"], med[k, "ours:first"], med[k, "ours:again"]) : "–"
+      note = "–"
+      if ((k, "ours:load") in med)
+        note = sprintf("ours: page load / first render / render again %.2f / %.2f / %.2f", med[k, "ours:load"], med[k, "ours:first"], med[k, "ours:again"])
+      else if ((k, "ours:idle") in med)
+        note = sprintf("raw = one render of that page; painting with nothing to wait for %.2f", med[k, "ours:idle"])
       printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", parts[1], parts[2], unit[k],
         cell[k, "ours"], ((k, "raw") in cell) ? cell[k, "raw"] : "–", ratio,
-        ((k, "mutool") in cell) ? cell[k, "mutool"] : "–", ((k, "pdftoppm") in cell) ? cell[k, "pdftoppm"] : "–", split_
+        ((k, "mutool") in cell) ? cell[k, "mutool"] : "–", ((k, "pdftoppm") in cell) ? cell[k, "pdftoppm"] : "–", note
     }
   }' "$raw" | tee "$out"
+
+# Our executable against Debian's native mutool: raw MuPDF's render in our
+# build against the render mutool reports for the same pages at the same
+# resolution, and the reader's start-up against mutool drawing page 1.
+{
+  echo
+  echo "| document | measure | unit | our executable | native mutool draw | ours/native |"
+  echo "|---|---|---|---|---|---|"
+  awk -F'\t' '
+    { key = $2 "\t" $3; if (!(key in seen)) { seen[key] = 1; order[++n] = key }
+      cell[key, $4] = sprintf("%.3f (%.3f–%.3f)", $6, $5, $7); med[key, $4] = $6; unit[key] = $8 }
+    END {
+      for (i = 1; i <= n; i++) {
+        k = order[i]; split(k, parts, "\t")
+        if ((k, "mutool:pages") in med) { a = "raw"; b = "mutool:pages"; what = "raw MuPDF " parts[2] }
+        else if ((k, "reader") in med) { a = "reader"; b = "mutool"; what = parts[2] " (process start included)" }
+        else continue
+        if (!((k, a) in med)) continue
+        printf "| %s | %s | %s | %s | %s | %s |\n", parts[1], what, unit[k], cell[k, a], cell[k, b],
+          (med[k, b] > 0) ? sprintf("%.2f", med[k, a] / med[k, b]) : "–"
+      }
+    }' "$raw"
+} | tee -a "$out"
 if [ -n "$callgrind_table" ]; then
   {
     echo

@@ -18,6 +18,9 @@ constexpr WCHAR kLoadErrorText[] = L"文档加载错误";
 constexpr WCHAR kCannotRenderText[] = L"不能渲染当前页面";
 constexpr WCHAR kRenderingText[] = L"正在渲染，请稍等...";
 constexpr COLORREF kLoadErrorColor = RGB(255, 216, 0);
+// Told to the debugger once the visible pages of a document are first painted
+// in full; the benchmark times start-up by it.
+constexpr char kFirstPaintMessage[] = "TavrelReader: first page painted\n";
 
 // A page missing for this long says so; before that it is repainted.
 constexpr UINT kShowRenderingAfterMs = 1000;
@@ -84,6 +87,7 @@ void WindowInfo::PaintCanvas() {
 void WindowInfo::DrawDocument(HDC hdc, RectI area) {
     FillRectI(hdc, area, presentation ? gViewerRes.presentationBrush : gViewerRes.canvasBrush);
     RenderCache* cache = TheRenderCache();
+    bool complete = dm != nullptr;
     for (int pageNo = 1; dm && pageNo <= dm->PageCount(); pageNo++) {
         const PageInfo* pageInfo = dm->PageInfoFor(pageNo);
         if (!pageInfo || 0.0f == pageInfo->visibleRatio)
@@ -103,6 +107,7 @@ void WindowInfo::DrawDocument(HDC hdc, RectI area) {
 
         bool stale = false;
         UINT delay = cache ? cache->PaintPage(hdc, bounds, dm, pageNo, pageInfo, &stale, this) : DelayFailed;
+        complete = complete && delay == 0;
         if (delay == DelayFailed)
             DrawMessage(hdc, bounds, kCannotRenderText, RGB(0, 0, 0));
         else if (delay >= kShowRenderingAfterMs)
@@ -114,4 +119,8 @@ void WindowInfo::DrawDocument(HDC hdc, RectI area) {
     }
     if (showSelection)
         PaintSelection(this, hdc);
+    if (complete && !firstPaintReported) {
+        firstPaintReported = true;
+        OutputDebugStringA(kFirstPaintMessage);
+    }
 }

@@ -70,6 +70,9 @@ public:
 
     bool docOpened = false;
     DisplayModel* dm = nullptr;
+    // The first complete paint of the document's visible pages was reported
+    // to the debugger (start-up is timed by that message).
+    bool firstPaintReported = false;
 
     HWND hwndFrame = nullptr;
     HWND hwndCanvas = nullptr;

@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "TvPdfViewer/PdfEngine/MuPdfAllocator.h"
+
 namespace {
 
 CRITICAL_SECTION gLocks[FZ_LOCK_MAX];
@@ -40,7 +42,7 @@ void CreateBaseContext() {
     for (CRITICAL_SECTION& cs : gLocks)
         InitializeCriticalSection(&cs);
     static fz_locks_context locks = {nullptr, LockMuPdf, UnlockMuPdf};
-    gBaseContext = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
+    gBaseContext = fz_new_context(MuPdfAllocator(), &locks, FZ_STORE_DEFAULT);
     if (!gBaseContext)
         return;
     fz_set_warning_callback(gBaseContext, OnWarning, nullptr);
