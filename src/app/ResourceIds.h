@@ -19,8 +19,7 @@
 #define IDC_ABOUT_TITLE 1005
 
 // Cursors of the image view.
-#define IDC_HAND_CLOSED 205
-#define IDC_HAND_OPEN 206
+#include "../views/ViewResourceIds.h"
 
 // Strings.
 #define IDS_FORMAT_ERROR 103
