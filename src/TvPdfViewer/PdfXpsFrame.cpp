@@ -12,39 +12,12 @@
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/ViewerSettings.h"
 #include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/utils/MemoryStream.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 
 namespace {
 
 constexpr char kUnit[] = "TvPdfViewer/PdfXpsFrame";
-
-// A stream over a copy of the bytes that frees its memory when released.
-IStream* StreamOverCopy(const void* data, size_t size) {
-    if (!data && size > 0)
-        return nullptr;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size > 0 ? size : 1);
-    if (!memory)
-        return nullptr;
-    void* bytes = GlobalLock(memory);
-    if (!bytes) {
-        GlobalFree(memory);
-        return nullptr;
-    }
-    if (size > 0)
-        memcpy(bytes, data, size);
-    GlobalUnlock(memory);
-    IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream)) || !stream) {
-        GlobalFree(memory);
-        return nullptr;
-    }
-    // The block may be larger than asked for; the stream must end where the
-    // document does.
-    ULARGE_INTEGER exactSize;
-    exactSize.QuadPart = size;
-    stream->SetSize(exactSize);
-    return stream;
-}
 
 bool FocusInToolbarBox(WindowInfo* win, HWND* focus) {
     *focus = GetFocus();
@@ -113,7 +86,7 @@ bool LoadViewerDocument(const void* data, size_t size) {
     if (!win)
         return false;
     int engineType = EngineTypeForBytes(data, size);
-    IStream* stream = StreamOverCopy(data, size);
+    IStream* stream = CreateMemoryStream(data, size);
     if (!stream)
         return false;
     ClearSelection(win, true);

@@ -5,7 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/MainFrame.h"
-#include "app/PrivateHeap.h"
+#include "winkit/PrivateHeap.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
 #include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/UIWorkQueue.h"
@@ -34,7 +34,7 @@ int Run(const wchar_t* commandLine, int showCommand) {
 
 int RunApplication(HINSTANCE instance, const wchar_t* commandLine, int showCommand) {
     // A missing heap is not fatal: allocations from it fail, and their users say so.
-    CreatePrivateHeap();
+    winkit::CreatePrivateHeap();
     winkit::Module().Init(instance);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     HMODULE richEdit = LoadLibraryW(L"RICHED20.DLL");
@@ -52,7 +52,7 @@ int RunApplication(HINSTANCE instance, const wchar_t* commandLine, int showComma
     if (richEdit)
         FreeLibrary(richEdit);
     CoUninitialize();
-    DestroyPrivateHeap();
+    winkit::DestroyPrivateHeap();
     return exitCode;
 }
 

@@ -34,14 +34,35 @@ void CMainFrame::ShowError(const std::wstring& text) {
 }
 
 void CMainFrame::OpenDocument() {
-    WaitCursor wait;
-    m_prevDocKind = m_docKind;
-    CloseCurrentDocument();
-    m_document = new app::DocumentRecord;
-    if (m_document && LoadAndDispatch())
-        UpdateMenusForKind();
-    else
+    // Messages are pumped while the loading panel shows and while the worker
+    // reads; commands arriving then are refused or held (see OnCommand and
+    // WM_CLOSE), and an open never nests.
+    if (m_opening)
+        return;
+    m_opening = true;
+    {
+        WaitCursor wait;
+        m_prevDocKind = m_docKind;
         CloseCurrentDocument();
+        m_document = new app::DocumentRecord;
+        if (m_document && LoadAndDispatch())
+            UpdateMenusForKind();
+        else
+            CloseCurrentDocument();
+    }
+    m_opening = false;
+    RunClosesHeldDuringOpen();
+}
+
+void CMainFrame::RunClosesHeldDuringOpen() {
+    bool closeDocument = m_closeDocumentAfterOpen;
+    bool closeWindow = m_closeWindowAfterOpen;
+    m_closeDocumentAfterOpen = m_closeWindowAfterOpen = false;
+    if (closeDocument)
+        CloseCurrentDocument();
+    // Posted: the open may itself run inside a handler of this window.
+    if (closeWindow)
+        PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
 }
 
 bool CMainFrame::LoadAndDispatch() {
@@ -97,13 +118,16 @@ DWORD WINAPI CMainFrame::PrepareWorker(void* param) {
 }
 
 bool CMainFrame::PrepareBytes() {
-    // The UI thread waits without pumping: the worker alone touches the record
-    // and the flag meanwhile, and the panel has been painted already.
+    // The worker alone touches the record and the flag meanwhile: everything
+    // that could reach them from the UI thread is held while m_opening is set,
+    // so the UI thread keeps pumping (the panel repaints, and a keyboard hook
+    // of this thread never makes the desktop wait).
     m_prepared = false;
     HANDLE worker = CreateThread(nullptr, 0, PrepareWorker, this, 0, nullptr);
     if (!worker)
         return false;
-    WaitForSingleObject(worker, INFINITE);
+    while (MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
+        winkit::PumpPendingMessages();
     CloseHandle(worker);
     return m_prepared;
 }

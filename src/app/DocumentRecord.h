@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/PrivateHeap.h"
+#include "winkit/PrivateHeap.h"
 
 namespace app {
 
@@ -17,7 +17,7 @@ struct FreeDeleter {
 // allocation of a large document is a null pointer, not an exception.
 using ByteBlock = std::unique_ptr<unsigned char, FreeDeleter>;
 
-struct DocumentRecord : PrivateHeapObject {
+struct DocumentRecord : winkit::PrivateHeapObject {
     uint16_t kind = 0;
     // 1: the bytes are UTF-16LE text; anything else lets the text view decide.
     uint16_t textFormat = 0;

@@ -58,7 +58,13 @@ bool ReadContent(const std::wstring& path, const SourceFile& file, ContentInfo& 
         return true;
     case Signature::Zip: {
         PackageInfo package;
-        if (!ReadPackageInfo(file, package) || package.kind == 0)
+        if (!ReadPackageInfo(file, package)) {
+            // An Office package with one damaged size: Office itself may
+            // still open it, so its name decides, as for compound files.
+            content.kind = package.entryTooLarge && IsOfficeKind(KindForExtension(path)) ? KindForExtension(path) : 0;
+            return content.kind != 0;
+        }
+        if (package.kind == 0)
             return false;
         content.kind = package.kind;
         content.creator = package.creator;

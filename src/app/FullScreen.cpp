@@ -1,16 +1,17 @@
 // Full screen: the frame grows so that the current view covers the primary
 // screen while the frame's borders and bars lie outside it. A hint tells the
-// user how to leave; a low-level keyboard hook makes Escape work even while a
-// child of another thread or process (a hosted document) has the focus.
+// user how to leave, then shrinks away step by step on a timer; a low-level
+// keyboard hook makes Escape work even while a child of another thread or
+// process (a hosted document) has the focus. Every key press of the desktop
+// passes through that hook, so it is installed only while full screen is on.
 #include "app/MainFrame.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
-#include "winkit/MessageLoop.h"
 
 namespace {
 constexpr UINT kHintDelayMs = 2500;
 constexpr int kHintX = 8, kHintY = 8, kHintWidth = 242, kHintHeight = 38;
 constexpr int kHintSteps = 39;
-constexpr DWORD kHintStepMs = 20;
+constexpr UINT kHintStepMs = 20;
 
 // The frame the Escape hook talks to (one frame per process).
 CMainFrame* gEscapeTarget = nullptr;
@@ -27,6 +28,10 @@ void CMainFrame::RemoveEscapeHook() {
     if (m_escapeHook)
         UnhookWindowsHookEx(m_escapeHook);
     m_escapeHook = nullptr;
+}
+
+void CMainFrame::ClearEscapeHookTarget() {
+    RemoveEscapeHook();
     if (gEscapeTarget == this)
         gEscapeTarget = nullptr;
 }
@@ -77,11 +82,14 @@ void CMainFrame::EnterFullScreen() {
                         frame.right + screenWidth - view.right,
                         frame.bottom + screenHeight - view.bottom};
 
-    WINDOWPLACEMENT placement = {};
-    placement.length = sizeof(placement);
-    placement.showCmd = SW_SHOWNORMAL;
-    placement.rcNormalPosition = m_fullScreenRect;
-    SetWindowPlacement(hwnd, &placement);
+    // Placed in screen coordinates: a window placement would take work-area
+    // coordinates, which differ from the screen's with the taskbar at the top
+    // or left. The saved placement restores it afterwards.
+    if (IsZoomed(hwnd) || IsIconic(hwnd))
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+    SetWindowPos(hwnd, nullptr, m_fullScreenRect.left, m_fullScreenRect.top,
+                 m_fullScreenRect.right - m_fullScreenRect.left, m_fullScreenRect.bottom - m_fullScreenRect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 
     SetWindowPos(m_hintButton, HWND_TOPMOST, kHintX, kHintY, kHintWidth, kHintHeight,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -96,7 +104,9 @@ void CMainFrame::LeaveFullScreen() {
         return;
     HWND hwnd = Hwnd();
     m_fullScreen = false;
+    RemoveEscapeHook();
     KillTimer(hwnd, kHintTimer);
+    KillTimer(hwnd, kHintStepTimer);
     ShowWindow(m_hintButton, SW_HIDE);
     SetWindowPlacement(hwnd, &m_savedPlacement);
     SetFocus(hwnd);
@@ -104,16 +114,24 @@ void CMainFrame::LeaveFullScreen() {
         m_imageView->SetFitMode(true);
 }
 
-void CMainFrame::AnimateHint() {
-    // The hint shrinks towards its top-left corner and disappears.
-    for (int step = 0; step < kHintSteps && m_fullScreen; ++step) {
-        SetWindowPos(m_hintButton, nullptr, kHintX, kHintY, kHintWidth - 2 * step,
-                     kHintHeight - step, SWP_NOZORDER | SWP_NOACTIVATE);
-        winkit::PumpPendingMessages();
+void CMainFrame::StartHintAnimation() {
+    m_hintStep = 0;
+    SetTimer(Hwnd(), kHintStepTimer, kHintStepMs, nullptr);
+}
+
+void CMainFrame::StepHintAnimation() {
+    // The hint shrinks towards its top-left corner, one step per tick, and
+    // disappears after the last.
+    if (m_fullScreen && m_hintStep < kHintSteps) {
+        SetWindowPos(m_hintButton, nullptr, kHintX, kHintY, kHintWidth - 2 * m_hintStep,
+                     kHintHeight - m_hintStep, SWP_NOZORDER | SWP_NOACTIVATE);
         if (m_viewer)
             InvalidateRect(m_viewer->hwndCanvas, nullptr, FALSE);
-        Sleep(kHintStepMs);
+        ++m_hintStep;
+        return;
     }
+    KillTimer(Hwnd(), kHintStepTimer);
     ShowWindow(m_hintButton, SW_HIDE);
-    SetFocus(Hwnd());
+    if (m_fullScreen)
+        SetFocus(Hwnd());
 }

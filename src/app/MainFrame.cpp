@@ -9,7 +9,16 @@
 #include "winkit/Bars.h"
 
 namespace {
+
 constexpr UINT kOpenDelayMs = 100;
+
+// Keys that page through paged documents but move the caret in a text.
+bool IsTextNavigationKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN)
+        return false;
+    return msg.wParam == VK_HOME || msg.wParam == VK_END || msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame() : m_errorCaption(app::LoadResString(IDS_ERROR_CAPTION)) {}
@@ -82,7 +91,7 @@ void CMainFrame::OnCreate() {
 }
 
 void CMainFrame::OnDestroy() {
-    RemoveEscapeHook();
+    ClearEscapeHookTarget();
     CloseCurrentDocument();
     if (m_filterRegistered) {
         if (winkit::MessageLoop* loop = winkit::Module().GetMessageLoop()) {
@@ -95,13 +104,17 @@ void CMainFrame::OnDestroy() {
 
 void CMainFrame::OnTimer(UINT_PTR id) {
     if (id == kOpenTimer) {
+        if (m_opening)
+            return;  // fires again once the running open is over
         KillTimer(Hwnd(), kOpenTimer);
         m_docPath = app::TrimWhitespace(m_docPath);
         if (!m_docPath.empty())
             OpenDocument();
     } else if (id == kHintTimer) {
         KillTimer(Hwnd(), kHintTimer);
-        AnimateHint();
+        StartHintAnimation();
+    } else if (id == kHintStepTimer) {
+        StepHintAnimation();
     }
 }
 
@@ -117,7 +130,8 @@ bool CMainFrame::PreTranslateMessage(MSG* msg) {
     // arrows must reach its edit box instead of becoming frame commands.
     HWND findDialog = m_textView ? m_textView->FindDialogWindow() : nullptr;
     bool forFindDialog = findDialog && (msg->hwnd == findDialog || IsChild(findDialog, msg->hwnd));
-    if (!forFindDialog && m_accel && Hwnd() && TranslateAcceleratorW(Hwnd(), m_accel, msg))
+    bool forText = m_textView && IsTextNavigationKey(*msg);
+    if (!forFindDialog && !forText && m_accel && Hwnd() && TranslateAcceleratorW(Hwnd(), m_accel, msg))
         return true;
     return m_textView && m_textView->PreTranslate(msg);
 }
@@ -129,6 +143,13 @@ bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         OnCreate();
         result = 0;
         return true;
+    case WM_CLOSE:
+        if (m_opening) {  // the close box or Alt+F4 while a document opens
+            m_closeWindowAfterOpen = true;
+            result = 0;
+            return true;
+        }
+        break;
     case WM_DESTROY:
         OnDestroy();
         break;  // the frame layer posts the quit message

@@ -39,6 +39,8 @@ public:
     bool IsToolbarVisible() const { return m_toolbarVisible; }
     bool IsPreviewMode() const { return m_previewMode; }
     HWND HintWindow() const { return m_hintButton; }
+    // The Escape hook is installed only while full screen is on.
+    bool HasEscapeHook() const { return m_escapeHook != nullptr; }
     HWND MainToolBar() const { return m_mainToolBar; }
     HWND PreviewToolBar() const { return m_previewToolBar; }
     HMENU Menu() const { return m_cmdBar.GetMenu(); }
@@ -102,6 +104,7 @@ protected:
 private:
     static constexpr UINT_PTR kOpenTimer = 1;  // opens the command-line path once
     static constexpr UINT_PTR kHintTimer = 5;  // starts the full-screen hint animation
+    static constexpr UINT_PTR kHintStepTimer = 6;  // one step of that animation
     // Rebar bands, top to bottom: the menu, toolbar 128, the preview's toolbar 201.
     static constexpr int kBandCommandBar = 0;
     static constexpr int kBandMainToolBar = 1;
@@ -116,6 +119,9 @@ private:
 
     // Opening: information, the bytes on a worker thread, the view for the kind.
     bool LoadAndDispatch();
+    void RunClosesHeldDuringOpen();
+    // Commands that arrive while a document opens: held or refused.
+    bool HoldCommandDuringOpen(UINT id);
     bool PrepareBytes();
     static DWORD WINAPI PrepareWorker(void* frame);
     void ShowLoadingPanel();
@@ -167,8 +173,10 @@ private:
     // Full screen.
     void EnterFullScreen();
     HWND CurrentViewWindow() const;
-    void AnimateHint();
+    void StartHintAnimation();
+    void StepHintAnimation();
     void SetEscapeHookTarget();
+    void ClearEscapeHookTarget();
     void InstallEscapeHook();
     void RemoveEscapeHook();
     static LRESULT CALLBACK EscapeHookProc(int code, WPARAM wParam, LPARAM lParam);
@@ -202,7 +210,11 @@ private:
     COfficeFrame* m_officeFrame = nullptr;
     app::DocumentProvider* m_provider = &app::FileDocuments();
     bool m_prepared = false;
+    bool m_opening = false;
+    bool m_closeDocumentAfterOpen = false;
+    bool m_closeWindowAfterOpen = false;
     HACCEL m_accel = nullptr;
     HHOOK m_escapeHook = nullptr;
+    int m_hintStep = 0;
     bool m_filterRegistered = false;
 };

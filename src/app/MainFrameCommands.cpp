@@ -13,7 +13,21 @@
 #include "winkit/AppModule.h"
 #include "winkit/Bars.h"
 
+bool CMainFrame::HoldCommandDuringOpen(UINT id) {
+    if (!m_opening)
+        return false;
+    // A close takes effect once the open is over; exit posts WM_CLOSE, which
+    // is held the same way. Everything else would act on a half-open document.
+    if (id == ID_FILE_CLOSE)
+        m_closeDocumentAfterOpen = true;
+    else if (id == ID_APP_EXIT)
+        m_closeWindowAfterOpen = true;
+    return true;
+}
+
 void CMainFrame::OnCommand(UINT id) {
+    if (HoldCommandDuringOpen(id))
+        return;
     switch (id) {
     case ID_FILE_OPEN:
     case ID_TB_OPEN:
@@ -253,6 +267,14 @@ void CMainFrame::OnPageCommand(UINT id) {
 }
 
 void CMainFrame::OnViewerCommand(UINT id) {
+    if (m_textView && (id == ID_EDIT_COPY || id == ID_EDIT_SELECT_ALL)) {
+        HWND text = m_textView->Hwnd();
+        if (id == ID_EDIT_COPY)
+            SendMessageW(text, WM_COPY, 0, 0);
+        else
+            SendMessageW(text, EM_SETSEL, 0, -1);
+        return;
+    }
     if (id == ID_EDIT_COPY) {
         if (m_document && m_viewer)
             CopyViewerSelection();

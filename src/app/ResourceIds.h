@@ -20,8 +20,7 @@
 #define IDC_ABOUT_VERSION 1006
 
 // Cursors of the image view.
-#define IDC_HAND_CLOSED 205
-#define IDC_HAND_OPEN 206
+#include "../views/ViewResourceIds.h"
 
 // Strings.
 #define IDS_FORMAT_ERROR 103

@@ -5,10 +5,10 @@
 #include <gdiplus.h>
 
 #include <climits>
-#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "TvPdfViewer/utils/MemoryStream.h"
 #include "winkit/Image.h"
 
 namespace views {
@@ -40,28 +40,6 @@ struct StreamRelease {
     void operator()(IStream* stream) const { stream->Release(); }
 };
 using StreamPtr = std::unique_ptr<IStream, StreamRelease>;
-
-// A stream over a movable global copy of the bytes; the block goes with the stream.
-StreamPtr StreamOverCopy(const void* bytes, size_t size) {
-    if (!bytes || size == 0)
-        return nullptr;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!block)
-        return nullptr;
-    void* target = GlobalLock(block);
-    if (!target) {
-        GlobalFree(block);
-        return nullptr;
-    }
-    std::memcpy(target, bytes, size);
-    GlobalUnlock(block);
-    IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream)) || !stream) {
-        GlobalFree(block);
-        return nullptr;
-    }
-    return StreamPtr(stream);
-}
 
 namespace flat = Gdiplus::DllExports;
 
@@ -161,7 +139,9 @@ bool DecodeStream(IStream* stream, winkit::Image& image) {
 
 bool DecodeImage(const void* bytes, size_t size, winkit::Image& image) {
     image.Destroy();
-    StreamPtr stream = StreamOverCopy(bytes, size);
+    // Damaged pictures make decoders seek past the end; this stream's reads
+    // stop there.
+    StreamPtr stream(bytes && size > 0 ? CreateMemoryStream(bytes, size) : nullptr);
     if (!stream)
         return false;
     GdiplusSession gdiplus;

@@ -1,7 +1,7 @@
 #include "views/ImageView.h"
 
-#include "app/ResourceIds.h"
 #include "views/ImageDecoding.h"
+#include "views/ViewResourceIds.h"
 #include "winkit/AppModule.h"
 
 namespace {

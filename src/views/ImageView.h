@@ -5,12 +5,12 @@
 #pragma once
 #include <windows.h>
 
-#include "app/PrivateHeap.h"
+#include "winkit/PrivateHeap.h"
 #include "views/ImageZoom.h"
 #include "winkit/Image.h"
 #include "winkit/Window.h"
 
-class CImageView : public winkit::WindowImpl, public app::PrivateHeapObject {
+class CImageView : public winkit::WindowImpl, public winkit::PrivateHeapObject {
 public:
     CImageView() = default;
     ~CImageView() override;

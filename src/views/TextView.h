@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/PrivateHeap.h"
+#include "winkit/PrivateHeap.h"
 #include "winkit/Window.h"
 
 namespace winkit {
@@ -17,7 +17,7 @@ namespace views {
 class TextDecoder;
 }
 
-class CTextView : public winkit::WindowImpl, public app::PrivateHeapObject {
+class CTextView : public winkit::WindowImpl, public winkit::PrivateHeapObject {
 public:
     static constexpr int kFindTextCapacity = 128;  // characters, with the terminating zero
 

@@ -4,13 +4,13 @@
 
 #include <ostream>
 
-#include "app/PrivateHeap.h"
+#include "winkit/PrivateHeap.h"
 #include "support/TestSupport.h"
 #include "winkit/AppModule.h"
 
 void FrameTest::SetUp() {
     // As at the reader's start: its own objects come from the private heap.
-    app::CreatePrivateHeap();
+    winkit::CreatePrivateHeap();
     winkit::Module().AddMessageLoop(&loop_);
     frame_ = std::make_unique<CMainFrame>();
     ASSERT_TRUE(frame_->CreateEx());

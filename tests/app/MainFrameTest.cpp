@@ -80,16 +80,93 @@ TEST_F(FrameTest, FullScreenCoversTheScreenWithTheViewAndRestores) {
     EXPECT_EQ(WindowRectOf(Frame()), before);
 }
 
+// Waits for a condition with a deadline, pumping meanwhile.
+template <typename Condition>
+bool PumpUntil(Condition done, DWORD deadlineMs = 10000) {
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > deadlineMs)
+            return false;
+        testsupport::PumpFor(10);
+    }
+    return true;
+}
+
 TEST_F(FrameTest, FullScreenHintShrinksAwayAfterItsDelay) {
     Command(ID_FULL_SCREEN);
-    testsupport::PumpFor(2200);
+    testsupport::PumpFor(100);
     EXPECT_TRUE(IsWindowVisible(frame_->HintWindow()));
-    testsupport::PumpFor(1600);  // 2.5 s delay, then 39 steps of 20 ms
-    EXPECT_FALSE(IsWindowVisible(frame_->HintWindow()));
+    // 2.5 s delay, then 39 steps of 20 ms.
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(frame_->HintWindow()); }));
     EXPECT_TRUE(frame_->IsFullScreen());
     RECT hint = WindowRectOf(frame_->HintWindow());
     EXPECT_EQ(hint.right - hint.left, 166);
     EXPECT_EQ(hint.bottom - hint.top, 0);
+}
+
+// The animation runs on timer ticks: starting it returns at once, with the
+// hint still whole, and the frame answers messages while it shrinks.
+TEST_F(FrameTest, HintAnimationDoesNotHoldTheUIThread) {
+    Command(ID_FULL_SCREEN);
+    SendMessageW(Frame(), WM_TIMER, 5, 0);  // the hint's delay is over
+    EXPECT_TRUE(IsWindowVisible(frame_->HintWindow()));
+    RECT hint = WindowRectOf(frame_->HintWindow());
+    EXPECT_EQ(hint.right - hint.left, 242);
+    ASSERT_TRUE(PumpUntil([&] { return WindowRectOf(frame_->HintWindow()).right - 8 < 242; }));
+    ASSERT_TRUE(IsWindowVisible(frame_->HintWindow()));
+    // Leaving in the middle stops it.
+    Command(ID_FULL_SCREEN);
+    EXPECT_FALSE(IsWindowVisible(frame_->HintWindow()));
+    testsupport::PumpFor(100);
+    EXPECT_FALSE(IsWindowVisible(frame_->HintWindow()));
+}
+
+// Every key of the desktop passes the low-level hook: it lives only as long as
+// full screen.
+TEST_F(FrameTest, EscapeHookOnlyWhileFullScreen) {
+    EXPECT_FALSE(frame_->HasEscapeHook());
+    Command(ID_FULL_SCREEN);
+    EXPECT_TRUE(frame_->HasEscapeHook());
+    SendMessageW(Frame(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(frame_->HasEscapeHook());
+    Command(ID_TB_FULL_SCREEN);
+    EXPECT_TRUE(frame_->HasEscapeHook());
+    Command(ID_FULL_SCREEN);
+    EXPECT_FALSE(frame_->HasEscapeHook());
+}
+
+// A placement is in work-area coordinates: with the taskbar at the top or the
+// left, full screen must still put the view at the screen's corner.
+TEST_F(FrameTest, FullScreenCoversTheScreenWhateverTheWorkArea) {
+    RECT saved = {};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &saved, 0));
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    RECT screen = {0, 0, width, height};
+    const RECT workAreas[] = {
+        {0, 40, width, height},  // taskbar at the top
+        {60, 0, width, height},  // at the left
+        {0, 0, width, height - 40},
+    };
+    for (const RECT& work : workAreas) {
+        RECT area = work;
+        ASSERT_TRUE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, 0));
+        RECT before = WindowRectOf(Frame());
+        Command(ID_FULL_SCREEN);
+        testsupport::PumpFor(20);
+        EXPECT_EQ(WindowRectOf(frame_->BackViewWindow()), screen) << work;
+        Command(ID_FULL_SCREEN);
+        EXPECT_EQ(WindowRectOf(Frame()), before) << work;
+    }
+    SystemParametersInfoW(SPI_SETWORKAREA, 0, &saved, 0);
+
+    // From a maximized frame, and back to it.
+    ShowWindow(Frame(), SW_MAXIMIZE);
+    Command(ID_FULL_SCREEN);
+    testsupport::PumpFor(20);
+    EXPECT_EQ(WindowRectOf(frame_->BackViewWindow()), screen);
+    EXPECT_FALSE(IsZoomed(Frame()));
+    Command(ID_FULL_SCREEN);
+    EXPECT_TRUE(IsZoomed(Frame()));
 }
 
 TEST_F(FrameTest, ToolbarToggleHidesTheBandAndGivesTheViewItsRoom) {

@@ -7,11 +7,11 @@
 
 #include "ImageFixtures.h"
 #include "ViewHost.h"
-#include "app/PrivateHeap.h"
-#include "app/ResourceIds.h"
 #include "support/TestSupport.h"
 #include "views/ImageView.h"
+#include "views/ViewResourceIds.h"
 #include "winkit/AppModule.h"
+#include "winkit/PrivateHeap.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ LPARAM Point(int x, int y) {
 class ImageViewTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(app::CreatePrivateHeap());
+        ASSERT_TRUE(winkit::CreatePrivateHeap());
         host_ = std::make_unique<viewtest::HostWindow>(404, 304);
         view_ = new CImageView();
         ASSERT_NE(view_, nullptr);

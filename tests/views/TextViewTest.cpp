@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ViewHost.h"
-#include "app/PrivateHeap.h"
+#include "winkit/PrivateHeap.h"
 #include "support/DialogWatcher.h"
 #include "support/TestSupport.h"
 #include "views/TextView.h"
@@ -25,7 +25,7 @@ constexpr int kDownButton = 0x421;
 class TextViewTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(app::CreatePrivateHeap());
+        ASSERT_TRUE(winkit::CreatePrivateHeap());
         host_ = std::make_unique<viewtest::HostWindow>(500, 300);
         view_ = new CTextView();
         ASSERT_NE(view_, nullptr);

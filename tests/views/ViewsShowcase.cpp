@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ViewHost.h"
-#include "app/PrivateHeap.h"
+#include "winkit/PrivateHeap.h"
 #include "support/TestSupport.h"
 #include "views/ImageView.h"
 #include "views/TextView.h"
@@ -33,7 +33,7 @@ template <typename View, typename Load>
 void Show(Load load) {
     std::string bytes = ReadShownFile();
     ASSERT_FALSE(bytes.empty());
-    ASSERT_TRUE(app::CreatePrivateHeap());
+    ASSERT_TRUE(winkit::CreatePrivateHeap());
     viewtest::HostWindow host(900, 600);
     std::unique_ptr<View> view(new View());
     ASSERT_NE(view->Create(host.Hwnd()), nullptr);

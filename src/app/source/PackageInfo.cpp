@@ -1,9 +1,13 @@
 #include "app/source/PackageInfo.h"
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 #include "app/DocumentKinds.h"
 #include "app/source/AsciiCase.h"
-#include "app/source/XmlText.h"
-#include "app/source/ZipDirectory.h"
+#include "app/source/MupdfFile.h"
+#include "app/source/WideText.h"
 
 namespace app::source {
 
@@ -12,6 +16,8 @@ namespace {
 // The parts sniffed are small; a larger one is not read.
 constexpr size_t kMaxPartSize = 4u << 20;
 constexpr int kMaxPieces = 4096;
+// All reads of the archive together: its directory and a few small parts.
+constexpr uint64_t kReadBudget = 64u << 20;
 
 bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -19,51 +25,225 @@ bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
 
 bool Contains(const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; }
 
-// A part is one entry, or a sequence of entries "name/[0].piece" ...
-// "name/[n].last.piece" when the package writer interleaved it.
-bool ReadPart(const SourceFile& file, const ZipDirectory& zip, const std::string& name, std::string& content) {
-    if (const ZipEntry* entry = zip.Find(name))
-        return zip.ReadEntry(file, *entry, kMaxPartSize, content);
-    content.clear();
-    for (int i = 0; i < kMaxPieces; ++i) {
-        std::string prefix = name + "/[" + std::to_string(i) + "]";
-        const ZipEntry* piece = zip.Find(prefix + ".piece");
-        const ZipEntry* last = piece ? nullptr : zip.Find(prefix + ".last.piece");
-        std::string bytes;
-        if ((!piece && !last) || !zip.ReadEntry(file, piece ? *piece : *last, kMaxPartSize - content.size(), bytes))
-            return false;
-        content += bytes;
-        if (last)
-            return true;
+// An element of a part: its attributes and its text, as wide strings.
+struct XmlElement {
+    std::vector<std::pair<std::wstring, std::wstring>> attributes;
+    std::wstring text;
+
+    std::wstring Attribute(const wchar_t* name) const {
+        for (const auto& attribute : attributes) {
+            if (attribute.first == name)
+                return attribute.second;
+        }
+        return std::wstring();
     }
-    return false;
+};
+
+const char* LocalName(const char* tag) {
+    const char* colon = strrchr(tag, ':');
+    return colon ? colon + 1 : tag;
 }
 
-std::wstring ReadXmlPart(const SourceFile& file, const ZipDirectory& zip, const std::string& name) {
-    std::string bytes;
-    return ReadPart(file, zip, name, bytes) ? XmlToWide(bytes) : std::wstring();
+std::wstring Trimmed(std::wstring text) {
+    const wchar_t* space = L" \t\r\n";
+    size_t first = text.find_first_not_of(space);
+    if (first == std::wstring::npos)
+        return std::wstring();
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
-std::vector<std::wstring> ContentTypes(const std::wstring& contentTypesXml) {
+// A ZIP package opened through MuPDF's archive and XML functions.
+class Package {
+public:
+    explicit Package(const SourceFile& file) : file_(file) {}
+    ~Package() {
+        if (ctx_) {
+            fz_drop_archive(ctx_, archive_);
+            fz_drop_stream(ctx_, stream_);
+        }
+    }
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+
+    // False when the directory cannot be read; `tooLarge` tells whether it
+    // was refused for an entry of 2 GB or more.
+    bool Open(bool& tooLarge) {
+        tooLarge = false;
+        if (!ctx_)
+            return false;
+        fz_try(ctx_) {
+            stream_ = OpenFileStream(ctx_, file_, 0, kReadBudget);
+            archive_ = fz_open_zip_archive_with_stream(ctx_, stream_);
+        }
+        fz_catch(ctx_) {
+            // MuPDF keeps entry sizes in 31 bits and says so only in its message.
+            tooLarge = strstr(fz_caught_message(ctx_), "larger than 2 GB") != nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<std::string> EntryNames() {
+        std::vector<std::string> names;
+        int count = CountEntries();
+        for (int i = 0; i < count; ++i) {
+            if (const char* name = EntryName(i))
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    bool HasEntry(const std::string& name) {
+        int has = 0;
+        fz_var(has);
+        fz_try(ctx_) { has = fz_has_archive_entry(ctx_, archive_, name.c_str()); }
+        fz_catch(ctx_) { has = 0; }
+        return has != 0;
+    }
+
+    // A part is one entry, or a sequence of entries "name/[0].piece" ...
+    // "name/[n].last.piece" when the package writer interleaved it.
+    bool ReadPart(const std::string& name, std::string& content) {
+        content.clear();
+        if (HasEntry(name))
+            return AppendEntry(name, content);
+        for (int i = 0; i < kMaxPieces; ++i) {
+            std::string prefix = name + "/[" + std::to_string(i) + "]";
+            bool last = !HasEntry(prefix + ".piece");
+            if (last && !HasEntry(prefix + ".last.piece"))
+                return false;
+            if (!AppendEntry(prefix + (last ? ".last.piece" : ".piece"), content))
+                return false;
+            if (last)
+                return true;
+        }
+        return false;
+    }
+
+    // Every element of the part whose local name (after any prefix) is `localName`.
+    std::vector<XmlElement> Elements(const std::string& partName, const char* localName) {
+        std::vector<XmlElement> elements;
+        std::string bytes;
+        if (!ReadPart(partName, bytes))
+            return elements;
+        fz_buffer* buffer = nullptr;
+        fz_xml* xml = nullptr;
+        fz_var(buffer);
+        fz_var(xml);
+        fz_try(ctx_) {
+            buffer = fz_new_buffer_from_copied_data(ctx_, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                    bytes.size());
+            xml = fz_parse_xml(ctx_, buffer, 0);
+        }
+        fz_always(ctx_) { fz_drop_buffer(ctx_, buffer); }
+        fz_catch(ctx_) { xml = nullptr; }
+        if (!xml)
+            return elements;
+        std::unique_ptr<fz_xml, XmlDrop> owner(xml, XmlDrop{ctx_});
+        Collect(fz_xml_root(xml), localName, elements, 0);
+        return elements;
+    }
+
+private:
+    struct XmlDrop {
+        fz_context* ctx;
+        void operator()(fz_xml* xml) const { fz_drop_xml(ctx, xml); }
+    };
+
+    static constexpr int kMaxDepth = 64;
+
+    int CountEntries() {
+        int count = 0;
+        fz_var(count);
+        fz_try(ctx_) { count = fz_count_archive_entries(ctx_, archive_); }
+        fz_catch(ctx_) { count = 0; }
+        return count;
+    }
+
+    const char* EntryName(int index) {
+        const char* name = nullptr;
+        fz_var(name);
+        fz_try(ctx_) { name = fz_list_archive_entry(ctx_, archive_, index); }
+        fz_catch(ctx_) { name = nullptr; }
+        return name;
+    }
+
+    bool AppendEntry(const std::string& name, std::string& content) {
+        size_t limit = kMaxPartSize - content.size();
+        fz_stream* entry = nullptr;
+        unsigned char* bytes = nullptr;
+        size_t count = 0;
+        fz_var(entry);
+        fz_var(bytes);
+        fz_var(count);
+        fz_try(ctx_) {
+            entry = fz_open_archive_entry(ctx_, archive_, name.c_str());
+            // One byte more than allowed tells a part that is too large.
+            bytes = static_cast<unsigned char*>(fz_malloc(ctx_, limit + 1));
+            count = fz_read(ctx_, entry, bytes, limit + 1);
+        }
+        fz_always(ctx_) { fz_drop_stream(ctx_, entry); }
+        fz_catch(ctx_) { count = limit + 1; }
+        bool fits = count <= limit;
+        if (fits)
+            content.append(reinterpret_cast<const char*>(bytes), count);
+        fz_free(ctx_, bytes);
+        return fits;
+    }
+
+    static std::wstring Wide(const char* utf8) { return utf8 ? Utf8ToWide(utf8) : std::wstring(); }
+
+    // MuPDF's parser gives the text in UTF-8 with the entities resolved.
+    static void Collect(fz_xml* node, const char* localName, std::vector<XmlElement>& out, int depth) {
+        for (; node && depth < kMaxDepth; node = fz_xml_next(node)) {
+            const char* tag = fz_xml_tag(node);
+            if (!tag)
+                continue;
+            if (strcmp(LocalName(tag), localName) == 0) {
+                XmlElement element;
+                for (const char* name : {"ContentType", "Type", "Target"}) {
+                    if (const char* value = fz_xml_att(node, name))
+                        element.attributes.emplace_back(Wide(name), Wide(value));
+                }
+                for (fz_xml* child = fz_xml_down(node); child; child = fz_xml_next(child)) {
+                    if (const char* text = fz_xml_text(child))
+                        element.text += Wide(text);
+                }
+                element.text = Trimmed(element.text);
+                out.push_back(std::move(element));
+            }
+            Collect(fz_xml_down(node), localName, out, depth + 1);
+        }
+    }
+
+    const SourceFile& file_;
+    MupdfContext mupdf_;
+    fz_context* ctx_ = mupdf_.Get();
+    fz_stream* stream_ = nullptr;
+    fz_archive* archive_ = nullptr;
+};
+
+std::vector<std::wstring> ContentTypes(Package& package) {
     std::vector<std::wstring> types;
-    for (const wchar_t* element : {L"Override", L"Default"}) {
-        for (const XmlElement& e : Elements(contentTypesXml, element))
+    for (const char* element : {"Override", "Default"}) {
+        for (const XmlElement& e : package.Elements("[Content_Types].xml", element))
             types.push_back(AsciiLower(e.Attribute(L"ContentType")));
     }
     return types;
 }
 
-bool IsXps(const std::vector<std::wstring>& types, const std::wstring& rootRelsXml, const ZipDirectory& zip) {
+bool IsXps(const std::vector<std::wstring>& types, const std::vector<XmlElement>& rootRelationships,
+           Package& package) {
     for (const std::wstring& type : types) {
         if (Contains(type, L"xps-fixeddocumentsequence"))
             return true;
     }
-    for (const XmlElement& relationship : Elements(rootRelsXml, L"Relationship")) {
+    for (const XmlElement& relationship : rootRelationships) {
         if (EndsWith(AsciiLower(relationship.Attribute(L"Type")), L"/fixedrepresentation"))
             return true;
     }
-    for (const ZipEntry& entry : zip.Entries()) {
-        if (entry.name.size() >= 6 && entry.name.compare(entry.name.size() - 6, 6, ".fdseq") == 0)
+    for (const std::string& name : package.EntryNames()) {
+        if (name.size() >= 6 && name.compare(name.size() - 6, 6, ".fdseq") == 0)
             return true;
     }
     return false;
@@ -71,8 +251,8 @@ bool IsXps(const std::vector<std::wstring>& types, const std::wstring& rootRelsX
 
 // The core properties part: the package relationship's target, or where
 // Office puts it.
-std::string CorePropertiesName(const std::wstring& rootRelsXml) {
-    for (const XmlElement& relationship : Elements(rootRelsXml, L"Relationship")) {
+std::string CorePropertiesName(const std::vector<XmlElement>& rootRelationships) {
+    for (const XmlElement& relationship : rootRelationships) {
         if (!EndsWith(AsciiLower(relationship.Attribute(L"Type")), L"/core-properties"))
             continue;
         std::wstring target = relationship.Attribute(L"Target");
@@ -106,21 +286,24 @@ int OfficeKindOfContentType(const std::wstring& contentType) {
 
 bool ReadPackageInfo(const SourceFile& file, PackageInfo& info) {
     info = PackageInfo();
-    ZipDirectory zip;
-    if (!zip.Read(file))
+    Package package(file);
+    if (!package.Open(info.entryTooLarge))
         return false;
-    std::vector<std::wstring> types = ContentTypes(ReadXmlPart(file, zip, "[Content_Types].xml"));
-    std::wstring rootRels = ReadXmlPart(file, zip, "_rels/.rels");
+    std::vector<std::wstring> types = ContentTypes(package);
+    std::vector<XmlElement> rootRelationships = package.Elements("_rels/.rels", "Relationship");
     for (const std::wstring& type : types) {
         if ((info.kind = OfficeKindOfContentType(type)) != 0)
             break;
     }
-    if (info.kind == 0 && IsXps(types, rootRels, zip))
+    if (info.kind == 0 && IsXps(types, rootRelationships, package))
         info.kind = KindPaged1;
     if (info.kind != 0) {
-        std::string coreName = CorePropertiesName(rootRels);
-        if (!coreName.empty())
-            info.creator = ElementText(ReadXmlPart(file, zip, coreName), L"creator");
+        std::string coreName = CorePropertiesName(rootRelationships);
+        if (!coreName.empty()) {
+            std::vector<XmlElement> creators = package.Elements(coreName, "creator");
+            if (!creators.empty())
+                info.creator = creators.front().text;
+        }
     }
     return true;
 }

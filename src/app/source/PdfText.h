@@ -1,11 +1,13 @@
-// PDF text strings (document information and the like) as wide text.
+// PDF text strings (document information and the like) as wide text, decoded
+// as the PDF viewer decodes them, so that the title and the viewer's
+// properties agree.
 #pragma once
 #include <string>
 
 namespace app::source {
 
 // UTF-16BE after its byte-order mark, UTF-8 after its byte-order mark, else
-// PDFDocEncoding (undefined codes become U+FFFD). Trailing NULs are dropped.
+// PDFDocEncoding (undefined codes become U+FFFD). Ends at the first NUL.
 std::wstring DecodePdfTextString(const std::string& bytes);
 
 }  // namespace app::source

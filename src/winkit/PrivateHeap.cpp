@@ -1,8 +1,8 @@
-#include "app/PrivateHeap.h"
+#include "winkit/PrivateHeap.h"
 
 #include <windows.h>
 
-namespace app {
+namespace winkit {
 
 namespace {
 HANDLE gHeap = nullptr;
@@ -29,4 +29,4 @@ void PrivateFree(void* block) noexcept {
         HeapFree(gHeap, 0, block);
 }
 
-}  // namespace app
+}  // namespace winkit

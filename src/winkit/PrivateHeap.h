@@ -3,7 +3,7 @@
 #pragma once
 #include <cstddef>
 
-namespace app {
+namespace winkit {
 
 bool CreatePrivateHeap();
 void DestroyPrivateHeap();
@@ -18,4 +18,4 @@ struct PrivateHeapObject {
     static void operator delete(void* block) noexcept { PrivateFree(block); }
 };
 
-}  // namespace app
+}  // namespace winkit

@@ -1,0 +1,32 @@
+// A document file as MuPDF reads it, with a limit on how much it may read:
+// a damaged file of gigabytes makes MuPDF's repair scan it to the end, and
+// reading a document's information must not take that long.
+#pragma once
+#include <cstdint>
+
+#include <mupdf/fitz.h>
+
+#include "app/source/SourceFile.h"
+
+namespace app::source {
+
+// A MuPDF context for one reading on one thread (a clone of the engines'
+// shared one); Get() is null when MuPDF could not be set up.
+class MupdfContext {
+public:
+    MupdfContext();
+    ~MupdfContext();
+    MupdfContext(const MupdfContext&) = delete;
+    MupdfContext& operator=(const MupdfContext&) = delete;
+    fz_context* Get() const { return ctx_; }
+
+private:
+    fz_context* ctx_ = nullptr;
+};
+
+// A stream over the file from `start` on (offset 0 of the stream), that ends
+// once `budget` bytes have been read in all. Throws as MuPDF functions do; the
+// file must outlive the stream.
+fz_stream* OpenFileStream(fz_context* ctx, const SourceFile& file, uint64_t start, uint64_t budget);
+
+}  // namespace app::source

@@ -1,0 +1,147 @@
+// Damaged pictures in the image view: byte-mutated and truncated copies of
+// every format, and headers that send the decoder past the end of the data.
+// The view either shows what it could decode or fails silently; the process
+// lives on.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ImageFixtures.h"
+#include "ViewHost.h"
+#include "views/ImageView.h"
+#include "winkit/PrivateHeap.h"
+
+namespace {
+
+constexpr COLORREF kBackground = RGB(46, 48, 48);
+
+void PutLE32(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// A 4-bit BMP of `width` x `height`: 16-colour palette, rows padded to 4 bytes.
+std::string FourBitBmp(int width, int height) {
+    const int rowBytes = ((width + 1) / 2 + 3) / 4 * 4;
+    const uint32_t pixelsAt = 14 + 40 + 16 * 4;
+    std::string bmp(pixelsAt + static_cast<size_t>(rowBytes) * height, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    PutLE32(bmp, 2, static_cast<uint32_t>(bmp.size()));
+    PutLE32(bmp, 10, pixelsAt);
+    PutLE32(bmp, 14, 40);
+    PutLE32(bmp, 18, static_cast<uint32_t>(width));
+    PutLE32(bmp, 22, static_cast<uint32_t>(height));
+    bmp[26] = 1;  // planes
+    bmp[28] = 4;  // bits per pixel
+    PutLE32(bmp, 34, static_cast<uint32_t>(rowBytes * height));
+    PutLE32(bmp, 46, 16);
+    for (int i = 0; i < 16; ++i)
+        PutLE32(bmp, 54 + 4 * i, static_cast<uint32_t>(i * 0x101010));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < rowBytes; ++x)
+            bmp[pixelsAt + y * rowBytes + x] = static_cast<char>((x + y) * 0x37);
+    }
+    return bmp;
+}
+
+struct Sample {
+    const char* format;
+    std::string bytes;
+    // Offsets of 32-bit fields that say where more data lies.
+    std::vector<size_t> offsetFields;
+};
+
+std::vector<Sample> Samples() {
+    std::vector<Sample> samples = {
+        {"4-bit BMP", FourBitBmp(37, 29), {2, 10, 14, 34}},
+        {"TIFF", viewtest::EncodeQuadrants(L"image/tiff", 40, 30), {4}},
+        {"PNG", viewtest::EncodeQuadrants(L"image/png", 40, 30), {8, 33}},
+        {"JPEG", viewtest::EncodeQuadrants(L"image/jpeg", 40, 30), {}},
+        {"GIF", viewtest::EncodeQuadrants(L"image/gif", 40, 30), {}},
+    };
+    return samples;
+}
+
+class DamagedImages : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(winkit::CreatePrivateHeap());
+        host_ = std::make_unique<viewtest::HostWindow>(204, 154);
+        view_ = new CImageView();
+        ASSERT_NE(view_, nullptr);
+        ASSERT_NE(view_->Create(host_->Hwnd()), nullptr);
+    }
+    void TearDown() override {
+        delete view_;
+        host_.reset();
+    }
+
+    // Loads and paints; a failed load shows the empty background.
+    void Show(const std::string& bytes, const std::string& label) {
+        bool loaded = view_->LoadImageBytes(bytes.data(), bytes.size());
+        RedrawWindow(view_->Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        if (!loaded) {
+            viewtest::ClientPixels pixels(view_->Hwnd());
+            EXPECT_EQ(pixels.At(100, 75), kBackground) << label;
+        } else {
+            EXPECT_GT(view_->Picture().Width(), 0) << label;
+        }
+    }
+
+    std::unique_ptr<viewtest::HostWindow> host_;
+    CImageView* view_ = nullptr;
+};
+
+TEST_F(DamagedImages, TheSoundSamplesDecode) {
+    for (const Sample& sample : Samples()) {
+        ASSERT_FALSE(sample.bytes.empty()) << sample.format;
+        EXPECT_TRUE(view_->LoadImageBytes(sample.bytes.data(), sample.bytes.size())) << sample.format;
+    }
+}
+
+// Offsets pointing past the end make the decoders seek there and read.
+TEST_F(DamagedImages, OffsetsPastTheEndReadNothing) {
+    const uint32_t farAway[] = {0x7FFFFFF0u, 0xFFFFFFF0u, 0x00100000u, 0x80000000u};
+    for (const Sample& sample : Samples()) {
+        for (size_t field : sample.offsetFields) {
+            for (uint32_t value : farAway) {
+                for (bool bigEndian : {false, true}) {
+                    std::string bytes = sample.bytes;
+                    uint32_t stored = bigEndian ? ((value >> 24) | ((value >> 8) & 0xFF00) |
+                                                   ((value << 8) & 0xFF0000) | (value << 24))
+                                                : value;
+                    PutLE32(bytes, field, stored);
+                    Show(bytes, std::string(sample.format) + " field " + std::to_string(field) + " = " +
+                                    std::to_string(value));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(DamagedImages, MutatedAndTruncatedCopiesNeverCrash) {
+    std::mt19937 random(20261215);
+    for (const Sample& sample : Samples()) {
+        const std::string& sound = sample.bytes;
+        std::uniform_int_distribution<size_t> position(0, sound.size() - 1);
+        for (int round = 0; round < 120; ++round) {
+            std::string bytes = sound;
+            int changes = 1 + round % 8;
+            for (int i = 0; i < changes; ++i)
+                bytes[position(random)] = static_cast<char>(random());
+            if (round % 3 == 0)
+                bytes.resize(position(random));
+            Show(bytes, std::string(sample.format) + " round " + std::to_string(round));
+        }
+        for (size_t length : {size_t(1), size_t(8), size_t(20), sound.size() / 2, sound.size() - 1}) {
+            Show(sound.substr(0, length), std::string(sample.format) + " cut at " + std::to_string(length));
+        }
+    }
+}
+
+}  // namespace
