@@ -26,10 +26,12 @@ bool PageDib::Create(fz_context* ctx, fz_irect pixels) {
     if (w <= 0 || h <= 0)
         return false;
     uint64_t bytes = uint64_t(RowBytes(w)) * uint64_t(h);
-    // A DIB section's size is a DWORD.
-    if (bytes > 0xFFFFFFFFu || !ReservePixmapMemory(ctx, bytes))
+    if (!ReservePixmapMemory(ctx, bytes))
         return false;
     reserved = bytes;
+    // A DIB section's size is a DWORD.
+    if (bytes > 0xFFFFFFFFu)
+        return false;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = w;
