@@ -4,6 +4,7 @@
 
 #include "TvPdfViewer/PdfEngine/MuPdfAllocator.h"
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
+#include "TvPdfViewer/utils/MemoryStream.h"
 
 namespace bench {
 
@@ -26,16 +27,10 @@ bool ReadDocument(const std::wstring& path, DocumentBytes& out) {
 }
 
 PdfEngine* OpenOurs(const DocumentBytes& doc) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, doc.bytes.size());
-    if (!memory)
+    // The viewer's stream: the engine reads its bytes in place.
+    IStream* stream = CreateMemoryStream(doc.bytes.data(), doc.bytes.size());
+    if (!stream)
         return nullptr;
-    memcpy(GlobalLock(memory), doc.bytes.data(), doc.bytes.size());
-    GlobalUnlock(memory);
-    IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
-        GlobalFree(memory);
-        return nullptr;
-    }
     PdfEngine* engine = CreatePdfEngine(stream, nullptr);
     stream->Release();
     return engine;

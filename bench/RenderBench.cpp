@@ -50,6 +50,10 @@ Breakdown RenderOursBreakdown(const DocumentBytes& doc, const std::vector<int>& 
     for (int page : pages)
         delete engine->RenderPageBitmap(page, zoom, 0);
     b.first = (NowMs() - start) / n;
+    // What the render thread does when idle after a first view: record the
+    // page, so that other tiles replay it.
+    for (int page : pages)
+        engine->CompletePage(page);
     start = NowMs();
     for (int page : pages)
         delete engine->RenderPageBitmap(page, zoom, 0);

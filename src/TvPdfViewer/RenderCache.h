@@ -12,7 +12,9 @@
 // cache lock guards the cached entries and their reference counts. Where both
 // are held the request lock is taken first. Rendering itself holds neither.
 // The render thread reports a stored tile only through the RepaintCanvas of
-// the callback the tile was requested with.
+// the callback the tile was requested with. When no request waits after a
+// tile, it has the engine complete that page (CompletePage) before it waits;
+// a new request stops that work.
 #pragma once
 #include <windows.h>
 
@@ -44,6 +46,10 @@ struct RenderRequest {
     // is thrown away.
     bool abort;
     DWORD timestamp;
+    // Stops the engine's render (or the page completion after it) early; set
+    // together with abort, and when a new request arrives during completion.
+    RenderCookie cookie;
+    bool completing;
 };
 
 struct CacheEntry {
@@ -109,10 +115,13 @@ public:
 private:
     static DWORD WINAPI RenderThreadMain(void* param);
     void RenderLoop();
+    void CompleteWhenIdle(RenderRequest& req);
 
     // Request lock.
     void QueueTile(DisplayModel* dm, int pageNo, TileKey tile, bool clearQueue, DisplayModelCallback* notify);
     bool Enqueue(DisplayModel* dm, int pageNo, int rotation, float zoom, TileKey tile, DisplayModelCallback* notify);
+    // Marks the current request aborted and stops its engine work.
+    void AbortCurrent();
     bool NextRequest(RenderRequest* out);
     void ClearQueue(DisplayModel* dm, int pageNo, const TileKey* tile);
     UINT RenderDelay(DisplayModel* dm, int pageNo, TileKey tile);

@@ -42,10 +42,10 @@ void RenderCache::QueueTile(DisplayModel* dm, int pageNo, TileKey tile, bool cle
     int rotation = NormalizeRotation(dm->Rotation());
     float zoom = dm->PageScale(pageNo);
 
-    if (curReq && SameTile(*curReq, dm, pageNo, tile)) {
+    if (curReq && SameTile(*curReq, dm, pageNo, tile) && !curReq->completing) {
         if (curReq->zoom == zoom && curReq->rotation == rotation)
             return;
-        curReq->abort = true;
+        AbortCurrent();
     }
     if (clearQueue)
         ClearQueue(dm, pageNo, &tile);
@@ -82,9 +82,20 @@ bool RenderCache::Enqueue(DisplayModel* dm, int pageNo, int rotation, float zoom
     }
     RectD pageRect = TileRect(dm->Engine(), pageNo, rotation, zoom, tile);
     requests[requestCount++] =
-        RenderRequest{dm, notify, pageNo, rotation, zoom, tile, pageRect, false, GetTickCount()};
+        RenderRequest{dm, notify, pageNo, rotation, zoom, tile, pageRect, false, GetTickCount(), RenderCookie(), false};
+    // A page being completed waits: rendering comes first.
+    if (curReq && curReq->completing)
+        curReq->cookie.abort = 1;
     SetEvent(workEvent);
     return true;
+}
+
+void RenderCache::AbortCurrent() {
+    ScopedLock lock(&requestLock);
+    if (!curReq)
+        return;
+    curReq->abort = true;
+    curReq->cookie.abort = 1;
 }
 
 bool RenderCache::NextRequest(RenderRequest* out) {
@@ -119,7 +130,7 @@ void RenderCache::CancelFor(DisplayModel* dm) {
     ClearQueue(dm, -1, nullptr);
     // The model must outlive the render it is part of.
     while (curReq && curReq->dm == dm) {
-        curReq->abort = true;
+        AbortCurrent();
         LeaveCriticalSection(&requestLock);
         Sleep(kCancelPollMs);
         EnterCriticalSection(&requestLock);
@@ -131,7 +142,8 @@ void RenderCache::CancelFor(DisplayModel* dm) {
 UINT RenderCache::RenderDelay(DisplayModel* dm, int pageNo, TileKey tile) {
     ScopedLock lock(&requestLock);
     const RenderRequest* match = nullptr;
-    if (curReq && SameTile(*curReq, dm, pageNo, tile))
+    // A request being completed is already stored.
+    if (curReq && SameTile(*curReq, dm, pageNo, tile) && !curReq->completing)
         match = curReq;
     for (int i = 0; !match && i < requestCount; i++) {
         if (SameTile(requests[i], dm, pageNo, tile))
@@ -184,6 +196,5 @@ void RenderCache::DropEverything() {
     while (cacheCount > 0)
         RemoveEntryAt(cacheCount - 1);
     requestCount = 0;
-    if (curReq)
-        curReq->abort = true;
+    AbortCurrent();
 }

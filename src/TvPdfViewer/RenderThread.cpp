@@ -36,8 +36,8 @@ void RenderCache::RenderLoop() {
             continue;
 
         // The long part, with no lock of the cache held.
-        PageBitmap* bitmap =
-            req.dm->Engine()->RenderPageBitmap(req.pageNo, req.zoom, req.rotation, &req.pageRect, RenderPurpose::View);
+        PageBitmap* bitmap = req.dm->Engine()->RenderPageBitmap(req.pageNo, req.zoom, req.rotation, &req.pageRect,
+                                                                RenderPurpose::View, &req.cookie);
         if (invert && bitmap && bitmap->bitmap)
             ScaleBitmapColors(bitmap->bitmap, bitmap->size.dx, bitmap->size.dy, -1.0f);
 
@@ -57,5 +57,21 @@ void RenderCache::RenderLoop() {
         req.dm->Engine()->TrimMemory();
         if (req.notify)
             req.notify->RepaintCanvas();
+        CompleteWhenIdle(req);
     }
+}
+
+// With nothing else to render, the page just rendered is completed (so that
+// its other tiles replay a recording and hovering finds its links at once).
+// curReq still names the request: CancelFor waits for this too, and a new
+// request or an abort stops it through the cookie.
+void RenderCache::CompleteWhenIdle(RenderRequest& req) {
+    {
+        ScopedLock lock(&requestLock);
+        if (requestCount > 0 || req.abort || req.dm->IsClosing())
+            return;
+        req.completing = true;
+        req.cookie = RenderCookie();
+    }
+    req.dm->Engine()->CompletePage(req.pageNo, &req.cookie);
 }

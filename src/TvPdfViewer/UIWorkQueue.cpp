@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdlib>
 
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/WindowInfo.h"
@@ -45,15 +46,34 @@ void QueueWorkItem(UIThreadWorkItem* item) {
 
 void ExecuteQueuedWorkItems() {
     WorkQueue& queue = Queue();
-    if (queue.count == 0)
-        return;
-    ScopedLock lock(&queue.lock);
-    while (queue.items.Count() > 0) {
-        UIThreadWorkItem* item = queue.items[0];
-        queue.items.RemoveAt(0);
-        queue.count = queue.items.Count();
-        item->Execute();
-        delete item;
+    while (queue.count != 0) {
+        // The items are taken out and run without the lock: an item may wait
+        // for a thread that is queueing (closing a document waits for the
+        // render thread, which queues repaints).
+        UIThreadWorkItem** batch;
+        UIThreadWorkItem* single = nullptr;
+        size_t n;
+        {
+            ScopedLock lock(&queue.lock);
+            n = queue.items.Count();
+            if (n == 0)
+                return;
+            batch = queue.items.StealData();
+            if (!batch) {
+                // No memory for the block: the oldest alone.
+                single = queue.items[0];
+                queue.items.RemoveAt(0);
+                batch = &single;
+                n = 1;
+            }
+            queue.count = queue.items.Count();
+        }
+        for (size_t i = 0; i < n; i++) {
+            batch[i]->Execute();
+            delete batch[i];
+        }
+        if (batch != &single)
+            free(batch);
     }
 }
 

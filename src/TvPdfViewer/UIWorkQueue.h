@@ -21,9 +21,9 @@ public:
 // Any thread. The queue takes the item over. An item with a viewer wakes
 // that viewer's canvas.
 void QueueWorkItem(UIThreadWorkItem* item);
-// UI thread: runs and deletes every queued item, oldest first. Returns at
-// once when there is nothing to run. While items run no other thread can
-// queue.
+// UI thread: runs and deletes every queued item, oldest first, also those
+// queued while it runs. Returns at once when there is nothing to run. Items
+// run outside the queue's lock, so other threads can queue meanwhile.
 void ExecuteQueuedWorkItems();
 // UI thread: deletes, without running them, the queued items of a viewer
 // that is going away.

@@ -44,9 +44,10 @@ TEST(PageGeometry, PageBoundsFollowMediaBoxAndCropBox) {
         PdfBuilder b;
         std::string pdf = b.BuildPages({TestPage{"0 0 1 rg 10 10 50 50 re f", "<< >>", c.pageEntries}},
                                        c.pagesEntries);
+        // Boxes are read while the document loads.
+        WarningCapture warnings;
         auto engine = LoadPdf(pdf);
         ASSERT_TRUE(engine);
-        WarningCapture warnings;
         ExpectRect(c.expected, engine->PageBounds(1));
         EXPECT_EQ(c.warns, warnings.Contains("cannot find page bounds, guessing page bounds."));
     }
@@ -60,6 +61,59 @@ TEST(PageGeometry, PageWithoutMediaBoxRendersAsLetter) {
     ASSERT_EQ(612, image.w);
     ASSERT_EQ(792, image.h);
     EXPECT_EQ(0x0000FFu, image.At(50, 792 - 50));
+}
+
+// The page table follows the tree as MuPDF numbers its pages: attributes
+// inherited from any level, in a well-formed tree (walked once) and in one
+// with a leaf and a subtree without /Type (looked up page by page). With a
+// wrong /Count MuPDF's numbering skips by the count, and the table agrees
+// with the page it then loads.
+TEST(PageGeometry, PageTableFollowsNestedTrees) {
+    enum Variant { WellFormed, Untyped, WrongCount };
+    for (Variant v : {WellFormed, Untyped, WrongCount}) {
+        SCOPED_TRACE(v);
+        PdfBuilder b;
+        int content = b.AddStream("", "0 g 0 0 10 10 re f");
+        int root = b.Reserve(), inner = b.Reserve(), deeper = b.Reserve();
+        auto page = [&](int parent, const std::string& extra) {
+            return b.Add("<< /Type /Page /Parent " + Ref(parent) + " /Contents " + Ref(content) + " " + extra + " >>");
+        };
+        int p1 = page(root, "/MediaBox [0 0 100 200]");
+        int p2 = page(inner, "");
+        int p3 = b.Add(std::string("<< ") + (v == Untyped ? "" : "/Type /Page ") + "/Parent " + Ref(deeper) +
+                       " /Contents " + Ref(content) + " /Rotate 90 >>");
+        int p4 = page(deeper, "/CropBox [10 10 50 50]");
+        int p5 = page(root, "");
+        b.Set(deeper, std::string("<< ") + (v == Untyped ? "" : "/Type /Pages ") + "/Parent " + Ref(inner) +
+                          " /Kids [" + Ref(p3) + " " + Ref(p4) + "] /Count 2 /Rotate 180 >>");
+        b.Set(inner, "<< /Type /Pages /Parent " + Ref(root) + " /Kids [" + Ref(p2) + " " + Ref(deeper) +
+                         "] /Count " + (v == WrongCount ? "1" : "3") + " /MediaBox [0 0 300 400] >>");
+        b.Set(root, "<< /Type /Pages /Kids [" + Ref(p1) + " " + Ref(inner) + " " + Ref(p5) +
+                        "] /Count 5 /MediaBox [0 0 500 600] /Rotate 270 >>");
+        int catalog = b.Add("<< /Type /Catalog /Pages " + Ref(root) + " >>");
+        auto engine = LoadPdf(b.Build(catalog));
+        ASSERT_TRUE(engine);
+        ASSERT_EQ(5, engine->PageCount());
+        if (v == WrongCount) {
+            ASSERT_TRUE(engine->PreloadPage(3));
+            ExpectRect(RectD(0, 0, 500, 600), engine->PageBounds(3));
+            EXPECT_EQ(270, engine->PageRotation(3));
+            continue;
+        }
+        const struct {
+            RectD box;
+            int rotation;
+        } expected[] = {{RectD(0, 0, 100, 200), 270},
+                        {RectD(0, 0, 300, 400), 270},
+                        {RectD(0, 0, 300, 400), 90},
+                        {RectD(10, 10, 40, 40), 180},
+                        {RectD(0, 0, 500, 600), 270}};
+        for (int p = 1; p <= 5; p++) {
+            SCOPED_TRACE(p);
+            ExpectRect(expected[p - 1].box, engine->PageBounds(p));
+            EXPECT_EQ(expected[p - 1].rotation, engine->PageRotation(p));
+        }
+    }
 }
 
 TEST(PageGeometry, RotationIsTheFilesMultipleOfNinety) {

@@ -2,6 +2,8 @@
 // renders, extracts and draws without crashing or hanging.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 
 #include "EngineTestUtil.h"
@@ -109,14 +111,18 @@ TEST(Robustness, BadFilesFailCleanly) {
     }
 }
 
-// A page far larger than any pixmap may be: the render fails with the limit
-// warning and nothing stays counted.
+// A page far larger than any pixmap may be: the render runs out of memory
+// with the limit warning, and says so with a bitmap without a handle (the
+// render cache then asks for smaller tiles); nothing stays counted.
 TEST(Robustness, HugePageStaysWithinThePixmapLimit) {
     auto engine = LoadPdf(OnePagePdf(TestPage{"0 g 0 0 100 100 re f", "<< >>", "/MediaBox [0 0 200000 200000]"}));
     ASSERT_TRUE(engine);
     uint64_t before = PixmapMemoryInUse();
     WarningCapture warnings;
-    EXPECT_EQ(nullptr, engine->RenderPageBitmap(1, 1.0f, 0));
+    std::unique_ptr<PageBitmap> refused(engine->RenderPageBitmap(1, 1.0f, 0));
+    ASSERT_NE(nullptr, refused);
+    EXPECT_EQ(nullptr, refused->bitmap);
+    EXPECT_EQ(200000, refused->size.dx);
     EXPECT_TRUE(warnings.Contains("pixmap memory exceeds soft limit"));
     EXPECT_EQ(before, PixmapMemoryInUse());
     // A tile of it renders.
@@ -137,6 +143,11 @@ TEST(Robustness, PixmapLimitComesFromTheEnvironmentOrTheMachine) {
     EXPECT_EQ(512 * MiB, ComputePixmapMemoryLimit("100", 24 * GiB));
     EXPECT_EQ(512 * MiB, ComputePixmapMemoryLimit(nullptr, 256 * MiB));
     EXPECT_GE(PixmapMemoryLimit(), 512 * MiB);
+    // Values whose byte count does not fit 64 bits: no limit, never a wrapped one.
+    EXPECT_EQ(UINT64_MAX, ComputePixmapMemoryLimit("17592186044416", 24 * GiB));  // 2^44 MiB = 2^64 bytes
+    EXPECT_EQ(UINT64_MAX, ComputePixmapMemoryLimit("17592186044418", 24 * GiB));  // would wrap to 2 MiB
+    EXPECT_EQ(UINT64_MAX, ComputePixmapMemoryLimit("99999999999999999999", 24 * GiB));
+    EXPECT_EQ(17592186044415 * MiB, ComputePixmapMemoryLimit("17592186044415", 24 * GiB));
 }
 
 TEST(Robustness, MissingFileAndBadEmbeddedMarksFail) {

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "LinkDocuments.h"
 #include "LinkTestUtil.h"
 #include "StructuredPdf.h"
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
+#include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
 #include "engine/EngineTestUtil.h"
 #include "engine/PdfBuilder.h"
 #include "support/TestSupport.h"
@@ -153,6 +155,33 @@ TEST(PageLinks, DetectedAddressIsAUrlLink) {
     std::unique_ptr<PageElement> hit(engine->ElementAt(2, PointD(r.x + r.dx / 2, r.y + r.dy / 2)));
     ASSERT_NE(nullptr, hit);
     EXPECT_EQ(facts.value, Take(hit->Value()));
+}
+
+// Hovering asks ElementAt on every mouse move: it must never extract the
+// page's text (a whole-page interpretation on the UI thread). Addresses in
+// the text join the links when the page is completed (the render thread
+// does so when idle) or its elements are listed.
+TEST(PageLinks, HoverNeverExtractsTextAndFindsAddressesOnceThePageIsComplete) {
+    auto engine = LoadLinks();
+    ASSERT_TRUE(engine);
+    auto* impl = static_cast<CPdfEngine*>(engine.get());
+    ASSERT_TRUE(engine->PreloadPage(2));
+    // Where the address is, learnt from a second engine.
+    auto probe = LoadLinks();
+    ASSERT_TRUE(probe && probe->PreloadPage(2));
+    ElementList listed(probe->PageElements(2));
+    ASSERT_TRUE(listed && listed->Count() == 1);
+    RectD r = listed->At(0)->Rect();
+    PointD centre(r.x + r.dx / 2, r.y + r.dy / 2);
+
+    std::unique_ptr<PageElement> early(engine->ElementAt(2, centre));
+    EXPECT_EQ(nullptr, early);
+    EXPECT_FALSE(impl->HasPageRun(2)) << "the hover interpreted the page";
+
+    engine->CompletePage(2);
+    std::unique_ptr<PageElement> hit(engine->ElementAt(2, centre));
+    ASSERT_NE(nullptr, hit);
+    EXPECT_EQ(L"http://www.ex\u00E4mple.com/caf\u00E9", Take(hit->Value()));
 }
 
 // Loaded from a file, an embedded PDF's value is the path with the marks

@@ -35,7 +35,7 @@ public:
     RectD PageBounds(int pageNo) override { return pages[pageNo - 1].box; }
     RectD PageContentBounds(int pageNo, RenderPurpose purpose) override;
     int PageRotation(int pageNo) override { return pages[pageNo - 1].rotation; }
-    PageBitmap* RenderPageBitmap(int, float, int, RectD*, RenderPurpose) override { return nullptr; }
+    PageBitmap* RenderPageBitmap(int, float, int, RectD*, RenderPurpose, RenderCookie*) override { return nullptr; }
     bool DrawPage(HDC, RectI, int, float, int, RectD*, RenderPurpose) override { return false; }
     RectD TransformRect(RectD rect, int pageNo, float zoom, int rotation, bool inverse) override;
     PointD TransformPoint(PointD pt, int pageNo, float zoom, int rotation, bool inverse) override;

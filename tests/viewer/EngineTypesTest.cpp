@@ -115,7 +115,7 @@ public:
     const WCHAR* SourcePath() override { return nullptr; }
     int PageCount() override { return 10; }
     RectD PageBounds(int) override { return RectD(0, 0, 612, 792); }
-    PageBitmap* RenderPageBitmap(int, float, int, RectD*, RenderPurpose) override { return nullptr; }
+    PageBitmap* RenderPageBitmap(int, float, int, RectD*, RenderPurpose, RenderCookie*) override { return nullptr; }
     bool DrawPage(HDC, RectI, int, float, int, RectD*, RenderPurpose) override { return false; }
     RectD TransformRect(RectD r, int, float, int, bool) override { return r; }
     PointD TransformPoint(PointD pt, int, float, int, bool) override { return pt; }

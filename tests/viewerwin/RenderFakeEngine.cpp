@@ -12,14 +12,30 @@ RenderFakeEngine::RenderFakeEngine(std::vector<FakePage> pages)
 
 RenderFakeEngine::~RenderFakeEngine() { CloseHandle(gate); }
 
-PageBitmap* RenderFakeEngine::RenderPageBitmap(int pageNo, float zoom, int rotation, RectD* pageRect,
-                                               RenderPurpose) {
+void RenderFakeEngine::CompletePage(int pageNo, RenderCookie*) {
+    std::lock_guard<std::mutex> lock(mutex);
+    completed.push_back(pageNo);
+}
+
+std::vector<int> RenderFakeEngine::CompletedPages() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return completed;
+}
+
+PageBitmap* RenderFakeEngine::RenderPageBitmap(int pageNo, float zoom, int rotation, RectD* pageRect, RenderPurpose,
+                                               RenderCookie* cookie) {
     RectD area = pageRect ? *pageRect : PageBounds(pageNo);
     {
         std::lock_guard<std::mutex> lock(mutex);
         calls.push_back(RenderCall{pageNo, zoom, rotation, area});
     }
-    WaitForSingleObject(gate, INFINITE);
+    // Like a real engine, a held render looks at its cookie now and then.
+    while (WaitForSingleObject(gate, 1) == WAIT_TIMEOUT) {
+        if (cookie && cookie->abort) {
+            aborted++;
+            return nullptr;
+        }
+    }
     if (failingPages.count(pageNo))
         return nullptr;
     RectI pixels = TransformRect(area, pageNo, zoom, rotation, false).Enclosing();

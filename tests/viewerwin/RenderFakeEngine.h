@@ -27,11 +27,13 @@ public:
     explicit RenderFakeEngine(std::vector<FakePage> pages);
     ~RenderFakeEngine() override;
 
-    PageBitmap* RenderPageBitmap(int pageNo, float zoom, int rotation, RectD* pageRect,
-                                 RenderPurpose purpose) override;
+    PageBitmap* RenderPageBitmap(int pageNo, float zoom, int rotation, RectD* pageRect, RenderPurpose purpose,
+                                 RenderCookie* cookie) override;
+    void CompletePage(int pageNo, RenderCookie* cookie) override;
     bool PageIsSingleImage(int pageNo) override { return singleImagePages.count(pageNo) > 0; }
 
-    // While closed, renders wait inside the engine (open at construction).
+    // While closed, renders wait inside the engine (open at construction),
+    // or until their cookie is aborted.
     void CloseGate() { ResetEvent(gate); }
     void OpenGate() { SetEvent(gate); }
     // Renders that have entered the engine.
@@ -39,6 +41,10 @@ public:
     std::vector<RenderCall> Calls();
     // Bitmaps made by this engine that still exist.
     int LiveBitmaps();
+    // Pages completed by the render thread when idle.
+    std::vector<int> CompletedPages();
+    // Renders that gave up because their cookie was aborted.
+    int AbortedCount() { return aborted; }
 
     // Pages that render to nothing; pages that are one image.
     std::set<int> failingPages;
@@ -51,5 +57,7 @@ private:
     HANDLE gate;
     std::mutex mutex;
     std::vector<RenderCall> calls;
+    std::vector<int> completed;
+    std::atomic<int> aborted{0};
     std::vector<HBITMAP> made;
 };

@@ -131,3 +131,42 @@ TEST_F(CacheTest, ClosingAModelWhileItsPageRendersNeitherHangsNorKeepsBitmaps) {
     EXPECT_TRUE(cache->Idle());
     EXPECT_EQ(cache->CachedCount(), 0);
 }
+
+// Closing must not wait for a long render to end: the engine is told to stop
+// through the request's cookie.
+TEST_F(CacheTest, CancelForStopsTheRenderInsteadOfWaitingForIt) {
+    Show(SmallPages(2), DisplayMode::Continuous, SizeI(400, 400), 100, false);
+    engine->CloseGate();
+    cache->RequestPage(dm.get(), 1, &callback);
+    ASSERT_TRUE(WaitFor([this] { return engine->CallCount() == 1; }));
+
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread cancel([this, done] {
+        cache->CancelFor(dm.get());
+        SetEvent(done);
+    });
+    // The gate stays closed: only the cookie can end the render.
+    bool returned = WaitForSingleObject(done, 10000) == WAIT_OBJECT_0;
+    engine->OpenGate();
+    cancel.join();
+    CloseHandle(done);
+    EXPECT_TRUE(returned) << "CancelFor waited for the held render";
+    EXPECT_EQ(engine->AbortedCount(), 1);
+    EXPECT_TRUE(cache->Idle());
+    EXPECT_EQ(cache->CachedCount(), 0);
+}
+
+// With nothing else to do the render thread completes the page it rendered
+// last (a recording and its links, in a real engine); pages still queued
+// come first.
+TEST_F(CacheTest, IdleRenderThreadCompletesTheLastRenderedPage) {
+    Show(SmallPages(3), DisplayMode::Continuous, SizeI(400, 400), 100, false);
+    engine->CloseGate();
+    cache->RequestPage(dm.get(), 1, &callback);
+    ASSERT_TRUE(WaitFor([this] { return engine->CallCount() == 1; }));
+    cache->RequestPage(dm.get(), 2, &callback);
+    engine->OpenGate();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(RenderedPages(engine), (std::vector<int>{1, 2}));
+    EXPECT_EQ(engine->CompletedPages(), (std::vector<int>{2}));
+}

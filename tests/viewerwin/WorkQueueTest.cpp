@@ -88,3 +88,44 @@ TEST(UIWorkQueue, ItemsOfAViewerThatGoesAwayAreDeletedWithoutRunning) {
     EXPECT_EQ(journal.ran.size(), 1u);
     EXPECT_EQ(journal.deleted, 4);
 }
+
+namespace {
+
+// An item that, like closing a document, waits for another thread which
+// queues work of its own meanwhile (the render thread queues repaints).
+class WaitForQueueingThreadItem : public UIThreadWorkItem {
+public:
+    WaitForQueueingThreadItem(Journal* journal, std::thread* other, bool* finished)
+        : UIThreadWorkItem(nullptr), journal(journal), other(other), finished(finished) {}
+    void Execute() override {
+        HANDLE queued = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        Journal* j = journal;
+        *other = std::thread([j, queued] {
+            QueueWorkItem(new JournalItem(j, 7, 0));
+            SetEvent(queued);
+        });
+        *finished = WaitForSingleObject(queued, 5000) == WAIT_OBJECT_0;
+        // The thread may still be blocked here; the test joins it later.
+    }
+
+private:
+    Journal* journal;
+    std::thread* other;
+    bool* finished;
+};
+
+}  // namespace
+
+TEST(UIWorkQueue, ItemsRunOutsideTheQueueLockSoTheyMayWaitForQueueingThreads) {
+    Journal journal;
+    std::thread other;
+    bool finished = false;
+    QueueWorkItem(new WaitForQueueingThreadItem(&journal, &other, &finished));
+    ExecuteQueuedWorkItems();
+    if (other.joinable())
+        other.join();
+    EXPECT_TRUE(finished) << "the queueing thread was blocked by the queue while the item ran";
+    ExecuteQueuedWorkItems();
+    ASSERT_EQ(1u, journal.ran.size());
+    EXPECT_EQ(7, journal.ran[0].first);
+}

@@ -17,12 +17,25 @@
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
+
 #include "TvPdfViewer/PdfEngine/DocToCItem.h"
 #include "TvPdfViewer/PdfEngine/PageBitmap.h"
 #include "TvPdfViewer/PdfEngine/PageDestination.h"
 #include "TvPdfViewer/PdfEngine/PageElement.h"
 #include "TvPdfViewer/PdfEngine/PasswordUI.h"
 #include "TvPdfViewer/utils/BaseUtil.h"
+
+// Lets another thread stop a render in progress: once `abort` is set the
+// engine gives up as soon as it can and the render yields none. Laid out like
+// MuPDF's cookie, which engines over MuPDF hand to it as it is.
+struct RenderCookie {
+    int abort = 0;
+    int progress = 0;
+    size_t progressMax = 0;
+    int errors = 0;
+    int incomplete = 0;
+};
 
 // Why a page is drawn; decides which optional content is visible.
 enum class RenderPurpose { View = 0, Print = 1, Export = 2 };
@@ -63,9 +76,12 @@ public:
 
     // New bitmap of the part `pageRect` (page space; none = the whole page
     // box) drawn on white, exactly as large as that part transformed to screen
-    // space and rounded outward to whole pixels. None on failure.
+    // space and rounded outward to whole pixels. None on failure; a bitmap
+    // without a handle when memory ran out (smaller parts may still render).
+    // cookie (may be none) lets another thread abort the render.
     virtual PageBitmap* RenderPageBitmap(int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
-                                         RenderPurpose purpose = RenderPurpose::View) = 0;
+                                         RenderPurpose purpose = RenderPurpose::View,
+                                         RenderCookie* cookie = nullptr) = 0;
     // Fills screenRect of the DC white and draws the part pageRect of the page
     // (none = the whole page box) with its top-left corner at screenRect's,
     // clipped to screenRect.
@@ -143,4 +159,12 @@ public:
     virtual void TrimMemory() {}
     // Loads the page (and all derived from it); whether that worked.
     virtual bool PreloadPage(int pageNo) = 0;
+    // Render thread, when no request waits: finishes the work that showing
+    // the page left for later (a recording that further views replay, the
+    // web addresses in its text), so that neither a render nor a hover has to
+    // do it. Stops early once cookie->abort is set.
+    virtual void CompletePage(int pageNo, RenderCookie* cookie = nullptr) {
+        (void)pageNo;
+        (void)cookie;
+    }
 };

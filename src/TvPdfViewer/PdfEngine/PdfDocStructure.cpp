@@ -1,24 +1,19 @@
-// The document structure read once at load (outline, embedded files,
-// information dictionary, page labels) and freed with the document.
+// The document structure (outline, embedded files, information dictionary,
+// page labels): each part is read when it is first asked for, so that
+// opening a document reads only what showing its first page needs. Freed
+// with the document.
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
 #include "TvPdfViewer/PdfEngine/PdfOutline.h"
 #include "TvPdfViewer/PdfEngine/PdfPageLabels.h"
 
+// docLock held. Only whether there is an outline: reading it resolves every
+// entry's destination.
 void CPdfEngine::LoadDocumentStructure() {
-    pdf_obj* trailer = pdf_trailer(ctx, doc);
-    pdf_obj* root = pdf_dict_get(ctx, trailer, PDF_NAME(Root));
+    pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
     pdf_obj* first = pdf_dict_getl(ctx, root, PDF_NAME(Outlines), PDF_NAME(First), nullptr);
     if (pdf_is_dict(ctx, first))
         outlineFirst = pdf_keep_obj(ctx, first);
-    pdf_obj* files = pdf_dict_getl(ctx, root, PDF_NAME(Names), PDF_NAME(EmbeddedFiles), nullptr);
-    if (pdf_is_dict(ctx, files))
-        LoadAttachmentEntries(ctx, files, &attachments);
-    pdf_obj* infoDict = pdf_dict_get(ctx, trailer, PDF_NAME(Info));
-    if (pdf_is_dict(ctx, infoDict))
-        info = pdf_keep_obj(ctx, pdf_resolve_indirect(ctx, infoDict));
-    if (pdf_obj* labelTree = pdf_dict_gets(ctx, root, "PageLabels"))
-        pageLabels = LoadPageLabels(ctx, labelTree, pageCount);
 }
 
 void CPdfEngine::EnsureOutline() {
@@ -30,6 +25,47 @@ void CPdfEngine::EnsureOutline() {
     outlineLoaded = true;
 }
 
+void CPdfEngine::EnsureAttachments() {
+    ScopedLock lock(&docLock);
+    if (attachmentsLoaded)
+        return;
+    fz_try(ctx) {
+        pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+        pdf_obj* files = pdf_dict_getl(ctx, root, PDF_NAME(Names), PDF_NAME(EmbeddedFiles), nullptr);
+        if (pdf_is_dict(ctx, files))
+            LoadAttachmentEntries(ctx, files, &attachments);
+    }
+    fz_catch(ctx) { fz_warn(ctx, "cannot read the embedded files: %s", fz_caught_message(ctx)); }
+    attachmentsLoaded = true;
+}
+
+void CPdfEngine::EnsureInfo() {
+    ScopedLock lock(&docLock);
+    if (infoLoaded)
+        return;
+    fz_try(ctx) {
+        pdf_obj* infoDict = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Info));
+        if (pdf_is_dict(ctx, infoDict))
+            info = pdf_keep_obj(ctx, pdf_resolve_indirect(ctx, infoDict));
+    }
+    fz_catch(ctx) { info = nullptr; }
+    infoLoaded = true;
+}
+
+StrVec* CPdfEngine::Labels() {
+    ScopedLock lock(&docLock);
+    if (!labelsLoaded) {
+        fz_try(ctx) {
+            pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+            if (pdf_obj* labelTree = pdf_dict_gets(ctx, root, "PageLabels"))
+                pageLabels = LoadPageLabels(ctx, labelTree, pageCount);
+        }
+        fz_catch(ctx) { fz_warn(ctx, "cannot read the page labels: %s", fz_caught_message(ctx)); }
+        labelsLoaded = true;
+    }
+    return pageLabels;
+}
+
 void CPdfEngine::FreeDocumentStructure() {
     FreeOutlineEntries(ctx, outline);
     outline = nullptr;
@@ -38,8 +74,11 @@ void CPdfEngine::FreeDocumentStructure() {
     outlineLoaded = false;
     FreeOutlineEntries(ctx, attachments);
     attachments = nullptr;
+    attachmentsLoaded = false;
     pdf_drop_obj(ctx, info);
     info = nullptr;
+    infoLoaded = false;
     delete pageLabels;
     pageLabels = nullptr;
+    labelsLoaded = false;
 }

@@ -12,18 +12,23 @@
 CPdfEngine::CPdfEngine() {
     InitializeCriticalSection(&docLock);
     InitializeCriticalSection(&pageLock);
+    InitializeCriticalSection(&renderLock);
     ctx = NewEngineContext();
+    renderCtx = NewEngineContext();
+    if (!renderCtx) {
+        DropEngineContext(ctx);
+        ctx = nullptr;
+    }
 }
 
 CPdfEngine::~CPdfEngine() {
     {
         ScopedLock pages(&pageLock);
         ScopedLock docs(&docLock);
-        for (PdfPageRun*& run : runCache) {
-            if (run) {
-                assert(run->refs == 1);
-                ReleasePageRun(run, true);
-            }
+        // Each release moves the later entries down.
+        while (runCache[0]) {
+            assert(runCache[0]->refs == 1);
+            ReleasePageRun(runCache[0], true);
         }
         CloseDocument();
         free(fileName);
@@ -31,6 +36,8 @@ CPdfEngine::~CPdfEngine() {
         decryptionKey = nullptr;
     }
     DropEngineContext(ctx);
+    DropEngineContext(renderCtx);
+    DeleteCriticalSection(&renderLock);
     DeleteCriticalSection(&pageLock);
     DeleteCriticalSection(&docLock);
 }
@@ -43,8 +50,8 @@ void CPdfEngine::CloseDocument() {
     }
     delete[] pages;
     pages = nullptr;
-    delete[] pageBoxes;
-    pageBoxes = nullptr;
+    delete[] geometry;
+    geometry = nullptr;
     pageCount = 0;
     FreeDocumentStructure();
     pdf_drop_document(ctx, doc);

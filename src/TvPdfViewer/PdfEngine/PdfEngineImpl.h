@@ -1,10 +1,15 @@
 // The PDF engine's implementation. Its operations are spread over the
 // PdfEngine*.cpp files by subject; this header is what they share.
 //
-// Locks: `pageLock` guards the page table and the run cache, `docLock` every
-// call into MuPDF (the engine's MuPDF context is used under it only). When
-// both are needed, pageLock is taken first; both are re-entrant (page loading
-// extracts text through the run cache while holding pageLock).
+// Locks: `pageLock` guards the loaded pages and the run cache, `docLock` every
+// call into the parser (`ctx` is used under it only), `renderLock` the
+// replay of recorded pages (`renderCtx` is used under it only): replaying
+// reads no document object, so a replay never waits for the parser and the
+// parser never waits for a replay. Order: pageLock before docLock, pageLock
+// before renderLock; docLock and renderLock are never held together. All are
+// re-entrant (link completion extracts text through the run cache while
+// holding pageLock). Page boxes and rotations are read from the page table,
+// which is filled while loading and never changes: no lock.
 #pragma once
 #include <windows.h>
 
@@ -24,8 +29,19 @@ struct PdfPageSlot {
     pdf_page* volatile page = nullptr;  // set once, last, when the page loads
     // Set once, last, when addresses in the page's text have joined its links.
     volatile bool linksComplete = false;
+    // Set by the first view of the page, which draws it without recording:
+    // the next view (another tile or zoom) records it.
+    volatile bool viewedOnce = false;
     fz_matrix userToRun = fz_identity;  // MuPDF's page transform
     fz_matrix runToUser = fz_identity;  // its inverse
+    int64_t contentLength = -1;         // of the content streams; -1: none
+};
+
+// A page's box (page space, whole units; all zero when it has none) and its
+// own rotation, as the page tree gives them.
+struct PdfPageGeometry {
+    RectD box;
+    int rotation = 0;
 };
 
 // A page's drawing recorded once and replayed for every view of it.
@@ -50,7 +66,8 @@ public:
     RectD PageContentBounds(int pageNo, RenderPurpose purpose = RenderPurpose::View) override;
     int PageRotation(int pageNo) override;
     PageBitmap* RenderPageBitmap(int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
-                                 RenderPurpose purpose = RenderPurpose::View) override;
+                                 RenderPurpose purpose = RenderPurpose::View,
+                                 RenderCookie* cookie = nullptr) override;
     bool DrawPage(HDC hdc, RectI screenRect, int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
                   RenderPurpose purpose = RenderPurpose::View) override;
     RectD TransformRect(RectD rect, int pageNo, float zoom, int rotation, bool inverse = false) override;
@@ -64,6 +81,7 @@ public:
     char* DecryptionKey() override;
     void TrimMemory() override;
     bool PreloadPage(int pageNo) override { return LoadPage(pageNo) != nullptr; }
+    void CompletePage(int pageNo, RenderCookie* cookie = nullptr) override;
 
     // Document structure: links and comments, named destinations, the
     // table of contents, page labels, layout and properties.
@@ -72,7 +90,7 @@ public:
     PageDestination* FindNamedDestination(const WCHAR* name) override;
     bool HasOutline() override;
     DocToCItem* BuildOutline() override;
-    bool HasPageLabels() override { return pageLabels != nullptr; }
+    bool HasPageLabels() override;
     WCHAR* PageLabel(int pageNo) override;
     int PageNumberForLabel(const WCHAR* label) override;
     int LayoutHint() override;
@@ -96,14 +114,18 @@ public:
     fz_link* PageLinks(int pageNo);
 
     // The run cache.
-    PdfPageRun* GetPageRun(PdfPageSlot* slot, pdf_page* page, bool tryOnly);
+    PdfPageRun* GetPageRun(PdfPageSlot* slot, pdf_page* page, bool tryOnly, fz_cookie* cookie = nullptr);
     void ReleasePageRun(PdfPageRun* run, bool force = false);
     // Runs the page (page space mapped by ctm) through `dev`, which it closes
-    // and drops; replays the recording for View. False when MuPDF failed.
+    // and drops. For View it replays the page's recording: an existing one,
+    // or with cacheRun one made now. Without a recording the page is run by
+    // the parser. False when MuPDF failed or the cookie aborted.
     bool PlayPage(PdfPageSlot* slot, pdf_page* page, fz_device* dev, fz_matrix ctm, RenderPurpose purpose,
-                  fz_rect clip, bool cacheRun);
+                  fz_rect clip, bool cacheRun, fz_cookie* cookie = nullptr);
     // Whether a recording of the page is in the cache (tests).
     bool HasPageRun(int pageNo);
+    // Recordings alive in the process (tests: none may outlive its engine).
+    static int LiveRecordings();
 
     // Page space to screen space for the page's box and rotation.
     fz_matrix ViewTransform(int pageNo, float zoom, int rotation);
@@ -112,6 +134,8 @@ public:
     pdf_document* doc = nullptr;
     CRITICAL_SECTION docLock;
     CRITICAL_SECTION pageLock;
+    fz_context* renderCtx = nullptr;
+    CRITICAL_SECTION renderLock;
 
 private:
     bool LoadDocument(PdfSource* src, PasswordUI* pwdUI);
@@ -119,12 +143,15 @@ private:
     bool Authenticate(PasswordUI* pwdUI);
     bool TryPassword(const WCHAR* password);
     bool FinishLoading();
+    void LoadPageTable();
     void CloseDocument();
-    // Reads the embedded files, information dictionary and page labels and
-    // finds the outline (under docLock); frees them again.
+    // Finds whether there is an outline (under docLock).
     void LoadDocumentStructure();
-    // Reads the outline once, when the table of contents is first wanted.
+    // Each read once, when first wanted.
     void EnsureOutline();
+    void EnsureAttachments();
+    void EnsureInfo();
+    StrVec* Labels();
     void FreeDocumentStructure();
     WCHAR* VersionText();
     void CompleteLinks(PdfPageSlot* slot, pdf_page* page);
@@ -138,7 +165,11 @@ private:
     PageBitmap* RenderThroughDC(PdfPageSlot* slot, pdf_page* page, fz_matrix ctm, fz_irect pixels,
                                 RenderPurpose purpose);
     PageBitmap* RenderThroughPixmap(PdfPageSlot* slot, pdf_page* page, fz_matrix ctm, fz_irect pixels,
-                                    RenderPurpose purpose);
+                                    RenderPurpose purpose, fz_cookie* cookie);
+    // TrimMemory drops the parser's unused objects once in this many calls:
+    // an object unused for 3 generations is gone after the 4th.
+    static constexpr unsigned TRIM_GENERATIONS = 4;
+    unsigned trimGeneration = 0;  // under docLock
 
     WCHAR* fileName = nullptr;
     char* decryptionKey = nullptr;  // 96 hex digits: fingerprint and key
@@ -146,18 +177,26 @@ private:
     int pageCount = 0;
     PdfPageSlot* pages = nullptr;
     PdfPageRun* runCache[MAX_PAGE_RUNS] = {};
-    RectD* pageBoxes = nullptr;  // an all-zero box: not computed yet
+    PdfPageGeometry* geometry = nullptr;  // the page table
     // The outline is read when the table of contents is first built: reading
     // it resolves every entry's destination, which would slow every open.
     pdf_obj* outlineFirst = nullptr;  // the first top-level item, kept
     bool outlineLoaded = false;       // set under docLock
     PdfOutlineEntry* outline = nullptr;
+    // Each of the following is read when first wanted (flags set under docLock).
+    bool attachmentsLoaded = false;
     PdfOutlineEntry* attachments = nullptr;  // the embedded files, listed like the outline
-    pdf_obj* info = nullptr;                 // the document information dictionary
-    StrVec* pageLabels = nullptr;            // one per page; none: plain page numbers
+    bool infoLoaded = false;
+    pdf_obj* info = nullptr;  // the document information dictionary
+    bool labelsLoaded = false;
+    StrVec* pageLabels = nullptr;  // one per page; none: plain page numbers
 };
 
 // Page space to screen space: the page box's corner that lands top-left
 // after rotating moves to the origin, y flips, zoom scales, the rotation
 // (plus the page's own) turns it clockwise.
 fz_matrix PdfPageTransform(RectD box, int pageRotation, float zoom, int rotation);
+
+// The length of the page's content streams together; -1 without any.
+// Never throws.
+int64_t PdfContentLength(fz_context* ctx, pdf_page* page);

@@ -151,10 +151,12 @@ bool CPdfEngine::FinishLoading() {
     if (count <= 0)
         return false;
     pages = new (std::nothrow) PdfPageSlot[count];
-    pageBoxes = new (std::nothrow) RectD[count];
-    if (!pages || !pageBoxes)
+    geometry = new (std::nothrow) PdfPageGeometry[count];
+    if (!pages || !geometry)
         return false;
     pageCount = count;
-    LoadDocumentStructure();
+    LoadPageTable();
+    fz_try(ctx) { LoadDocumentStructure(); }
+    fz_catch(ctx) { fz_warn(ctx, "cannot read the document structure: %s", fz_caught_message(ctx)); }
     return true;
 }

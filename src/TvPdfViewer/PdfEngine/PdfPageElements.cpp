@@ -49,14 +49,39 @@ Vec<PageElement*>* CPdfEngine::PageElements(int pageNo) {
     return elements;
 }
 
+namespace {
+
+bool LinkContains(const fz_link* link, PointD pt) {
+    return RectD::FromCorners(link->rect.x0, link->rect.y0, link->rect.x1, link->rect.y1).Contains(pt);
+}
+
+}  // namespace
+
+// Asked on every mouse move: never extracts text. Addresses written in the
+// text are found by CompletePage (render thread, idle) or PageElements;
+// until then the parser's links are tested, in the order completion gives
+// them (reversed), under docLock since completion may be rewriting the list.
 PageElement* CPdfEngine::ElementAt(int pageNo, PointD pt) {
-    pdf_page* page = LinkedPage(pageNo);
+    pdf_page* page = LoadPage(pageNo, true);
     if (!page)
         return nullptr;
-    for (fz_link* link = page->links; link; link = link->next) {
-        RectD rect = RectD::FromCorners(link->rect.x0, link->rect.y0, link->rect.x1, link->rect.y1);
-        if (rect.Contains(pt))
-            return new (std::nothrow) PdfLink(this, link, pageNo);
+    PdfPageSlot* slot = &pages[pageNo - 1];
+    if (slot->linksComplete) {
+        for (fz_link* link = page->links; link; link = link->next) {
+            if (LinkContains(link, pt))
+                return new (std::nothrow) PdfLink(this, link, pageNo);
+        }
+    } else {
+        ScopedLock lock(&docLock);
+        // Completed meanwhile (under docLock): the first hit; else the last.
+        bool complete = slot->linksComplete;
+        fz_link* hit = nullptr;
+        for (fz_link* link = page->links; link && !(complete && hit); link = link->next) {
+            if (LinkContains(link, pt))
+                hit = link;
+        }
+        if (hit)
+            return new (std::nothrow) PdfLink(this, hit, pageNo);
     }
     ScopedLock lock(&docLock);
     PdfComment* found = nullptr;

@@ -82,13 +82,17 @@ StrVec* LoadPageLabels(fz_context* ctx, pdf_obj* tree, int pageCount) {
     return labels;
 }
 
+bool CPdfEngine::HasPageLabels() { return Labels() != nullptr; }
+
 WCHAR* CPdfEngine::PageLabel(int pageNo) {
-    if (!pageLabels || pageNo < 1 || pageNo > pageCount)
+    StrVec* labels = Labels();
+    if (!labels || pageNo < 1 || pageNo > pageCount)
         return BaseEngine::PageLabel(pageNo);
-    return str::Dup(pageLabels->At(pageNo - 1));
+    return str::Dup(labels->At(pageNo - 1));
 }
 
 int CPdfEngine::PageNumberForLabel(const WCHAR* label) {
-    int index = pageLabels && label ? pageLabels->Find(label) : -1;
+    StrVec* labels = Labels();
+    int index = labels && label ? labels->Find(label) : -1;
     return index >= 0 ? index + 1 : BaseEngine::PageNumberForLabel(label);
 }

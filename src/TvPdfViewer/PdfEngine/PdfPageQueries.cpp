@@ -100,26 +100,6 @@ int64_t StreamLength(fz_context* ctx, pdf_obj* obj) {
     return pdf_is_stream(ctx, obj) ? pdf_dict_get_int(ctx, obj, PDF_NAME(Length)) : -1;
 }
 
-// The length of the page's content streams together; -1 without any.
-int64_t ContentLength(fz_context* ctx, pdf_page* page) {
-    int64_t length = -1;
-    fz_var(length);
-    fz_try(ctx) {
-        pdf_obj* contents = pdf_page_contents(ctx, page);
-        if (pdf_is_array(ctx, contents)) {
-            for (int i = 0; i < pdf_array_len(ctx, contents); i++) {
-                int64_t part = StreamLength(ctx, pdf_array_get(ctx, contents, i));
-                if (part >= 0)
-                    length = (length < 0 ? 0 : length) + part;
-            }
-        } else {
-            length = StreamLength(ctx, contents);
-        }
-    }
-    fz_catch(ctx) { length = -1; }
-    return length;
-}
-
 }  // namespace
 
 RectD CPdfEngine::PageContentBounds(int pageNo, RenderPurpose purpose) {
@@ -142,17 +122,34 @@ RectD CPdfEngine::PageContentBounds(int pageNo, RenderPurpose purpose) {
     return RectD::FromCorners(measured.x0, measured.y0, measured.x1, measured.y1).Intersect(box);
 }
 
+int64_t PdfContentLength(fz_context* ctx, pdf_page* page) {
+    int64_t length = -1;
+    fz_var(length);
+    fz_try(ctx) {
+        pdf_obj* contents = pdf_page_contents(ctx, page);
+        if (pdf_is_array(ctx, contents)) {
+            for (int i = 0; i < pdf_array_len(ctx, contents); i++) {
+                int64_t part = StreamLength(ctx, pdf_array_get(ctx, contents, i));
+                if (part >= 0)
+                    length = (length < 0 ? 0 : length) + part;
+            }
+        } else {
+            length = StreamLength(ctx, contents);
+        }
+    }
+    fz_catch(ctx) { length = -1; }
+    return length;
+}
+
+// The content length was measured when the page loaded: most pages are
+// answered without a lock (painting asks this).
 bool CPdfEngine::PageIsSingleImage(int pageNo) {
     pdf_page* page = LoadPage(pageNo, true);
     if (!page)
         return false;
-    {
-        ScopedLock lock(&docLock);
-        int64_t length = ContentLength(ctx, page);
-        if (length < 0 || length > MAX_SINGLE_IMAGE_CONTENT)
-            return false;
-    }
     PdfPageSlot* slot = &pages[pageNo - 1];
+    if (slot->contentLength < 0 || slot->contentLength > MAX_SINGLE_IMAGE_CONTENT)
+        return false;
     PdfPageRun* run = GetPageRun(slot, page, false);
     if (!run)
         return false;
@@ -202,11 +199,14 @@ unsigned char* CPdfEngine::CopyFileData(size_t* cbCount) {
     return data;
 }
 
-// MuPDF keeps every object it has parsed; those nobody holds any more are
-// dropped (and parsed again when needed).
+// MuPDF keeps every object it has parsed. Each call is one generation (the
+// render cache calls after every stored tile); the objects nobody holds are
+// dropped once every TRIM_GENERATIONS calls, so that the objects of the pages
+// being looked at are not parsed again for every tile, while a long scroll
+// through a document still lets go of what it passed.
 void CPdfEngine::TrimMemory() {
     ScopedLock lock(&docLock);
-    if (!doc)
+    if (!doc || ++trimGeneration % TRIM_GENERATIONS != 0)
         return;
     fz_try(ctx) { pdf_clear_xref(ctx, doc); }
     fz_catch(ctx) { fz_warn(ctx, "cannot trim memory: %s", fz_caught_message(ctx)); }

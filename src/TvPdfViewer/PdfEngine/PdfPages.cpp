@@ -1,4 +1,4 @@
-// Pages: loading (with link completion), boxes and rotation.
+// Pages: loading, and link completion.
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
 #include "TvPdfViewer/PdfEngine/PdfLinkTargets.h"
@@ -6,24 +6,6 @@
 #include "TvPdfViewer/utils/StrUtil.h"
 
 namespace {
-
-// The box MuPDF assumes for a page without a usable MediaBox (US Letter).
-const RectD FALLBACK_BOX(0, 0, 612, 792);
-
-// Coordinates of damaged files can be anything; this keeps integer
-// arithmetic on page boxes far from overflowing.
-constexpr double MAX_COORD = 1e9;
-
-double Clamped(float v) { return ClampValue<double>(v, -MAX_COORD, MAX_COORD); }
-
-// A PDF rectangle (an array of four numbers) rounded outward to whole units;
-// all zero when it is no array.
-RectD WholeUnits(fz_context* ctx, pdf_obj* array) {
-    if (!pdf_is_array(ctx, array))
-        return RectD();
-    fz_rect r = pdf_to_rect(ctx, array);
-    return RectD::FromCorners(Clamped(r.x0), Clamped(r.y0), Clamped(r.x1), Clamped(r.y1)).Enclosing().Convert<double>();
-}
 
 bool IsCovered(fz_link* links, fz_rect r) {
     CornerRect detected{r.x0, r.y0, r.x1, r.y1};
@@ -86,6 +68,7 @@ pdf_page* CPdfEngine::LoadPage(int pageNo, bool loadedOnly) {
             fz_rect mediabox;
             pdf_page_transform(ctx, page, &mediabox, &slot->userToRun);
             slot->runToUser = fz_invert_matrix(slot->userToRun);
+            slot->contentLength = PdfContentLength(ctx, page);
             // The engine's own link list, in page space, with every kind of target.
             fz_drop_link(ctx, page->links);
             page->links = nullptr;
@@ -114,16 +97,13 @@ pdf_page* CPdfEngine::LinkedPage(int pageNo) {
     if (slot->linksComplete)
         return page;
     ScopedLock lock(&pageLock);
-    if (!slot->linksComplete) {
+    if (!slot->linksComplete)
         CompleteLinks(slot, page);
-        // Readers without the lock walk the list only once it is complete.
-        MemoryBarrier();
-        slot->linksComplete = true;
-    }
     return page;
 }
 
-// Web addresses written as plain text become links too.
+// Web addresses written as plain text become links too. The list changes
+// under docLock, and is marked complete there (ElementAt reads it so).
 void CPdfEngine::CompleteLinks(PdfPageSlot* slot, pdf_page* page) {
     RectI* boxes = nullptr;
     WCHAR* text = ExtractText(slot, page, L"\n", &boxes, RenderPurpose::View, true);
@@ -132,9 +112,26 @@ void CPdfEngine::CompleteLinks(PdfPageSlot* slot, pdf_page* page) {
     for (size_t i = 0; detected && i < detected->urls.Count(); i++)
         AddDetectedLink(ctx, page, detected->urls.At(i), detected->rects.At(i));
     ReverseLinks(page);
+    // Readers without the lock walk the list only once it is complete.
+    MemoryBarrier();
+    slot->linksComplete = true;
     delete detected;
     free(text);
     free(boxes);
+}
+
+void CPdfEngine::CompletePage(int pageNo, RenderCookie* cookie) {
+    pdf_page* page = LoadPage(pageNo, true);
+    if (!page)
+        return;
+    PdfPageSlot* slot = &pages[pageNo - 1];
+    auto* stop = reinterpret_cast<fz_cookie*>(cookie);
+    // A recording, so that further views replay it.
+    if (PdfPageRun* run = GetPageRun(slot, page, false, stop))
+        ReleasePageRun(run);
+    slot->viewedOnce = true;
+    if (!stop || !stop->abort)
+        LinkedPage(pageNo);
 }
 
 fz_link* CPdfEngine::PageLinks(int pageNo) {
@@ -142,46 +139,4 @@ fz_link* CPdfEngine::PageLinks(int pageNo) {
         return nullptr;
     pdf_page* page = LinkedPage(pageNo);
     return page ? page->links : nullptr;
-}
-
-RectD CPdfEngine::PageBounds(int pageNo) {
-    if (pageNo < 1 || pageNo > pageCount)
-        return RectD();
-    ScopedLock lock(&docLock);
-    RectD& cached = pageBoxes[pageNo - 1];
-    if (!cached.IsEmpty())
-        return cached;
-    RectD box;
-    fz_var(box);
-    fz_try(ctx) {
-        pdf_obj* pageObj = pdf_lookup_page_obj(ctx, doc, pageNo - 1);
-        if (!pageObj)
-            fz_throw(ctx, FZ_ERROR_GENERIC, "no page object");
-        box = WholeUnits(ctx, pdf_dict_get_inheritable(ctx, pageObj, PDF_NAME(MediaBox)));
-        if (box.IsEmpty()) {
-            fz_warn(ctx, "cannot find page bounds, guessing page bounds.");
-            box = FALLBACK_BOX;
-        }
-        pdf_obj* crop = pdf_dict_get_inheritable(ctx, pageObj, PDF_NAME(CropBox));
-        if (pdf_is_array(ctx, crop))
-            box = box.Intersect(WholeUnits(ctx, crop));
-    }
-    fz_catch(ctx) { box = RectD(); }
-    if (!box.IsEmpty())
-        cached = box;
-    return box;
-}
-
-int CPdfEngine::PageRotation(int pageNo) {
-    if (pageNo < 1 || pageNo > pageCount)
-        return 0;
-    ScopedLock lock(&docLock);
-    int rotation = 0;
-    fz_var(rotation);
-    fz_try(ctx) {
-        pdf_obj* pageObj = pdf_lookup_page_obj(ctx, doc, pageNo - 1);
-        rotation = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, pageObj, PDF_NAME(Rotate)));
-    }
-    fz_catch(ctx) { rotation = 0; }
-    return rotation % 90 == 0 ? rotation : 0;
 }

@@ -47,6 +47,7 @@ int CPdfEngine::LayoutHint() {
 WCHAR* CPdfEngine::DocumentProperty(const char* name) {
     if (!name)
         return nullptr;
+    EnsureInfo();
     ScopedLock lock(&docLock);
     if (str::Eq(name, "PdfVersion"))
         return VersionText();

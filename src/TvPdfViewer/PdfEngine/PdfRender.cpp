@@ -1,10 +1,12 @@
 // Drawing pages: into bitmaps (through a pixmap, or through GDI+ at large
 // zooms) and onto device contexts.
 #include <cmath>
+#include <cstddef>
+#include <new>
 
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
-#include "TvPdfViewer/PdfEngine/PixmapToBitmap.h"
+#include "TvPdfViewer/PdfEngine/PageDib.h"
 #include "TvPdfViewer/device/GdiplusDevice.h"
 #include "TvPdfViewer/device/PixmapBudget.h"
 
@@ -42,8 +44,12 @@ bool CPdfEngine::PlacePage(int pageNo, float zoom, int rotation, const RectD* pa
     return true;
 }
 
+static_assert(sizeof(RenderCookie) == sizeof(fz_cookie) && offsetof(RenderCookie, abort) == offsetof(fz_cookie, abort) &&
+                  offsetof(RenderCookie, incomplete) == offsetof(fz_cookie, incomplete),
+              "RenderCookie is handed to MuPDF as its cookie");
+
 PageBitmap* CPdfEngine::RenderPageBitmap(int pageNo, float zoom, int rotation, RectD* pageRect,
-                                         RenderPurpose purpose) {
+                                         RenderPurpose purpose, RenderCookie* cookie) {
     pdf_page* page;
     fz_matrix ctm;
     fz_irect pixels;
@@ -53,7 +59,7 @@ PageBitmap* CPdfEngine::RenderPageBitmap(int pageNo, float zoom, int rotation, R
     PdfPageSlot* slot = &pages[pageNo - 1];
     if (zoom > MAX_PIXMAP_ZOOM)
         return RenderThroughDC(slot, page, ctm, pixels, purpose);
-    return RenderThroughPixmap(slot, page, ctm, pixels, purpose);
+    return RenderThroughPixmap(slot, page, ctm, pixels, purpose, reinterpret_cast<fz_cookie*>(cookie));
 }
 
 PageBitmap* CPdfEngine::RenderThroughDC(PdfPageSlot* slot, pdf_page* page, fz_matrix ctm, fz_irect pixels,
@@ -72,36 +78,44 @@ PageBitmap* CPdfEngine::RenderThroughDC(PdfPageSlot* slot, pdf_page* page, fz_ma
     }
     if (dc)
         DeleteDC(dc);
+    // No bitmap of that size: out of memory, smaller tiles may still work.
+    if (!bitmap)
+        return new (std::nothrow) PageBitmap(nullptr, SizeI(w, h));
     PageBitmap* result = ok ? new (std::nothrow) PageBitmap(bitmap, SizeI(w, h)) : nullptr;
-    if (!result && bitmap)
+    if (!result)
         DeleteObject(bitmap);
     return result;
 }
 
+// MuPDF draws straight into the bits of the bitmap: no copy, no conversion.
 PageBitmap* CPdfEngine::RenderThroughPixmap(PdfPageSlot* slot, pdf_page* page, fz_matrix ctm, fz_irect pixels,
-                                            RenderPurpose purpose) {
-    fz_pixmap* pix;
+                                            RenderPurpose purpose, fz_cookie* cookie) {
+    PageDib dib;
     fz_device* dev = nullptr;
     {
         ScopedLock lock(&docLock);
-        // Drawn in the bitmap's own channel order: no conversion afterwards.
-        pix = NewCountedPixmap(ctx, fz_device_bgr(ctx), pixels, false);
-        if (!pix)
-            return nullptr;
-        fz_clear_pixmap_with_value(ctx, pix, 255);
+        if (!dib.Create(ctx, pixels)) {
+            dib.Discard(ctx);
+            return dib.OutOfMemory();
+        }
         fz_var(dev);
-        fz_try(ctx) { dev = fz_new_draw_device(ctx, fz_identity, pix); }
+        fz_try(ctx) { dev = fz_new_draw_device(ctx, fz_identity, dib.Pixmap()); }
         fz_catch(ctx) { dev = nullptr; }
         if (!dev) {
-            DropCountedPixmap(ctx, pix);
-            return nullptr;
+            dib.Discard(ctx);
+            return dib.OutOfMemory();
         }
     }
-    bool ok = PlayPage(slot, page, dev, ctm, purpose, fz_rect_from_irect(pixels), true);
+    // The first view of a page draws it without recording it.
+    bool record = slot->viewedOnce;
+    slot->viewedOnce = true;
+    bool ok = PlayPage(slot, page, dev, ctm, purpose, fz_rect_from_irect(pixels), record, cookie);
     ScopedLock lock(&docLock);
-    PageBitmap* bitmap = ok ? PixmapToBitmap(ctx, pix) : nullptr;
-    DropCountedPixmap(ctx, pix);
-    return bitmap;
+    if (!ok) {
+        dib.Discard(ctx);
+        return nullptr;
+    }
+    return dib.Finish(ctx);
 }
 
 bool CPdfEngine::DrawPage(HDC hdc, RectI screenRect, int pageNo, float zoom, int rotation, RectD* pageRect,
@@ -131,5 +145,7 @@ bool CPdfEngine::DrawOnDC(HDC hdc, RectI screenRect, PdfPageSlot* slot, pdf_page
             dev = nullptr;
         }
     }
-    return dev && PlayPage(slot, page, dev, ctm, purpose, clip, true);
+    bool record = slot->viewedOnce;
+    slot->viewedOnce = true;
+    return dev && PlayPage(slot, page, dev, ctm, purpose, clip, record);
 }

@@ -3,9 +3,22 @@
 #include <new>
 
 #include "TvPdfViewer/PdfEngine/PdfIStream.h"
+#include "TvPdfViewer/utils/MemoryStream.h"
 #include "TvPdfViewer/utils/StrUtil.h"
 
 PdfSource* PdfSource::FromIStream(IStream* stream) {
+    const unsigned char* bytes = nullptr;
+    size_t size = 0;
+    if (stream && MemoryStreamBytes(stream, &bytes, &size)) {
+        auto* source = new (std::nothrow) PdfSource();
+        if (!source)
+            return nullptr;
+        stream->AddRef();
+        source->memoryStream = stream;
+        source->memoryBytes = bytes;
+        source->memorySize = size;
+        return source;
+    }
     SharedIStream* shared = NewSharedIStream(stream);
     PdfSource* source = shared ? new (std::nothrow) PdfSource() : nullptr;
     if (!source) {
@@ -35,6 +48,8 @@ PdfSource* PdfSource::FromFile(const WCHAR* path) {
 }
 
 PdfSource::~PdfSource() {
+    if (memoryStream)
+        memoryStream->Release();
     DropSharedIStream(shared);
     free(path);
 }
@@ -49,6 +64,8 @@ void PdfSource::Release(fz_context* ctx) {
 }
 
 fz_stream* PdfSource::Open(fz_context* ctx) {
+    if (memoryStream)
+        return fz_open_memory(ctx, memoryBytes, memorySize);
     if (shared)
         return OpenIStream(ctx, shared);
     if (buffer)

@@ -1,7 +1,9 @@
 // Where a PDF document's bytes come from: an IStream, a block in memory or a
 // file on disk. An engine and its copies (which run on other threads) share
 // one source; each opens streams of its own over it, with positions of their
-// own, so their reads never disturb each other.
+// own, so their reads never disturb each other. The bytes of one of our
+// memory streams are read by MuPDF directly: the source keeps the stream
+// (and so its bytes) alive for as long as any engine uses it.
 #pragma once
 #include <windows.h>
 #include <objidl.h>
@@ -29,6 +31,9 @@ private:
     ~PdfSource();
 
     LONG refs = 1;
+    IStream* memoryStream = nullptr;  // referenced; its bytes:
+    const unsigned char* memoryBytes = nullptr;
+    size_t memorySize = 0;
     struct SharedIStream* shared = nullptr;
     fz_buffer* buffer = nullptr;
     WCHAR* path = nullptr;

@@ -29,11 +29,18 @@ DocToCItem* BuildItems(CPdfEngine* engine, PdfOutlineEntry* entry, int* counter)
 
 }  // namespace
 
-// A /First item always gives at least one entry, so this needs no reading.
-bool CPdfEngine::HasOutline() { return outlineFirst || attachments; }
+// A /First item always gives at least one entry, so the outline needs no
+// reading here.
+bool CPdfEngine::HasOutline() {
+    if (outlineFirst)
+        return true;
+    EnsureAttachments();
+    return attachments != nullptr;
+}
 
 DocToCItem* CPdfEngine::BuildOutline() {
     EnsureOutline();
+    EnsureAttachments();
     int counter = 0;
     DocToCItem* toc = BuildItems(this, outline, &counter);
     DocToCItem* files = BuildItems(this, attachments, &counter);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 
@@ -36,8 +37,12 @@ void ReleasePixmapMemory(uint64_t bytes) { InterlockedExchangeAdd64(&gInUse, -LO
 
 uint64_t ComputePixmapMemoryLimit(const char* envValue, uint64_t totalPhysical) {
     uint64_t limit = 0;
-    if (envValue && *envValue)
-        limit = strtoull(envValue, nullptr, 10) * MiB;
+    if (envValue && *envValue) {
+        // A number of MiB too large for 64 bits of bytes means no limit, not
+        // whatever the product wraps to.
+        uint64_t mib = strtoull(envValue, nullptr, 10);
+        limit = mib > UINT64_MAX / MiB ? UINT64_MAX : mib * MiB;
+    }
     if (limit == 0)
         limit = totalPhysical / 5 * 3;
     return limit < MIN_LIMIT ? MIN_LIMIT : limit;
