@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/PrivateHeap.h"
+#include "winkit/PrivateHeap.h"
 #include "print/PrintFixture.h"
 #include "support/TestSupport.h"
 #include "views/TextView.h"
@@ -17,7 +17,7 @@ namespace {
 class PaginationTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(app::CreatePrivateHeap());
+        ASSERT_TRUE(winkit::CreatePrivateHeap());
         host_ = CreateWindowExW(0, L"STATIC", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr,
                                 nullptr, nullptr, nullptr);
         view_.reset(new CTextView());
