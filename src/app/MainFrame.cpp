@@ -130,7 +130,8 @@ bool CMainFrame::PreTranslateMessage(MSG* msg) {
     // arrows must reach its edit box instead of becoming frame commands.
     HWND findDialog = m_textView ? m_textView->FindDialogWindow() : nullptr;
     bool forFindDialog = findDialog && (msg->hwnd == findDialog || IsChild(findDialog, msg->hwnd));
-    bool forText = m_textView && IsTextNavigationKey(*msg);
+    // In the print preview the same keys step through the pages.
+    bool forText = m_textView && !m_previewMode && IsTextNavigationKey(*msg);
     if (!forFindDialog && !forText && m_accel && Hwnd() && TranslateAcceleratorW(Hwnd(), m_accel, msg))
         return true;
     return m_textView && m_textView->PreTranslate(msg);
