@@ -89,10 +89,6 @@ bool DisplayModel::BuildPageInfo() {
     if (!pagesInfo)
         return false;
 
-    SizeD paper = DefaultPaperSizeInches();
-    double fileDpi = engine->FileDpi();
-    RectD defaultBox(0, 0, paper.dx * fileDpi, paper.dy * fileDpi);
-
     int columns = Columns();
     int first = startPage;
     if (ShowsCover() && startPage == 1 && columns > 1)
@@ -100,14 +96,42 @@ bool DisplayModel::BuildPageInfo() {
     bool continuous = Continuous();
     for (int n = 1; n <= pageCount; n++) {
         PageInfo& pageInfo = pagesInfo[n - 1];
-        pageInfo.mediaBox = engine->PageBounds(n);
-        if (pageInfo.mediaBox.IsEmpty())
-            pageInfo.mediaBox = defaultBox;
-        int ownRotation = engine->PageRotation(n);
-        pageInfo.pageRotation = ownRotation % 90 == 0 ? NormalizeRotation(ownRotation) : 0;
+        ReadPageSize(n);
         pageInfo.shown = continuous || (first <= n && n < first + columns);
         pageInfo.visibleRatio = 0;
     }
+    return true;
+}
+
+bool DisplayModel::ReadPageSize(int n) {
+    PageInfo& pageInfo = pagesInfo[n - 1];
+    RectD box = engine->PageBounds(n);
+    if (box.IsEmpty()) {
+        SizeD paper = DefaultPaperSizeInches();
+        double fileDpi = engine->FileDpi();
+        box = RectD(0, 0, paper.dx * fileDpi, paper.dy * fileDpi);
+    }
+    int ownRotation = engine->PageRotation(n);
+    int pageRotation = ownRotation % 90 == 0 ? NormalizeRotation(ownRotation) : 0;
+    if (box == pageInfo.mediaBox && pageRotation == pageInfo.pageRotation)
+        return false;
+    pageInfo.mediaBox = box;
+    pageInfo.pageRotation = pageRotation;
+    pageInfo.contentBox = RectD();
+    return true;
+}
+
+bool DisplayModel::RefreshPageSizes() {
+    if (!pagesInfo)
+        return false;
+    bool changed = false;
+    for (int n = 1; n <= pageCount; n++)
+        changed |= ReadPageSize(n);
+    if (!changed)
+        return false;
+    ViewPosition pos = SaveViewPosition();
+    Layout(zoomVirtual, rotation);
+    RestoreViewPosition(pos);
     return true;
 }
 

@@ -139,6 +139,11 @@ public:
 
     // ---- Moving the view (offsets and fix points in viewport pixels) ----
 
+    // The engine's page sizes became final (they may have been estimates
+    // until then): lays out again with them, keeping the view position.
+    // Whether any page changed.
+    bool RefreshPageSizes();
+
     // The canvas client size changed (given without scroll bars).
     void SetWindowSize(SizeI size);
     // Goes to page n (its row), scrollY pixels into it; scrollX -1 keeps the
@@ -185,6 +190,9 @@ public:
 
 private:
     bool BuildPageInfo();
+    // The engine's box and rotation of page n into its record (the default
+    // paper for a page without a box); whether they changed.
+    bool ReadPageSize(int n);
 
     int Columns() const { return ColumnsFor(displayMode); }
     bool Continuous() const { return displayModeContinuous(displayMode); }

@@ -5,6 +5,7 @@
 
 #include "TvPdfViewer/EngineManager.h"
 #include "TvPdfViewer/RenderCache.h"
+#include "TvPdfViewer/PageSizesWatch.h"
 #include "TvPdfViewer/UIWorkQueue.h"
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/ViewerScrollbars.h"
@@ -144,6 +145,7 @@ void WindowInfo::LoadDocument(IStream* stream, int engineType) {
         if (hwndPageBox)
             SetWindowStyleBits(hwndPageBox, ES_NUMBER, !dm->Engine()->HasPageLabels());
         dm->RestoreViewPosition(ViewPosition(1, -1, -1));
+        WatchPageSizes(this);
         UpdateZoomButtons(this);
     }
     ShowOrHideToc(this);

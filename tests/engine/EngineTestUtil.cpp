@@ -36,6 +36,11 @@ std::unique_ptr<PdfEngine> LoadPdf(const std::string& bytes, PasswordUI* pwdUI) 
         return nullptr;
     PdfEngine* engine = CreatePdfEngine(stream, pwdUI);
     stream->Release();
+    // The tests read every page's size: the measuring thread finishes first.
+    if (engine && !engine->WaitForPageSizes(30000)) {
+        delete engine;
+        return nullptr;
+    }
     return std::unique_ptr<PdfEngine>(engine);
 }
 

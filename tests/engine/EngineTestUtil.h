@@ -13,7 +13,8 @@
 
 // An IStream over a copy of the bytes (global memory, as the viewer uses).
 IStream* NewStreamOnBytes(const std::string& bytes);
-// CreatePdfEngine over the bytes; none when loading fails.
+// CreatePdfEngine over the bytes, its page sizes measured; none when loading
+// fails.
 std::unique_ptr<PdfEngine> LoadPdf(const std::string& bytes, PasswordUI* pwdUI = nullptr);
 std::string ReadFileBytes(const std::wstring& path);
 

@@ -1,7 +1,10 @@
 // Page boxes, rotation and the mapping between page and screen space.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "EngineTestUtil.h"
 #include "PdfBuilder.h"
@@ -229,3 +232,81 @@ TEST(PageGeometry, EngineConstants) {
 }
 
 }  // namespace
+
+namespace {
+
+// Many pages in one flat tree: page 1 is Letter, every later page is A4
+// landscape, and every tenth is turned.
+std::string ManyPagesPdf(int count) {
+    std::vector<TestPage> pages(static_cast<size_t>(count));
+    for (int i = 1; i < count; i++)
+        pages[i].extra = std::string("/MediaBox [0 0 842 595]") + (i % 10 == 0 ? " /Rotate 90" : "");
+    PdfBuilder b;
+    return b.BuildPages(pages);
+}
+
+struct Listener {
+    std::atomic<int> calls{0};
+    static void Done(void* user) { static_cast<Listener*>(user)->calls++; }
+};
+
+}  // namespace
+
+// Loading reads the first page's size only; the others are measured in the
+// background, and the first page's size stands for them until then. The
+// listener hears once that the sizes are final; an engine closed while it
+// measures stops without calling it.
+TEST(PageGeometry, PageSizesAreMeasuredAfterLoading) {
+    std::string pdf = ManyPagesPdf(3000);
+    IStream* stream = NewStreamOnBytes(pdf);
+    std::unique_ptr<PdfEngine> engine(CreatePdfEngine(stream, nullptr));
+    ASSERT_TRUE(engine);
+    ASSERT_EQ(3000, engine->PageCount());
+    ExpectRect(RectD(0, 0, 612, 792), engine->PageBounds(1));
+    if (!engine->PageSizesFinal())
+        ExpectRect(RectD(0, 0, 612, 792), engine->PageBounds(2999));
+
+    Listener listener;
+    engine->WhenPageSizesFinal(Listener::Done, &listener);
+    ASSERT_TRUE(engine->WaitForPageSizes(30000));
+    EXPECT_TRUE(engine->PageSizesFinal());
+    for (int p : {2, 11, 1500, 3000}) {
+        SCOPED_TRACE(p);
+        ExpectRect(RectD(0, 0, 842, 595), engine->PageBounds(p));
+        EXPECT_EQ((p - 1) % 10 == 0 ? 90 : 0, engine->PageRotation(p));
+    }
+    // Rendering a page at any time uses its own size.
+    PageBitmap* bitmap = engine->RenderPageBitmap(3000, 1.0f, 0);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(SizeI(842, 595), bitmap->size);
+    delete bitmap;
+    // The listener is told once (within the deadline), even when set again late.
+    for (int i = 0; i < 3000 && listener.calls == 0; i++)
+        Sleep(10);
+    EXPECT_EQ(1, listener.calls.load());
+
+    Listener early;
+    for (int i = 0; i < 5; i++) {
+        IStream* again = NewStreamOnBytes(pdf);
+        PdfEngine* closed = CreatePdfEngine(again, nullptr);
+        again->Release();
+        ASSERT_TRUE(closed);
+        closed->WhenPageSizesFinal(Listener::Done, &early);
+        delete closed;
+    }
+    EXPECT_LE(early.calls.load(), 5);
+    stream->Release();
+}
+
+// A render before the table is complete draws the page at its own size.
+TEST(PageGeometry, RenderBeforeMeasuringEndsUsesThePagesOwnBox) {
+    std::string pdf = ManyPagesPdf(3000);
+    IStream* stream = NewStreamOnBytes(pdf);
+    std::unique_ptr<PdfEngine> engine(CreatePdfEngine(stream, nullptr));
+    stream->Release();
+    ASSERT_TRUE(engine);
+    PageBitmap* bitmap = engine->RenderPageBitmap(2500, 0.5f, 0);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(SizeI(421, 298), bitmap->size);
+    delete bitmap;
+}

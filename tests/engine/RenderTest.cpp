@@ -4,6 +4,9 @@
 #include <string>
 
 #include "EngineTestUtil.h"
+#include "PdfBuilder.h"
+#include "TvPdfViewer/PdfEngine/DibPool.h"
+#include "TvPdfViewer/PdfEngine/PageDib.h"
 #include "TestDocuments.h"
 
 namespace {
@@ -150,3 +153,31 @@ TEST(RenderGdiplus, DrawPageStaysInsideScreenRect) {
 }
 
 }  // namespace
+
+// Page bitmaps are kept after use and handed to the next render of their
+// size: the new page must show nothing of the old one.
+TEST(RenderPixmap, ReusedBitmapShowsOnlyTheNewPage) {
+    PdfBuilder builder;
+    TestPage inked, blank;
+    inked.content = "0 0 1 rg 0 0 612 792 re f";
+    std::string pdf = builder.BuildPages({inked, blank});
+    auto engine = LoadPdf(pdf);
+    ASSERT_TRUE(engine);
+    ReleaseDibPool();
+
+    PageBitmap* first = engine->RenderPageBitmap(1, 0.5f, 0);
+    ASSERT_TRUE(first && first->bitmap);
+    EXPECT_GT(InkPixels(BitmapPixels(first->bitmap)), size_t(0));
+    SizeI size = first->size;
+    delete first;
+    EXPECT_EQ(PageDibBytes(size), DibPoolBytes());
+
+    PageBitmap* second = engine->RenderPageBitmap(2, 0.5f, 0);
+    ASSERT_TRUE(second && second->bitmap);
+    EXPECT_EQ(size, second->size);
+    EXPECT_EQ(0u, DibPoolBytes()) << "the kept bitmap is used again";
+    EXPECT_EQ(size_t(0), InkPixels(BitmapPixels(second->bitmap)));
+    delete second;
+    ReleaseDibPool();
+    EXPECT_EQ(0u, DibPoolBytes());
+}

@@ -19,8 +19,10 @@ std::unique_ptr<PdfEngine> LoadManual() {
         return nullptr;
     auto start = std::chrono::steady_clock::now();
     std::unique_ptr<PdfEngine> engine(CreatePdfEngineFromFile(path.c_str(), nullptr));
+    if (engine)
+        engine->WaitForPageSizes(30000);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    printf("[ source2e ] loaded in %.1f ms (outline, labels and properties read)\n", ms);
+    printf("[ source2e ] loaded in %.1f ms (page sizes measured)\n", ms);
     return engine;
 }
 

@@ -65,6 +65,7 @@ TEST(RealEngineLayout, MatchesTheFakeEnginesLayoutEverywhere) {
                 BaseEngine* real = CreatePdfEngine(stream, nullptr);
                 stream->Release();
                 ASSERT_TRUE(real);
+                ASSERT_TRUE(real->WaitForPageSizes(30000));
                 Layout expected = LayOut(new FakeEngine(MixedPages()), mode, zoom, rotation);
                 Layout actual = LayOut(real, mode, zoom, rotation);
                 SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << ", zoom " << zoom

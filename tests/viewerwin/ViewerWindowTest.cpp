@@ -8,6 +8,7 @@
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerScrollbars.h"
 #include "ViewerHost.h"
+#include "engine/PdfBuilder.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -280,4 +281,27 @@ TEST_F(ViewerTest, BitmapsOfAnEarlierLoadArePaintedWithTheStaleCue) {
     // Ink still comes from the stretched old bitmap.
     PointI ink = dm->PageToScreen(1, PointD(150, 275));
     EXPECT_TRUE(IsDark(painted.At(ink.x, ink.y)));
+}
+
+// A long document is shown before the sizes of all its pages are known (the
+// first page's stands for them meanwhile); once they are, the layout takes
+// them and the view stays on its page.
+TEST_F(ViewerTest, PageSizesMeasuredAfterLoadingReachTheLayout) {
+    TestPage first, other;
+    first.extra = "/MediaBox [0 0 300 400]";
+    other.extra = "/MediaBox [0 0 600 300]";
+    std::vector<TestPage> pages(3000, other);
+    pages[0] = first;
+    PdfBuilder builder;
+    ASSERT_TRUE(Load(builder.BuildPages(pages)));
+    DisplayModel* dm = gWindow->dm;
+    ASSERT_TRUE(dm);
+    EXPECT_EQ(RectD(0, 0, 300, 400), dm->PageInfoFor(1)->mediaBox);
+    ASSERT_TRUE(PumpUntil([dm] { return dm->PageInfoFor(3000)->mediaBox == RectD(0, 0, 600, 300); }));
+    EXPECT_EQ(RectD(0, 0, 600, 300), dm->PageInfoFor(2)->mediaBox);
+    EXPECT_EQ(RectD(0, 0, 300, 400), dm->PageInfoFor(1)->mediaBox);
+    EXPECT_EQ(1, dm->CurrentPage());
+    // The last page is as wide as its own size at the current scale.
+    EXPECT_NEAR(600 * dm->Scale(), dm->PageInfoFor(3000)->pos.dx, 2);
+    ASSERT_TRUE(WaitUntilRendered());
 }

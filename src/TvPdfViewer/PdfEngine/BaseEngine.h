@@ -62,6 +62,19 @@ public:
 
     // The page box in page space; all zero when the page has no usable box.
     virtual RectD PageBounds(int pageNo) = 0;
+    // Right after loading, the sizes of pages other than the first may not be
+    // known yet: they are measured in the background, and until then
+    // PageBounds and PageRotation answer with the first page's values. False
+    // while so.
+    virtual bool PageSizesFinal() { return true; }
+    // Calls done(user) once the sizes are final (at once when they are), on
+    // any thread, never after the engine is gone; one listener at a time.
+    virtual void WhenPageSizesFinal(void (*done)(void* user), void* user) { done(user); }
+    // Waits until the sizes are final; false on timeout. Not for the UI thread.
+    virtual bool WaitForPageSizes(DWORD timeoutMs) {
+        (void)timeoutMs;
+        return true;
+    }
     // What the page actually draws, clipped to the page box; the page box
     // when nothing can be measured.
     virtual RectD PageContentBounds(int pageNo, RenderPurpose purpose = RenderPurpose::View) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include "TvPdfViewer/PdfEngine/DibPool.h"
 #include "TvPdfViewer/utils/BaseUtil.h"
 
 // Whoever receives a PageBitmap owns it; deleting the object deletes the
@@ -9,9 +10,12 @@
 // thread may be drawn on the UI thread.
 class PageBitmap {
 public:
-    PageBitmap(HBITMAP bitmap, SizeI size) : bitmap(bitmap), size(size) {}
+    // `pooled`: a page DIB, handed back to the DIB pool when deleted.
+    PageBitmap(HBITMAP bitmap, SizeI size, bool pooled = false) : bitmap(bitmap), size(size), pooled(pooled) {}
     ~PageBitmap() {
-        if (bitmap)
+        if (pooled)
+            RecycleDib(bitmap, size);
+        else if (bitmap)
             DeleteObject(bitmap);
     }
     PageBitmap(const PageBitmap&) = delete;
@@ -23,4 +27,7 @@ public:
     // Set by the render cache on bitmaps it keeps showing for a reloaded
     // document until fresh ones arrive; engines always create false.
     bool stale = false;
+
+private:
+    bool pooled;
 };

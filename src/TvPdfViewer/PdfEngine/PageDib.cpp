@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "TvPdfViewer/PdfEngine/DibPool.h"
 #include "TvPdfViewer/device/PixmapBudget.h"
 
 namespace {
@@ -10,7 +11,29 @@ namespace {
 // Rows of a 24-bit DIB are padded to whole DWORDs.
 size_t RowBytes(int w) { return (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3); }
 
+HBITMAP NewDibSection(SizeI size, void** bits) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.dx;
+    info.bmiHeader.biHeight = -size.dy;  // top-down, like a pixmap
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+    if (bitmap && !*bits) {
+        DeleteObject(bitmap);
+        bitmap = nullptr;
+    }
+    return bitmap;
+}
+
 }  // namespace
+
+size_t PageDibBytes(SizeI size) {
+    if (size.dx <= 0 || size.dy <= 0)
+        return 0;
+    return RowBytes(size.dx) * static_cast<size_t>(size.dy);
+}
 
 PageDib::~PageDib() {
     // A bitmap never handed over (Finish/Discard were not reached).
@@ -32,16 +55,17 @@ bool PageDib::Create(fz_context* ctx, fz_irect pixels) {
     // A DIB section's size is a DWORD.
     if (bytes > 0xFFFFFFFFu)
         return false;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;  // top-down, like a pixmap
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits)
+    PooledDib kept = TakePooledDib(size);
+    void* bits = kept.bits;
+    bitmap = kept.bitmap;
+    if (!bitmap)
+        bitmap = NewDibSection(size, &bits);
+    if (!bitmap && DibPoolBytes() > 0) {
+        // Short of memory: the kept bitmaps go first.
+        ReleaseDibPool();
+        bitmap = NewDibSection(size, &bits);
+    }
+    if (!bitmap)
         return false;
     memset(bits, 0xFF, static_cast<size_t>(bytes));
     fz_try(ctx) {
@@ -65,17 +89,16 @@ void PageDib::DropPixmap(fz_context* ctx) {
 
 PageBitmap* PageDib::Finish(fz_context* ctx) {
     DropPixmap(ctx);
-    auto* result = bitmap ? new (std::nothrow) PageBitmap(bitmap, size) : nullptr;
-    if (!result && bitmap)
-        DeleteObject(bitmap);
+    auto* result = bitmap ? new (std::nothrow) PageBitmap(bitmap, size, true) : nullptr;
+    if (!result)
+        RecycleDib(bitmap, size);
     bitmap = nullptr;
     return result;
 }
 
 void PageDib::Discard(fz_context* ctx) {
     DropPixmap(ctx);
-    if (bitmap)
-        DeleteObject(bitmap);
+    RecycleDib(bitmap, size);
     bitmap = nullptr;
 }
 

@@ -1,5 +1,6 @@
 // The bitmap a page is rendered into: a top-down 24-bit DIB section whose bits
-// MuPDF draws into directly, through a pixmap over them. Shared by the
+// MuPDF draws into directly, through a pixmap over them; taken from the DIB
+// pool when it has one of that size, and handed back there when freed. Shared by the
 // engines over MuPDF.
 //
 // Every call that takes a context needs it serialised by the caller (the
@@ -11,6 +12,9 @@
 #include <mupdf/fitz.h>
 
 #include "TvPdfViewer/PdfEngine/PageBitmap.h"
+
+// Bytes of the bits of a page bitmap of that size.
+size_t PageDibBytes(SizeI size);
 
 class PageDib {
 public:

@@ -22,6 +22,7 @@ CPdfEngine::CPdfEngine() {
 }
 
 CPdfEngine::~CPdfEngine() {
+    StopMeasuringPages();
     {
         ScopedLock pages(&pageLock);
         ScopedLock docs(&docLock);
@@ -50,6 +51,8 @@ void CPdfEngine::CloseDocument() {
     }
     delete[] pages;
     pages = nullptr;
+    DropPageTreeWalk();
+    measured.store(nullptr);
     delete[] geometry;
     geometry = nullptr;
     pageCount = 0;

@@ -9,15 +9,19 @@
 // before renderLock; docLock and renderLock are never held together. All are
 // re-entrant (link completion extracts text through the run cache while
 // holding pageLock). Page boxes and rotations are read from the page table,
-// which is filled while loading and never changes: no lock.
+// which is published complete by the measuring thread and never changes
+// afterwards (before, the first page's values stand for all): no lock.
 #pragma once
 #include <windows.h>
+
+#include <atomic>
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
 
+class PdfPageTreeWalk;
 class PdfSource;
 class StrVec;
 struct PdfOutlineEntry;
@@ -81,6 +85,9 @@ public:
     char* DecryptionKey() override;
     void TrimMemory() override;
     bool PreloadPage(int pageNo) override { return LoadPage(pageNo) != nullptr; }
+    bool PageSizesFinal() override;
+    void WhenPageSizesFinal(void (*done)(void* user), void* user) override;
+    bool WaitForPageSizes(DWORD timeoutMs) override;
     void CompletePage(int pageNo, RenderCookie* cookie = nullptr) override;
 
     // Document structure: links and comments, named destinations, the
@@ -143,7 +150,17 @@ private:
     bool Authenticate(PasswordUI* pwdUI);
     bool TryPassword(const WCHAR* password);
     bool FinishLoading();
-    void LoadPageTable();
+    // The page table (PdfPageTable.cpp, PdfPageMeasure.cpp).
+    bool StartMeasuringPages();
+    void LoadFirstPageGeometry();
+    bool MeasureSomePages(int budget);
+    void DropPageTreeWalk();
+    static DWORD WINAPI MeasureThreadMain(void* engine);
+    void MeasurePages();
+    void PublishPageTable();
+    void NotifyPageSizesFinal();
+    void StopMeasuringPages();
+    PdfPageGeometry RenderGeometry(int pageNo, pdf_page* page);
     void CloseDocument();
     // Finds whether there is an outline (under docLock).
     void LoadDocumentStructure();
@@ -177,7 +194,20 @@ private:
     int pageCount = 0;
     PdfPageSlot* pages = nullptr;
     PdfPageRun* runCache[MAX_PAGE_RUNS] = {};
-    PdfPageGeometry* geometry = nullptr;  // the page table
+    // The page table: filled by the measuring thread, published through
+    // `measured` when complete; until then firstPage stands for every page.
+    PdfPageGeometry* geometry = nullptr;
+    std::atomic<const PdfPageGeometry*> measured{nullptr};
+    PdfPageGeometry firstPage;
+    PdfPageTreeWalk* walk = nullptr;  // under docLock
+    int fallbackNext = 0;             // the next page looked up (damaged trees)
+    HANDLE measureThread = nullptr;
+    HANDLE measuredEvent = nullptr;  // set when the table is published
+    std::atomic<bool> stopMeasuring{false};
+    SRWLOCK listenerLock = SRWLOCK_INIT;
+    void (*sizesListener)(void* user) = nullptr;
+    void* sizesListenerUser = nullptr;
+    bool listenerCalled = false;
     // The outline is read when the table of contents is first built: reading
     // it resolves every entry's destination, which would slow every open.
     pdf_obj* outlineFirst = nullptr;  // the first top-level item, kept

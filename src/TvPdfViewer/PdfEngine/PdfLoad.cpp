@@ -155,7 +155,8 @@ bool CPdfEngine::FinishLoading() {
     if (!pages || !geometry)
         return false;
     pageCount = count;
-    LoadPageTable();
+    if (!StartMeasuringPages())
+        return false;
     fz_try(ctx) { LoadDocumentStructure(); }
     fz_catch(ctx) { fz_warn(ctx, "cannot read the document structure: %s", fz_caught_message(ctx)); }
     return true;

@@ -1,8 +1,13 @@
-// The page table: every page's box and rotation, read from the page tree
-// once while the document loads. Afterwards the table never changes, so any
-// thread reads it without a lock (painting never waits for a render).
+// The page table: every page's box and rotation, as the page tree gives
+// them. Loading reads the first page's only; the others are measured by a
+// thread of the engine in short steps under docLock (so that a render waits
+// for one step at most), and the finished table is published at once. Any
+// thread reads it without a lock: painting never waits for the parser.
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
+#include <new>
+
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
+#include "TvPdfViewer/PdfEngine/PdfPageTreeWalk.h"
 #include "TvPdfViewer/PdfEngine/PdfVisitedObjects.h"
 
 namespace {
@@ -13,9 +18,6 @@ const RectD FALLBACK_BOX(0, 0, 612, 792);
 // Coordinates of damaged files can be anything; this keeps integer
 // arithmetic on page boxes far from overflowing.
 constexpr double MAX_COORD = 1e9;
-
-// Deeper page trees are damaged (or hostile): the walk stops there.
-constexpr int MAX_TREE_DEPTH = 64;
 
 double Clamped(float v) { return ClampValue<double>(v, -MAX_COORD, MAX_COORD); }
 
@@ -28,25 +30,7 @@ RectD WholeUnits(fz_context* ctx, pdf_obj* array) {
     return RectD::FromCorners(Clamped(r.x0), Clamped(r.y0), Clamped(r.x1), Clamped(r.y1)).Enclosing().Convert<double>();
 }
 
-// The attributes a page inherits from the nodes above it.
-struct Inherited {
-    pdf_obj* mediaBox = nullptr;
-    pdf_obj* cropBox = nullptr;
-    pdf_obj* rotate = nullptr;
-
-    Inherited Below(fz_context* ctx, pdf_obj* node) const {
-        Inherited next = *this;
-        if (pdf_obj* v = pdf_dict_get(ctx, node, PDF_NAME(MediaBox)))
-            next.mediaBox = v;
-        if (pdf_obj* v = pdf_dict_get(ctx, node, PDF_NAME(CropBox)))
-            next.cropBox = v;
-        if (pdf_obj* v = pdf_dict_get(ctx, node, PDF_NAME(Rotate)))
-            next.rotate = v;
-        return next;
-    }
-};
-
-PdfPageGeometry GeometryOf(fz_context* ctx, const Inherited& attrs) {
+PdfPageGeometry GeometryOf(fz_context* ctx, const PdfInheritedAttrs& attrs) {
     PdfPageGeometry page;
     RectD box = WholeUnits(ctx, attrs.mediaBox);
     if (box.IsEmpty()) {
@@ -61,61 +45,21 @@ PdfPageGeometry GeometryOf(fz_context* ctx, const Inherited& attrs) {
     return page;
 }
 
-// Walks a well-formed tree: every node typed Pages or Page, every subtree's
-// /Count right. Then MuPDF's numbering (which skips subtrees by their counts)
-// and its page map (a plain walk) agree with this one.
-class PageTreeWalk {
-public:
-    PageTreeWalk(fz_context* ctx, PdfPageGeometry* table, int count) : ctx(ctx), table(table), count(count) {}
-
-    // False when the tree is not well formed or has not `count` pages.
-    bool Run(pdf_obj* root) {
-        visited.FirstVisit(ctx, root);
-        Walk(root, Inherited().Below(ctx, root), 0);
-        return found == count && !damaged;
-    }
-
-private:
-    void Walk(pdf_obj* node, const Inherited& attrs, int depth) {
-        pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
-        int n = pdf_array_len(ctx, kids);
-        for (int i = 0; i < n && !damaged; i++) {
-            pdf_obj* kid = pdf_array_get(ctx, kids, i);
-            pdf_obj* type = pdf_dict_get(ctx, kid, PDF_NAME(Type));
-            if (!visited.FirstVisit(ctx, kid)) {
-                damaged = true;
-            } else if (pdf_name_eq(ctx, type, PDF_NAME(Pages)) && depth + 1 < MAX_TREE_DEPTH) {
-                int before = found;
-                Walk(kid, attrs.Below(ctx, kid), depth + 1);
-                if (found - before != pdf_dict_get_int(ctx, kid, PDF_NAME(Count)))
-                    damaged = true;
-            } else if (pdf_name_eq(ctx, type, PDF_NAME(Page)) && found < count) {
-                table[found++] = GeometryOf(ctx, attrs.Below(ctx, kid));
-            } else {
-                damaged = true;
-            }
-        }
-    }
-
-    fz_context* ctx;
-    PdfPageGeometry* table;
-    int count;
-    int found = 0;
-    bool damaged = false;
-    VisitedObjects visited;
-};
+// A page dictionary's geometry with what it inherits, the way MuPDF reads it.
+PdfPageGeometry GeometryOfPageObject(fz_context* ctx, pdf_obj* pageObj) {
+    PdfInheritedAttrs attrs;
+    attrs.mediaBox = pdf_dict_get_inheritable(ctx, pageObj, PDF_NAME(MediaBox));
+    attrs.cropBox = pdf_dict_get_inheritable(ctx, pageObj, PDF_NAME(CropBox));
+    attrs.rotate = pdf_dict_get_inheritable(ctx, pageObj, PDF_NAME(Rotate));
+    return GeometryOf(ctx, attrs);
+}
 
 // A page of a damaged tree, found the way MuPDF finds it to load it.
 PdfPageGeometry LookedUpGeometry(fz_context* ctx, pdf_document* doc, int index) {
     PdfPageGeometry page;
     fz_try(ctx) {
-        pdf_obj* pageObj = pdf_lookup_page_obj(ctx, doc, index);
-        Inherited attrs;
-        attrs.mediaBox = pdf_dict_get_inheritable(ctx, pageObj, PDF_NAME(MediaBox));
-        attrs.cropBox = pdf_dict_get_inheritable(ctx, pageObj, PDF_NAME(CropBox));
-        attrs.rotate = pdf_dict_get_inheritable(ctx, pageObj, PDF_NAME(Rotate));
-        if (pageObj)
-            page = GeometryOf(ctx, attrs);
+        if (pdf_obj* pageObj = pdf_lookup_page_obj(ctx, doc, index))
+            page = GeometryOfPageObject(ctx, pageObj);
     }
     fz_catch(ctx) { page = PdfPageGeometry(); }
     return page;
@@ -123,34 +67,151 @@ PdfPageGeometry LookedUpGeometry(fz_context* ctx, pdf_document* doc, int index) 
 
 }  // namespace
 
-// docLock held. A well-formed tree is walked once, and MuPDF builds its
-// page map (so that loading a page needs no search through the tree either).
-// A damaged tree is looked up page by page, the way MuPDF loads its pages.
-void CPdfEngine::LoadPageTable() {
-    bool walked = false;
-    // Made outside fz_try: a longjmp out of it skips destructors.
-    PageTreeWalk walk(ctx, geometry, pageCount);
-    fz_var(walked);
-    fz_try(ctx) {
-        walked = walk.Run(pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"));
-        if (walked)
-            pdf_load_page_tree(ctx, doc);
-    }
-    fz_catch(ctx) { walked = false; }
-    if (walked)
+PdfInheritedAttrs PdfInheritedAttrs::Below(fz_context* ctx, pdf_obj* node) const {
+    PdfInheritedAttrs next = *this;
+    if (pdf_obj* v = pdf_dict_get(ctx, node, PDF_NAME(MediaBox)))
+        next.mediaBox = v;
+    if (pdf_obj* v = pdf_dict_get(ctx, node, PDF_NAME(CropBox)))
+        next.cropBox = v;
+    if (pdf_obj* v = pdf_dict_get(ctx, node, PDF_NAME(Rotate)))
+        next.rotate = v;
+    return next;
+}
+
+PdfPageTreeWalk::PdfPageTreeWalk(PdfPageGeometry* table, int count) : table(table), count(count) {
+    visited = new (std::nothrow) VisitedObjects();
+}
+
+PdfPageTreeWalk::~PdfPageTreeWalk() { delete visited; }
+
+// docLock held.
+void PdfPageTreeWalk::Start(fz_context* ctx, pdf_obj* root) {
+    if (!visited || !pdf_is_dict(ctx, root)) {
+        damaged = true;
         return;
-    for (int i = 0; i < pageCount; i++)
-        geometry[i] = LookedUpGeometry(ctx, doc, i);
+    }
+    visited->FirstVisit(ctx, root);
+    stack[0] = Frame{pdf_keep_obj(ctx, root), PdfInheritedAttrs().Below(ctx, root), 0, 0};
+    depth = 1;
+}
+
+// docLock held. A well-formed tree has every node typed Pages or Page and
+// every subtree's /Count right: then MuPDF's numbering (which skips subtrees
+// by their counts) and its page map (a plain walk) agree with this one.
+bool PdfPageTreeWalk::Step(fz_context* ctx, int budget) {
+    fz_var(budget);
+    fz_try(ctx) {
+        while (depth > 0 && !damaged && budget > 0) {
+            Frame& top = stack[depth - 1];
+            pdf_obj* kids = pdf_dict_get(ctx, top.node, PDF_NAME(Kids));
+            if (top.next >= pdf_array_len(ctx, kids)) {
+                if (depth > 1 && found - top.foundBefore != pdf_dict_get_int(ctx, top.node, PDF_NAME(Count)))
+                    damaged = true;
+                pdf_drop_obj(ctx, top.node);
+                top.node = nullptr;
+                depth--;
+                continue;
+            }
+            pdf_obj* kid = pdf_array_get(ctx, kids, top.next++);
+            pdf_obj* type = pdf_dict_get(ctx, kid, PDF_NAME(Type));
+            if (!visited->FirstVisit(ctx, kid)) {
+                damaged = true;
+            } else if (pdf_name_eq(ctx, type, PDF_NAME(Pages)) && depth < MAX_DEPTH) {
+                stack[depth] = Frame{pdf_keep_obj(ctx, kid), top.attrs.Below(ctx, kid), 0, found};
+                depth++;
+            } else if (pdf_name_eq(ctx, type, PDF_NAME(Page)) && found < count) {
+                table[found++] = GeometryOf(ctx, top.attrs.Below(ctx, kid));
+                budget--;
+            } else {
+                damaged = true;
+            }
+        }
+    }
+    fz_catch(ctx) { damaged = true; }
+    if (damaged)
+        Abandon(ctx);
+    return depth == 0;
+}
+
+bool PdfPageTreeWalk::Succeeded() const { return depth == 0 && !damaged && found == count; }
+
+void PdfPageTreeWalk::Abandon(fz_context* ctx) {
+    damaged = true;
+    for (; depth > 0; depth--) {
+        pdf_drop_obj(ctx, stack[depth - 1].node);
+        stack[depth - 1].node = nullptr;
+    }
+}
+
+// docLock held. Page 1 is read at once: the first view needs it, and it
+// stands for the others until they are measured.
+void CPdfEngine::LoadFirstPageGeometry() {
+    firstPage = LookedUpGeometry(ctx, doc, 0);
+    if (pageCount == 1)
+        return;
+    walk = new (std::nothrow) PdfPageTreeWalk(geometry, pageCount);
+    if (!walk) {
+        fallbackNext = 0;
+        return;
+    }
+    fz_try(ctx) { walk->Start(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages")); }
+    fz_catch(ctx) { walk->Abandon(ctx); }
+}
+
+// docLock held. Measures up to `budget` pages; true when the table is
+// complete. A well-formed tree is walked once (and MuPDF then builds its page
+// map, so that loading a page needs no search through the tree either); a
+// damaged one is looked up page by page, the way MuPDF loads its pages.
+bool CPdfEngine::MeasureSomePages(int budget) {
+    if (walk) {
+        bool ended = walk->Step(ctx, budget);
+        if (!ended)
+            return false;
+        bool walked = walk->Succeeded();
+        delete walk;
+        walk = nullptr;
+        if (walked) {
+            fz_try(ctx) { pdf_load_page_tree(ctx, doc); }
+            fz_catch(ctx) { fz_warn(ctx, "cannot map the page tree: %s", fz_caught_message(ctx)); }
+            return true;
+        }
+        fallbackNext = 0;
+        return false;
+    }
+    for (; fallbackNext < pageCount && budget > 0; fallbackNext++, budget--)
+        geometry[fallbackNext] = LookedUpGeometry(ctx, doc, fallbackNext);
+    return fallbackNext >= pageCount;
+}
+
+// docLock held: a walk stopped before its end.
+void CPdfEngine::DropPageTreeWalk() {
+    if (walk)
+        walk->Abandon(ctx);
+    delete walk;
+    walk = nullptr;
+}
+
+// docLock held. The geometry a render uses: the table's, or the loaded
+// page's own while the table is not complete.
+PdfPageGeometry CPdfEngine::RenderGeometry(int pageNo, pdf_page* page) {
+    if (const PdfPageGeometry* table = measured.load(std::memory_order_acquire))
+        return table[pageNo - 1];
+    PdfPageGeometry g;
+    fz_try(ctx) { g = GeometryOfPageObject(ctx, page->obj); }
+    fz_catch(ctx) { g = firstPage; }
+    return g;
 }
 
 RectD CPdfEngine::PageBounds(int pageNo) {
     if (pageNo < 1 || pageNo > pageCount)
         return RectD();
-    return geometry[pageNo - 1].box;
+    const PdfPageGeometry* table = measured.load(std::memory_order_acquire);
+    return table ? table[pageNo - 1].box : firstPage.box;
 }
 
 int CPdfEngine::PageRotation(int pageNo) {
     if (pageNo < 1 || pageNo > pageCount)
         return 0;
-    return geometry[pageNo - 1].rotation;
+    const PdfPageGeometry* table = measured.load(std::memory_order_acquire);
+    return table ? table[pageNo - 1].rotation : firstPage.rotation;
 }

@@ -38,9 +38,13 @@ bool CPdfEngine::PlacePage(int pageNo, float zoom, int rotation, const RectD* pa
     *page = LoadPage(pageNo);
     if (!*page)
         return false;
-    RectD box = PageBounds(pageNo);
-    *ctm = PdfPageTransform(box, PageRotation(pageNo), zoom, rotation);
-    *pixels = PixelBox(pageRect ? *pageRect : box, *ctm);
+    PdfPageGeometry g;
+    {
+        ScopedLock lock(&docLock);
+        g = RenderGeometry(pageNo, *page);
+    }
+    *ctm = PdfPageTransform(g.box, g.rotation, zoom, rotation);
+    *pixels = PixelBox(pageRect ? *pageRect : g.box, *ctm);
     return true;
 }
 

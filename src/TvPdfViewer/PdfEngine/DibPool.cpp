@@ -1,0 +1,88 @@
+#include "TvPdfViewer/PdfEngine/DibPool.h"
+
+#include <cstring>
+
+#include "TvPdfViewer/PdfEngine/PageDib.h"
+
+namespace {
+
+struct Entry {
+    HBITMAP bitmap;
+    void* bits;
+    SizeI size;
+    size_t bytes;
+};
+
+SRWLOCK gPoolLock = SRWLOCK_INIT;
+// Oldest first.
+Entry gPool[kDibPoolBitmaps];
+int gPoolCount = 0;
+size_t gPoolBytes = 0;
+
+// Pool lock held.
+Entry TakeAt(int i) {
+    Entry e = gPool[i];
+    memmove(&gPool[i], &gPool[i + 1], sizeof(gPool[0]) * static_cast<size_t>(gPoolCount - i - 1));
+    gPoolCount--;
+    gPoolBytes -= e.bytes;
+    return e;
+}
+
+}  // namespace
+
+PooledDib TakePooledDib(SizeI size) {
+    PooledDib dib;
+    AcquireSRWLockExclusive(&gPoolLock);
+    // The newest of that size: its pages are the likeliest to be resident.
+    for (int i = gPoolCount - 1; i >= 0; i--) {
+        if (gPool[i].size == size) {
+            Entry e = TakeAt(i);
+            dib.bitmap = e.bitmap;
+            dib.bits = e.bits;
+            break;
+        }
+    }
+    ReleaseSRWLockExclusive(&gPoolLock);
+    return dib;
+}
+
+void RecycleDib(HBITMAP bitmap, SizeI size) {
+    if (!bitmap)
+        return;
+    DIBSECTION section;
+    size_t bytes = PageDibBytes(size);
+    if (bytes > kDibPoolLimit || GetObjectW(bitmap, sizeof(section), &section) != sizeof(section) ||
+        !section.dsBm.bmBits) {
+        DeleteObject(bitmap);
+        return;
+    }
+    HBITMAP dropped[kDibPoolBitmaps];
+    int droppedCount = 0;
+    AcquireSRWLockExclusive(&gPoolLock);
+    while (gPoolCount > 0 && (gPoolCount == kDibPoolBitmaps || gPoolBytes + bytes > kDibPoolLimit))
+        dropped[droppedCount++] = TakeAt(0).bitmap;
+    gPool[gPoolCount++] = Entry{bitmap, section.dsBm.bmBits, size, bytes};
+    gPoolBytes += bytes;
+    ReleaseSRWLockExclusive(&gPoolLock);
+    // Deleted outside the lock: returning memory to the system takes a while.
+    for (int i = 0; i < droppedCount; i++)
+        DeleteObject(dropped[i]);
+}
+
+void ReleaseDibPool() {
+    for (;;) {
+        AcquireSRWLockExclusive(&gPoolLock);
+        HBITMAP bitmap = gPoolCount > 0 ? TakeAt(gPoolCount - 1).bitmap : nullptr;
+        ReleaseSRWLockExclusive(&gPoolLock);
+        if (!bitmap)
+            return;
+        DeleteObject(bitmap);
+    }
+}
+
+size_t DibPoolBytes() {
+    AcquireSRWLockShared(&gPoolLock);
+    size_t bytes = gPoolBytes;
+    ReleaseSRWLockShared(&gPoolLock);
+    return bytes;
+}
