@@ -27,12 +27,17 @@ bool ReadDocument(const std::wstring& path, DocumentBytes& out) {
 }
 
 PdfEngine* OpenOurs(const DocumentBytes& doc) {
-    // The viewer's stream: the engine reads its bytes in place.
-    IStream* stream = CreateMemoryStream(doc.bytes.data(), doc.bytes.size());
-    if (!stream)
+    if (!doc.stream) {
+        IStream* stream = CreateMemoryStream(doc.bytes.data(), doc.bytes.size());
+        if (!stream)
+            return nullptr;
+        doc.stream.reset(stream, [](IStream* s) { s->Release(); });
+    }
+    IStream* clone = nullptr;
+    if (FAILED(doc.stream->Clone(&clone)) || !clone)
         return nullptr;
-    PdfEngine* engine = CreatePdfEngine(stream, nullptr);
-    stream->Release();
+    PdfEngine* engine = CreatePdfEngine(clone, nullptr);
+    clone->Release();
     return engine;
 }
 
@@ -43,11 +48,9 @@ RawDocument::RawDocument(const DocumentBytes& doc) {
     if (!ctx)
         return;
     fz_register_document_handlers(ctx);
-    fz_var(buffer_);
     fz_var(stream_);
     fz_try(ctx) {
-        buffer_ = fz_new_buffer_from_copied_data(ctx, doc.bytes.data(), doc.bytes.size());
-        stream_ = fz_open_buffer(ctx, buffer_);
+        stream_ = fz_open_memory(ctx, doc.bytes.data(), doc.bytes.size());
         this->doc = fz_open_document_with_stream(ctx, "application/pdf", stream_);
         pageCount = fz_count_pages(ctx, this->doc);
     }
@@ -61,8 +64,16 @@ RawDocument::~RawDocument() {
         return;
     fz_drop_document(ctx, doc);
     fz_drop_stream(ctx, stream_);
-    fz_drop_buffer(ctx, buffer_);
     fz_drop_context(ctx);
+}
+
+void RawDocument::BoundPage(int page) {
+    fz_try(ctx) {
+        fz_page* p = fz_load_page(ctx, doc, page - 1);
+        fz_bound_page(ctx, p);
+        fz_drop_page(ctx, p);
+    }
+    fz_catch(ctx) {}
 }
 
 void RawDocument::RenderPage(int page, float zoom) {

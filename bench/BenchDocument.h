@@ -1,6 +1,9 @@
 // A document under benchmark: its bytes in memory, and the two ways of opening
 // them (our engine, raw MuPDF).
 #pragma once
+#include <objidl.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,14 +16,18 @@ namespace bench {
 struct DocumentBytes {
     std::wstring path;
     std::vector<unsigned char> bytes;
+    // The viewer's memory stream over a copy of the bytes, made on first use.
+    mutable std::shared_ptr<IStream> stream;
 };
 
 bool ReadDocument(const std::wstring& path, DocumentBytes& out);
 
-// Our engine over a stream of a copy of the bytes; none on failure.
+// Our engine over the document's memory stream (a clone of it, as a reloaded
+// document gets): the bytes are in memory already, as in the viewer, which
+// reads a file once. None on failure.
 PdfEngine* OpenOurs(const DocumentBytes& doc);
 
-// Raw MuPDF over the same bytes, in a context of its own.
+// Raw MuPDF over the same bytes in memory, in a context of its own.
 class RawDocument {
 public:
     explicit RawDocument(const DocumentBytes& doc);
@@ -28,13 +35,14 @@ public:
     RawDocument(const RawDocument&) = delete;
     RawDocument& operator=(const RawDocument&) = delete;
     // Renders the page (1-based) to a pixmap at zoom and drops it.
+    // Loads the page and asks its bounds (page numbers from 1).
+    void BoundPage(int page);
     void RenderPage(int page, float zoom);
     fz_context* ctx = nullptr;
     fz_document* doc = nullptr;
     int pageCount = 0;
 
 private:
-    fz_buffer* buffer_ = nullptr;
     fz_stream* stream_ = nullptr;
 };
 

@@ -2,7 +2,7 @@
 //          [--only=open|render|text|layout|stall|scroll] [--zoom=Z] DOCUMENT...
 // Measures our engine against raw MuPDF calls on the same bytes, in this one
 // process, and prints RESULT lines (see Benchmarks.h).
-// tv_bench --single=ours|raw|open [--zoom=Z] DOCUMENT renders page 1 once (or
+// tv_bench --single=ours|raw|open|open-ours|open-raw [--zoom=Z] DOCUMENT renders page 1 once (or
 // only opens the document), for counting instructions under callgrind.
 // tv_bench --flat-tree=N,N,... opens generated documents of N pages in one
 // flat page tree.

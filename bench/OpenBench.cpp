@@ -14,19 +14,6 @@ void PrintResult(const DocumentBytes& doc, const char* measure, const char* vari
     fflush(stdout);
 }
 
-namespace {
-// fz_try lives in a function of its own: locals around it are not clobbered.
-void BoundFirstPage(RawDocument& raw) {
-    if (raw.pageCount <= 0)
-        return;
-    fz_try(raw.ctx) {
-        fz_page* page = fz_load_page(raw.ctx, raw.doc, 0);
-        fz_bound_page(raw.ctx, page);
-        fz_drop_page(raw.ctx, page);
-    }
-    fz_catch(raw.ctx) {}
-}
-}  // namespace
 
 void BenchOpen(const DocumentBytes& doc, const Options& options) {
     std::vector<double> ours, raw;
@@ -41,7 +28,8 @@ void BenchOpen(const DocumentBytes& doc, const Options& options) {
         start = NowMs();
         {
             RawDocument rawDoc(doc);
-            BoundFirstPage(rawDoc);
+            if (rawDoc.pageCount > 0)
+                rawDoc.BoundPage(1);
             raw.push_back(NowMs() - start);
         }
     }

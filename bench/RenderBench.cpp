@@ -102,7 +102,22 @@ void BenchRender(const DocumentBytes& doc, const Options& options, float zoom) {
 namespace bench {
 
 void RenderOnce(const DocumentBytes& doc, const std::wstring& variant, float zoom) {
-    // Both documents are opened in every variant, so that only the render differs.
+    // Opening alone, one side only: where the time of an open goes.
+    if (variant == L"open-ours") {
+        PdfEngine* engine = OpenOurs(doc);
+        if (engine && engine->PageCount() > 0)
+            engine->PageBounds(1);
+        delete engine;
+        return;
+    }
+    if (variant == L"open-raw") {
+        RawDocument raw(doc);
+        if (raw.pageCount > 0)
+            raw.BoundPage(1);
+        return;
+    }
+    // Both documents are opened in every other variant, so that only the
+    // render differs.
     PdfEngine* engine = OpenOurs(doc);
     RawDocument raw(doc);
     if (engine && variant == L"ours")

@@ -253,7 +253,8 @@ struct Listener {
 }  // namespace
 
 // Loading reads the first page's size only; the others are measured in the
-// background, and the first page's size stands for them until then. The
+// background once asked for, and the first page's size stands for them until
+// then. The
 // listener hears once that the sizes are final; an engine closed while it
 // measures stops without calling it.
 TEST(PageGeometry, PageSizesAreMeasuredAfterLoading) {
@@ -263,8 +264,8 @@ TEST(PageGeometry, PageSizesAreMeasuredAfterLoading) {
     ASSERT_TRUE(engine);
     ASSERT_EQ(3000, engine->PageCount());
     ExpectRect(RectD(0, 0, 612, 792), engine->PageBounds(1));
-    if (!engine->PageSizesFinal())
-        ExpectRect(RectD(0, 0, 612, 792), engine->PageBounds(2999));
+    EXPECT_FALSE(engine->PageSizesFinal());
+    ExpectRect(RectD(0, 0, 612, 792), engine->PageBounds(2999));
 
     Listener listener;
     engine->WhenPageSizesFinal(Listener::Done, &listener);

@@ -63,9 +63,9 @@ public:
     // The page box in page space; all zero when the page has no usable box.
     virtual RectD PageBounds(int pageNo) = 0;
     // Right after loading, the sizes of pages other than the first may not be
-    // known yet: they are measured in the background, and until then
-    // PageBounds and PageRotation answer with the first page's values. False
-    // while so.
+    // known yet: they are measured in the background once somebody asks for
+    // them (the two calls below), and until then PageBounds and PageRotation
+    // answer with the first page's values. False while so.
     virtual bool PageSizesFinal() { return true; }
     // Calls done(user) once the sizes are final (at once when they are), on
     // any thread, never after the engine is gone; one listener at a time.

@@ -2,21 +2,43 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "TvPdfViewer/PdfEngine/MuPdfAllocator.h"
 
 namespace {
 
-CRITICAL_SECTION gLocks[FZ_LOCK_MAX];
+// MuPDF takes these around every reference count change of its objects, so
+// a free lock must cost next to nothing: a spin lock, one exchange to take
+// it. They are held briefly and never recursively; a thread that finds one
+// held spins a little and then yields its time slice.
+struct alignas(64) MuPdfLock {
+    std::atomic<bool> held{false};
+};
+MuPdfLock gLocks[FZ_LOCK_MAX];
 fz_context* gBaseContext = nullptr;
 
 SRWLOCK gObserverLock = SRWLOCK_INIT;
 MuPdfWarningObserver gObserver = nullptr;
 void* gObserverUser = nullptr;
 
-void LockMuPdf(void*, int lock) { EnterCriticalSection(&gLocks[lock]); }
-void UnlockMuPdf(void*, int lock) { LeaveCriticalSection(&gLocks[lock]); }
+void LockMuPdf(void*, int lock) {
+    std::atomic<bool>& held = gLocks[lock].held;
+    int spins = 0;
+    while (held.exchange(true, std::memory_order_acquire)) {
+        while (held.load(std::memory_order_relaxed)) {
+            if (++spins < 100) {
+                YieldProcessor();
+            } else {
+                SwitchToThread();
+                spins = 0;
+            }
+        }
+    }
+}
+
+void UnlockMuPdf(void*, int lock) { gLocks[lock].held.store(false, std::memory_order_release); }
 
 void DebugOut(const char* prefix, const char* message) {
     char line[1100];
@@ -39,8 +61,6 @@ void OnWarning(void*, const char* message) {
 void OnError(void*, const char* message) { DebugOut("mupdf error: ", message); }
 
 void CreateBaseContext() {
-    for (CRITICAL_SECTION& cs : gLocks)
-        InitializeCriticalSection(&cs);
     static fz_locks_context locks = {nullptr, LockMuPdf, UnlockMuPdf};
     gBaseContext = fz_new_context(MuPdfAllocator(), &locks, FZ_STORE_DEFAULT);
     if (!gBaseContext)

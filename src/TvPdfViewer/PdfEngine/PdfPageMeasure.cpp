@@ -6,13 +6,14 @@
 namespace {
 
 // Pages measured per hold of docLock: a render that wants the lock waits for
-// about a millisecond at most.
+// a few milliseconds at most.
 constexpr int PAGES_PER_STEP = 16;
 
 }  // namespace
 
-// docLock held, while loading. A one-page document is complete at once;
-// otherwise the thread measures the rest.
+// docLock held, while loading. The first page is measured now; the others
+// when somebody first wants them all (the viewer does at once, a text search
+// or a single render never does), by a thread of the engine.
 bool CPdfEngine::StartMeasuringPages() {
     measuredEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!measuredEvent)
@@ -21,13 +22,23 @@ bool CPdfEngine::StartMeasuringPages() {
     if (pageCount == 1) {
         geometry[0] = firstPage;
         PublishPageTable();
-        return true;
     }
-    measureThread = CreateThread(nullptr, 0, MeasureThreadMain, this, 0, nullptr);
-    if (!measureThread)
-        return false;
-    SetThreadPriority(measureThread, THREAD_PRIORITY_BELOW_NORMAL);
     return true;
+}
+
+// The measuring thread, started once. False when it cannot run.
+bool CPdfEngine::EnsureMeasuring() {
+    if (PageSizesFinal())
+        return true;
+    AcquireSRWLockExclusive(&listenerLock);
+    if (!measureThread && !stopMeasuring.load()) {
+        measureThread = CreateThread(nullptr, 0, MeasureThreadMain, this, 0, nullptr);
+        if (measureThread)
+            SetThreadPriority(measureThread, THREAD_PRIORITY_BELOW_NORMAL);
+    }
+    bool running = measureThread != nullptr;
+    ReleaseSRWLockExclusive(&listenerLock);
+    return running;
 }
 
 DWORD WINAPI CPdfEngine::MeasureThreadMain(void* engine) {
@@ -42,8 +53,9 @@ void CPdfEngine::MeasurePages() {
             ScopedLock lock(&docLock);
             complete = MeasureSomePages(PAGES_PER_STEP);
         }
-        // A render waiting for the document lock gets it now.
-        SwitchToThread();
+        // A render waiting for the document lock gets it now (a lock just
+        // left is otherwise taken again before the waiting thread wakes).
+        Sleep(1);
     }
     if (complete)
         PublishPageTable();
@@ -78,16 +90,20 @@ void CPdfEngine::WhenPageSizesFinal(void (*done)(void* user), void* user) {
     sizesListenerUser = user;
     listenerCalled = false;
     ReleaseSRWLockExclusive(&listenerLock);
+    EnsureMeasuring();
     NotifyPageSizesFinal();
 }
 
 bool CPdfEngine::WaitForPageSizes(DWORD timeoutMs) {
-    return PageSizesFinal() || (measuredEvent && WaitForSingleObject(measuredEvent, timeoutMs) == WAIT_OBJECT_0);
+    return PageSizesFinal() ||
+           (EnsureMeasuring() && WaitForSingleObject(measuredEvent, timeoutMs) == WAIT_OBJECT_0);
 }
 
 // Before the document goes: the thread ends after its current step.
 void CPdfEngine::StopMeasuringPages() {
+    AcquireSRWLockExclusive(&listenerLock);
     stopMeasuring.store(true);
+    ReleaseSRWLockExclusive(&listenerLock);
     if (measureThread) {
         WaitForSingleObject(measureThread, INFINITE);
         CloseHandle(measureThread);
