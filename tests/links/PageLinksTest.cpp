@@ -1,8 +1,11 @@
 // Links and comments of a page, their destinations, and named destinations.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "LinkDocuments.h"
@@ -182,6 +185,37 @@ TEST(PageLinks, HoverNeverExtractsTextAndFindsAddressesOnceThePageIsComplete) {
     std::unique_ptr<PageElement> hit(engine->ElementAt(2, centre));
     ASSERT_NE(nullptr, hit);
     EXPECT_EQ(L"http://www.ex\u00E4mple.com/caf\u00E9", Take(hit->Value()));
+}
+
+// A hover never waits for the document lock, which a render holds while it
+// interprets a page: comments are found without it, links once complete.
+TEST(PageLinks, HoverDoesNotWaitWhileARenderHoldsTheDocument) {
+    auto engine = LoadLinks();
+    ASSERT_TRUE(engine);
+    auto* impl = static_cast<CPdfEngine*>(engine.get());
+    ASSERT_TRUE(engine->PreloadPage(1));
+
+    HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread render([&] {
+        EnterCriticalSection(&impl->docLock);
+        SetEvent(held);
+        WaitForSingleObject(release, 30000);
+        LeaveCriticalSection(&impl->docLock);
+    });
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(held, 30000));
+    // Run with a deadline: a hover that waits would hang here.
+    auto hover = std::async(std::launch::async, [&] {
+        std::unique_ptr<PageElement> comment(engine->ElementAt(1, PointD(490, 480)));
+        return comment ? Take(comment->Value()) : std::wstring(L"(none)");
+    });
+    bool answered = hover.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    SetEvent(release);
+    render.join();
+    ASSERT_TRUE(answered) << "the hover waited for the document lock";
+    EXPECT_EQ(L"\u5907\u6CE8 note", hover.get());
+    CloseHandle(held);
+    CloseHandle(release);
 }
 
 // Loaded from a file, an embedded PDF's value is the path with the marks

@@ -48,6 +48,7 @@ void CPdfEngine::CloseDocument() {
     for (int i = 0; pages && i < pageCount; i++) {
         if (pages[i].page)
             fz_drop_page(ctx, &pages[i].page->super);
+        FreePageComments(&pages[i]);
     }
     delete[] pages;
     pages = nullptr;

@@ -26,6 +26,13 @@ class PdfSource;
 class StrVec;
 struct PdfOutlineEntry;
 
+// An annotation of a page that carries text (a comment), read when the page
+// loads.
+struct PdfPageComment {
+    RectD rect;   // page space
+    WCHAR* text;  // owned
+};
+
 // A loaded page with the matrices between PDF user space (the engine's page
 // space) and the space MuPDF runs pages in (y down, rotated, origin at the
 // crop box's corner).
@@ -39,7 +46,15 @@ struct PdfPageSlot {
     fz_matrix userToRun = fz_identity;  // MuPDF's page transform
     fz_matrix runToUser = fz_identity;  // its inverse
     int64_t contentLength = -1;         // of the content streams; -1: none
+    // Set with the page and never changed afterwards: read without a lock.
+    PdfPageComment* comments = nullptr;
+    int commentCount = 0;
 };
+
+// docLock held: the comments of a page being loaded into its slot (none when
+// they cannot be read); and freeing them.
+void ReadPageComments(fz_context* ctx, pdf_page* page, PdfPageSlot* slot);
+void FreePageComments(PdfPageSlot* slot);
 
 // A page's box (page space, whole units; all zero when it has none) and its
 // own rotation, as the page tree gives them.
@@ -152,6 +167,7 @@ private:
     bool FinishLoading();
     // The page table (PdfPageTable.cpp, PdfPageMeasure.cpp).
     bool StartMeasuringPages();
+    bool EnsureMeasuring();
     void LoadFirstPageGeometry();
     bool MeasureSomePages(int budget);
     void DropPageTreeWalk();
@@ -204,7 +220,7 @@ private:
     HANDLE measureThread = nullptr;
     HANDLE measuredEvent = nullptr;  // set when the table is published
     std::atomic<bool> stopMeasuring{false};
-    SRWLOCK listenerLock = SRWLOCK_INIT;
+    SRWLOCK listenerLock = SRWLOCK_INIT;  // also guards starting the thread
     void (*sizesListener)(void* user) = nullptr;
     void* sizesListenerUser = nullptr;
     bool listenerCalled = false;

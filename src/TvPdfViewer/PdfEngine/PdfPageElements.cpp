@@ -8,18 +8,52 @@
 #include "TvPdfViewer/PdfEngine/PdfLink.h"
 #include "TvPdfViewer/PdfEngine/PdfStringText.h"
 
+void ReadPageComments(fz_context* ctx, pdf_page* page, PdfPageSlot* slot) {
+    FreePageComments(slot);
+    int count = 0;
+    fz_try(ctx) {
+        for (pdf_annot* annot = pdf_first_annot(ctx, page); annot; annot = pdf_next_annot(ctx, annot))
+            count++;
+    }
+    fz_catch(ctx) { count = 0; }
+    if (count == 0)
+        return;
+    auto* comments = new (std::nothrow) PdfPageComment[static_cast<size_t>(count)]();
+    if (!comments)
+        return;
+    int found = 0;
+    fz_var(found);
+    fz_try(ctx) {
+        for (pdf_annot* annot = pdf_first_annot(ctx, page); annot && found < count;
+             annot = pdf_next_annot(ctx, annot)) {
+            pdf_obj* obj = pdf_annot_obj(ctx, annot);
+            WCHAR* text = PdfObjToText(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Contents)));
+            if (!text || !*text) {
+                free(text);
+                continue;
+            }
+            fz_rect r = pdf_to_rect(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Rect)));
+            comments[found++] = PdfPageComment{RectD::FromCorners(r.x0, r.y0, r.x1, r.y1), text};
+        }
+    }
+    fz_catch(ctx) { fz_warn(ctx, "cannot read the comments of a page: %s", fz_caught_message(ctx)); }
+    slot->comments = comments;
+    slot->commentCount = found;
+}
+
+void FreePageComments(PdfPageSlot* slot) {
+    for (int i = 0; i < slot->commentCount; i++)
+        free(slot->comments[i].text);
+    delete[] slot->comments;
+    slot->comments = nullptr;
+    slot->commentCount = 0;
+}
+
 namespace {
 
-// A new comment for an annotation with text, or none.
-PdfComment* CommentOf(fz_context* ctx, pdf_annot* annot, int pageNo) {
-    pdf_obj* obj = pdf_annot_obj(ctx, annot);
-    WCHAR* text = PdfObjToText(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Contents)));
-    if (!text || !*text) {
-        free(text);
-        return nullptr;
-    }
-    fz_rect r = pdf_to_rect(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Rect)));
-    auto* comment = new (std::nothrow) PdfComment(text, RectD::FromCorners(r.x0, r.y0, r.x1, r.y1), pageNo);
+PdfComment* NewComment(const PdfPageComment& c, int pageNo) {
+    WCHAR* text = str::Dup(c.text);
+    auto* comment = text ? new (std::nothrow) PdfComment(text, c.rect, pageNo) : nullptr;
     if (!comment)
         free(text);
     return comment;
@@ -37,15 +71,12 @@ Vec<PageElement*>* CPdfEngine::PageElements(int pageNo) {
         if (element && !elements->Append(element))
             delete element;
     }
-    ScopedLock lock(&docLock);
-    fz_try(ctx) {
-        for (pdf_annot* annot = pdf_first_annot(ctx, page); annot; annot = pdf_next_annot(ctx, annot)) {
-            PdfComment* comment = CommentOf(ctx, annot, pageNo);
-            if (comment && !elements->Append(comment))
-                delete comment;
-        }
+    const PdfPageSlot& slot = pages[pageNo - 1];
+    for (int i = 0; i < slot.commentCount; i++) {
+        PdfComment* comment = NewComment(slot.comments[i], pageNo);
+        if (comment && !elements->Append(comment))
+            delete comment;
     }
-    fz_catch(ctx) { fz_warn(ctx, "cannot read the comments of page %d", pageNo); }
     return elements;
 }
 
@@ -57,10 +88,12 @@ bool LinkContains(const fz_link* link, PointD pt) {
 
 }  // namespace
 
-// Asked on every mouse move: never extracts text. Addresses written in the
-// text are found by CompletePage (render thread, idle) or PageElements;
-// until then the parser's links are tested, in the order completion gives
-// them (reversed), under docLock since completion may be rewriting the list.
+// Asked on every mouse move (UI thread): never extracts text and never waits
+// for the document lock. Addresses written in the text are found by
+// CompletePage (render thread, idle) or PageElements; until then the
+// parser's links are tested, in the order completion gives them (reversed),
+// under docLock since completion may be rewriting the list — unless another
+// thread holds it, and then only the comments are looked at this time.
 PageElement* CPdfEngine::ElementAt(int pageNo, PointD pt) {
     pdf_page* page = LoadPage(pageNo, true);
     if (!page)
@@ -71,8 +104,7 @@ PageElement* CPdfEngine::ElementAt(int pageNo, PointD pt) {
             if (LinkContains(link, pt))
                 return new (std::nothrow) PdfLink(this, link, pageNo);
         }
-    } else {
-        ScopedLock lock(&docLock);
+    } else if (TryEnterCriticalSection(&docLock)) {
         // Completed meanwhile (under docLock): the first hit; else the last.
         bool complete = slot->linksComplete;
         fz_link* hit = nullptr;
@@ -80,23 +112,16 @@ PageElement* CPdfEngine::ElementAt(int pageNo, PointD pt) {
             if (LinkContains(link, pt))
                 hit = link;
         }
-        if (hit)
-            return new (std::nothrow) PdfLink(this, hit, pageNo);
+        PdfLink* found = hit ? new (std::nothrow) PdfLink(this, hit, pageNo) : nullptr;
+        LeaveCriticalSection(&docLock);
+        if (found)
+            return found;
     }
-    ScopedLock lock(&docLock);
-    PdfComment* found = nullptr;
-    fz_var(found);
-    fz_try(ctx) {
-        for (pdf_annot* annot = pdf_first_annot(ctx, page); annot && !found; annot = pdf_next_annot(ctx, annot)) {
-            PdfComment* comment = CommentOf(ctx, annot, pageNo);
-            if (comment && comment->Rect().Contains(pt))
-                found = comment;
-            else
-                delete comment;
-        }
+    for (int i = 0; i < slot->commentCount; i++) {
+        if (slot->comments[i].rect.Contains(pt))
+            return NewComment(slot->comments[i], pageNo);
     }
-    fz_catch(ctx) { found = nullptr; }
-    return found;
+    return nullptr;
 }
 
 PageDestination* CPdfEngine::FindNamedDestination(const WCHAR* name) {

@@ -73,9 +73,11 @@ pdf_page* CPdfEngine::LoadPage(int pageNo, bool loadedOnly) {
             fz_drop_link(ctx, page->links);
             page->links = nullptr;
             page->links = LoadLinkAnnotations(ctx, doc, page->obj);
+            ReadPageComments(ctx, page, slot);
         }
         fz_catch(ctx) {
             fz_warn(ctx, "cannot load page %d: %s", pageNo, fz_caught_message(ctx));
+            FreePageComments(slot);
             if (page)
                 fz_drop_page(ctx, &page->super);
             page = nullptr;
