@@ -1,5 +1,7 @@
 #include "EngineTestUtil.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -63,7 +65,7 @@ BITMAPINFO TopDown32(int w, int h) {
     return info;
 }
 
-Image BitmapPixels(HBITMAP bitmap) {
+Image BitmapPixels(HBITMAP bitmap, SizeI part) {
     Image image;
     BITMAP bm = {};
     if (!bitmap || !GetObject(bitmap, sizeof(bm), &bm))
@@ -75,13 +77,30 @@ Image BitmapPixels(HBITMAP bitmap) {
     HDC dc = GetDC(nullptr);
     GetDIBits(dc, bitmap, 0, image.h, image.px.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, dc);
+    if (part.IsEmpty() || (part.dx >= image.w && part.dy >= image.h))
+        return image;
+    Image cropped;
+    cropped.w = std::min(part.dx, image.w);
+    cropped.h = std::min(part.dy, image.h);
+    for (int y = 0; y < cropped.h; y++) {
+        for (int x = 0; x < cropped.w; x++)
+            cropped.px.push_back(image.px[static_cast<size_t>(y) * image.w + x]);
+    }
+    return cropped;
+}
+
+Image BitmapPixels(const PageBitmap& bitmap) {
+    Image image = BitmapPixels(bitmap.bitmap, bitmap.size);
+    // The rendering fills the part it names.
+    EXPECT_EQ(image.w, bitmap.size.dx);
+    EXPECT_EQ(image.h, bitmap.size.dy);
     return image;
 }
 
 Image RenderWithEngine(BaseEngine* engine, int pageNo, float zoom, int rotation, RectD* pageRect,
                        RenderPurpose purpose) {
     PageBitmap* bmp = engine->RenderPageBitmap(pageNo, zoom, rotation, pageRect, purpose);
-    Image image = bmp ? BitmapPixels(bmp->bitmap) : Image();
+    Image image = bmp ? BitmapPixels(*bmp) : Image();
     if (bmp) {
         EXPECT_EQ(image.w, bmp->size.dx);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TvPdfViewer/PdfEngine/PageBitmap.h"
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
 
 // An IStream over a copy of the bytes (global memory, as the viewer uses).
@@ -27,7 +28,10 @@ struct Image {
 
 // The header of a top-down 32-bit DIB.
 BITMAPINFO TopDown32(int w, int h);
-Image BitmapPixels(HBITMAP bitmap);
+// The bitmap's pixels; with `part`, only its top-left part of that size.
+Image BitmapPixels(HBITMAP bitmap, SizeI part = SizeI());
+// The part of a rendered bitmap that holds the rendering.
+Image BitmapPixels(const PageBitmap& bitmap);
 Image RenderWithEngine(BaseEngine* engine, int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
                        RenderPurpose purpose = RenderPurpose::View);
 // The engine's DrawPage onto a fresh 32-bit DIB section of the page's size.

@@ -154,21 +154,24 @@ TEST(RenderGdiplus, DrawPageStaysInsideScreenRect) {
 
 }  // namespace
 
-// Page bitmaps are kept after use and handed to the next render of their
-// size: the new page must show nothing of the old one.
+// Page bitmaps are kept after use and handed to the next render that fits:
+// the new page must show nothing of the old one, and a larger kept bitmap
+// serves a view only (its top-left part), never an export.
 TEST(RenderPixmap, ReusedBitmapShowsOnlyTheNewPage) {
     PdfBuilder builder;
-    TestPage inked, blank;
+    TestPage inked, blank, smaller;
     inked.content = "0 0 1 rg 0 0 612 792 re f";
-    std::string pdf = builder.BuildPages({inked, blank});
+    smaller.extra = "/MediaBox [0 0 600 700]";
+    std::string pdf = builder.BuildPages({inked, blank, smaller});
     auto engine = LoadPdf(pdf);
     ASSERT_TRUE(engine);
     ReleaseDibPool();
 
     PageBitmap* first = engine->RenderPageBitmap(1, 0.5f, 0);
     ASSERT_TRUE(first && first->bitmap);
-    EXPECT_GT(InkPixels(BitmapPixels(first->bitmap)), size_t(0));
+    EXPECT_GT(InkPixels(BitmapPixels(*first)), size_t(0));
     SizeI size = first->size;
+    HBITMAP kept = first->bitmap;
     delete first;
     EXPECT_EQ(PageDibBytes(size), DibPoolBytes());
 
@@ -176,8 +179,30 @@ TEST(RenderPixmap, ReusedBitmapShowsOnlyTheNewPage) {
     ASSERT_TRUE(second && second->bitmap);
     EXPECT_EQ(size, second->size);
     EXPECT_EQ(0u, DibPoolBytes()) << "the kept bitmap is used again";
-    EXPECT_EQ(size_t(0), InkPixels(BitmapPixels(second->bitmap)));
+    EXPECT_EQ(size_t(0), InkPixels(BitmapPixels(*second)));
     delete second;
+
+    // A smaller page for export gets a bitmap of its own size.
+    PageBitmap* exported = engine->RenderPageBitmap(3, 0.5f, 0, nullptr, RenderPurpose::Export);
+    ASSERT_TRUE(exported && exported->bitmap);
+    EXPECT_NE(kept, exported->bitmap);
+    BITMAP bm = {};
+    ASSERT_TRUE(GetObject(exported->bitmap, sizeof(bm), &bm));
+    EXPECT_EQ(SizeI(300, 350), SizeI(bm.bmWidth, bm.bmHeight));
+    delete exported;
+    ReleaseDibPool();
+
+    // Viewed, it takes the top-left of the larger kept one, all white.
+    PageBitmap* inkedAgain = engine->RenderPageBitmap(1, 0.5f, 0);
+    ASSERT_TRUE(inkedAgain);
+    kept = inkedAgain->bitmap;
+    delete inkedAgain;
+    PageBitmap* viewed = engine->RenderPageBitmap(3, 0.5f, 0);
+    ASSERT_TRUE(viewed && viewed->bitmap);
+    EXPECT_EQ(kept, viewed->bitmap);
+    EXPECT_EQ(SizeI(300, 350), viewed->size);
+    EXPECT_EQ(size_t(0), InkPixels(BitmapPixels(*viewed)));
+    delete viewed;
     ReleaseDibPool();
     EXPECT_EQ(0u, DibPoolBytes());
 }

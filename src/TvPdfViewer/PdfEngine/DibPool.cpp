@@ -1,5 +1,7 @@
 #include "TvPdfViewer/PdfEngine/DibPool.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "TvPdfViewer/PdfEngine/PageDib.h"
@@ -30,29 +32,43 @@ Entry TakeAt(int i) {
 
 }  // namespace
 
-PooledDib TakePooledDib(SizeI size) {
+PooledDib TakePooledDib(SizeI size, bool exact) {
+    uint64_t area = uint64_t(size.dx) * uint64_t(size.dy);
     PooledDib dib;
     AcquireSRWLockExclusive(&gPoolLock);
-    // The newest of that size: its pages are the likeliest to be resident.
+    int best = -1;
+    uint64_t bestArea = 0;
+    // The smallest that fits; among equals the newest (its pages are the
+    // likeliest to be resident).
     for (int i = gPoolCount - 1; i >= 0; i--) {
-        if (gPool[i].size == size) {
-            Entry e = TakeAt(i);
-            dib.bitmap = e.bitmap;
-            dib.bits = e.bits;
-            break;
+        SizeI have = gPool[i].size;
+        uint64_t haveArea = uint64_t(have.dx) * uint64_t(have.dy);
+        bool fits = exact ? have == size : have.dx >= size.dx && have.dy >= size.dy && haveArea <= area + area / 2;
+        if (fits && (best < 0 || haveArea < bestArea)) {
+            best = i;
+            bestArea = haveArea;
         }
+    }
+    if (best >= 0) {
+        Entry e = TakeAt(best);
+        dib = PooledDib{e.bitmap, e.bits, e.size};
     }
     ReleaseSRWLockExclusive(&gPoolLock);
     return dib;
 }
 
-void RecycleDib(HBITMAP bitmap, SizeI size) {
+void RecycleDib(HBITMAP bitmap) {
     if (!bitmap)
         return;
     DIBSECTION section;
+    if (GetObjectW(bitmap, sizeof(section), &section) != sizeof(section) || !section.dsBm.bmBits ||
+        section.dsBmih.biBitCount != 24) {
+        DeleteObject(bitmap);
+        return;
+    }
+    SizeI size(section.dsBm.bmWidth, abs(section.dsBmih.biHeight));
     size_t bytes = PageDibBytes(size);
-    if (bytes > kDibPoolLimit || GetObjectW(bitmap, sizeof(section), &section) != sizeof(section) ||
-        !section.dsBm.bmBits) {
+    if (bytes > kDibPoolLimit) {
         DeleteObject(bitmap);
         return;
     }

@@ -14,7 +14,7 @@ public:
     PageBitmap(HBITMAP bitmap, SizeI size, bool pooled = false) : bitmap(bitmap), size(size), pooled(pooled) {}
     ~PageBitmap() {
         if (pooled)
-            RecycleDib(bitmap, size);
+            RecycleDib(bitmap);
         else if (bitmap)
             DeleteObject(bitmap);
     }
@@ -22,7 +22,8 @@ public:
     PageBitmap& operator=(const PageBitmap&) = delete;
 
     HBITMAP bitmap;
-    // Width and height in pixels.
+    // Width and height in pixels: the bitmap's top-left part that holds the
+    // rendering (a view render may get a larger bitmap than it needs).
     SizeI size;
     // Set by the render cache on bitmaps it keeps showing for a reloaded
     // document until fresh ones arrive; engines always create false.

@@ -43,7 +43,7 @@ PageDib::~PageDib() {
         ReleasePixmapMemory(reserved);
 }
 
-bool PageDib::Create(fz_context* ctx, fz_irect pixels) {
+bool PageDib::Create(fz_context* ctx, fz_irect pixels, bool exactSize) {
     int w = pixels.x1 - pixels.x0, h = pixels.y1 - pixels.y0;
     size = SizeI(w, h);
     if (w <= 0 || h <= 0)
@@ -55,25 +55,27 @@ bool PageDib::Create(fz_context* ctx, fz_irect pixels) {
     // A DIB section's size is a DWORD.
     if (bytes > 0xFFFFFFFFu)
         return false;
-    PooledDib kept = TakePooledDib(size);
-    void* bits = kept.bits;
-    bitmap = kept.bitmap;
-    if (!bitmap)
-        bitmap = NewDibSection(size, &bits);
-    if (!bitmap && DibPoolBytes() > 0) {
+    PooledDib dib = TakePooledDib(size, exactSize);
+    if (!dib.bitmap) {
+        dib.size = size;
+        dib.bitmap = NewDibSection(size, &dib.bits);
+    }
+    if (!dib.bitmap && DibPoolBytes() > 0) {
         // Short of memory: the kept bitmaps go first.
         ReleaseDibPool();
-        bitmap = NewDibSection(size, &bits);
+        dib.bitmap = NewDibSection(size, &dib.bits);
     }
+    bitmap = dib.bitmap;
     if (!bitmap)
         return false;
-    memset(bits, 0xFF, static_cast<size_t>(bytes));
     fz_try(ctx) {
-        // Blue, green, red: the DIB's own byte order.
-        pix = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), w, h, nullptr, 0, static_cast<int>(RowBytes(w)),
-                                      static_cast<unsigned char*>(bits));
+        // Blue, green, red: the DIB's own byte order; the top-left part of a
+        // larger kept bitmap is drawn into (its rows are longer).
+        pix = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), w, h, nullptr, 0, static_cast<int>(RowBytes(dib.size.dx)),
+                                      static_cast<unsigned char*>(dib.bits));
         pix->x = pixels.x0;
         pix->y = pixels.y0;
+        fz_clear_pixmap_with_value(ctx, pix, 0xFF);
     }
     fz_catch(ctx) { pix = nullptr; }
     return pix != nullptr;
@@ -91,14 +93,14 @@ PageBitmap* PageDib::Finish(fz_context* ctx) {
     DropPixmap(ctx);
     auto* result = bitmap ? new (std::nothrow) PageBitmap(bitmap, size, true) : nullptr;
     if (!result)
-        RecycleDib(bitmap, size);
+        RecycleDib(bitmap);
     bitmap = nullptr;
     return result;
 }
 
 void PageDib::Discard(fz_context* ctx) {
     DropPixmap(ctx);
-    RecycleDib(bitmap, size);
+    RecycleDib(bitmap);
     bitmap = nullptr;
 }
 

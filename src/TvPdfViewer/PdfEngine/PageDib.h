@@ -23,9 +23,10 @@ public:
     PageDib(const PageDib&) = delete;
     PageDib& operator=(const PageDib&) = delete;
 
-    // A white bitmap covering `pixels`, with the pixmap over it. False when
-    // the memory limit refuses it or memory runs out (see OutOfMemory).
-    bool Create(fz_context* ctx, fz_irect pixels);
+    // A white bitmap covering `pixels`, with the pixmap over it; unless
+    // exactSize, the top-left part of a larger kept bitmap may serve. False
+    // when the memory limit refuses it or memory runs out (see OutOfMemory).
+    bool Create(fz_context* ctx, fz_irect pixels, bool exactSize);
     // Positioned at the pixel box given to Create; owned by this object.
     fz_pixmap* Pixmap() const { return pix; }
     // The rendered bitmap, handed over; the pixmap is dropped.

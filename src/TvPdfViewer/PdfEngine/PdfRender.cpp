@@ -98,7 +98,7 @@ PageBitmap* CPdfEngine::RenderThroughPixmap(PdfPageSlot* slot, pdf_page* page, f
     fz_device* dev = nullptr;
     {
         ScopedLock lock(&docLock);
-        if (!dib.Create(ctx, pixels)) {
+        if (!dib.Create(ctx, pixels, purpose != RenderPurpose::View)) {
             dib.Discard(ctx);
             return dib.OutOfMemory();
         }
