@@ -59,6 +59,25 @@ HWND CMainFrame::CurrentViewWindow() const {
     return m_backView.Hwnd();
 }
 
+void CMainFrame::OnViewerFullScreen(bool entering) {
+    if (entering && !m_fullScreen) {
+        EnterFullScreen();
+        m_fullScreenForViewer = true;
+    } else if (!entering && m_fullScreenForViewer) {
+        LeaveFullScreen();
+    }
+}
+
+void CMainFrame::OnEscape() {
+    // The hook takes Escape from the viewer while full screen is on: the
+    // viewer's presentation or full screen ends first (the frame's own
+    // with it when it was entered for the viewer).
+    if (m_viewer && ViewerInFullScreen())
+        LeaveViewerFullScreen();
+    else
+        LeaveFullScreen();
+}
+
 void CMainFrame::ToggleFullScreen() {
     if (m_fullScreen)
         LeaveFullScreen();
@@ -103,6 +122,10 @@ void CMainFrame::LeaveFullScreen() {
     if (!m_fullScreen)
         return;
     HWND hwnd = Hwnd();
+    // The viewer's mode cannot outlast the frame's full screen.
+    m_fullScreenForViewer = false;
+    if (m_viewer && ViewerInFullScreen())
+        LeaveViewerFullScreen();
     m_fullScreen = false;
     RemoveEscapeHook();
     KillTimer(hwnd, kHintTimer);

@@ -172,6 +172,10 @@ private:
 
     // Full screen.
     void EnterFullScreen();
+    // The viewer entered (or left) its own full screen or presentation.
+    void OnViewerFullScreen(bool entering);
+    // Escape while full screen: the viewer's own mode ends first.
+    void OnEscape();
     HWND CurrentViewWindow() const;
     void StartHintAnimation();
     void StepHintAnimation();
@@ -188,6 +192,8 @@ private:
     std::wstring m_errorCaption;
     bool m_toolbarVisible = true;
     bool m_fullScreen = false;
+    // Full screen was entered for the viewer's mode and ends with it.
+    bool m_fullScreenForViewer = false;
     bool m_previewMode = false;
     WINDOWPLACEMENT m_savedPlacement = {};
     RECT m_fullScreenRect = {};
