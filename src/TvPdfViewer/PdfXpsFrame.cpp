@@ -141,6 +141,11 @@ void ReleaseViewerResources() {
 
 bool ViewerInFullScreen() { return gWindow && (gWindow->fullScreen || gWindow->presentation); }
 
+void EnterViewerFullScreen() {
+    if (gWindow)
+        EnterFullScreen(gWindow, false);
+}
+
 void LeaveViewerFullScreen() {
     if (gWindow)
         ExitFullScreen(gWindow);

@@ -59,11 +59,15 @@ HWND CMainFrame::CurrentViewWindow() const {
     return m_backView.Hwnd();
 }
 
-void CMainFrame::OnViewerFullScreen(bool entering) {
-    if (entering && !m_fullScreen) {
+void CMainFrame::OnViewerFullScreen(int change) {
+    if (change == 1 && !m_fullScreen) {
         EnterFullScreen();
         m_fullScreenForViewer = true;
-    } else if (!entering && m_fullScreenForViewer) {
+    } else if (change == 0 && m_fullScreenForViewer) {
+        // From full screen to presentation the viewer leaves and enters at
+        // once: the frame stays unless the viewer is still out afterwards.
+        PostMessageW(Hwnd(), WM_VIEWER_FULLSCREEN, 2, 0);
+    } else if (change == 2 && m_fullScreenForViewer && !(m_viewer && ViewerInFullScreen())) {
         LeaveFullScreen();
     }
 }
@@ -116,6 +120,12 @@ void CMainFrame::EnterFullScreen() {
     SetTimer(hwnd, kHintTimer, kHintDelayMs, nullptr);
     if (m_imageView)
         m_imageView->SetFitMode(true);
+    // A PDF or XPS document goes full screen in the viewer too: no edge, no
+    // table of contents, clicks turn the pages.
+    if (m_viewer && !ViewerInFullScreen()) {
+        m_fullScreenForViewer = true;
+        EnterViewerFullScreen();
+    }
 }
 
 void CMainFrame::LeaveFullScreen() {

@@ -174,7 +174,7 @@ bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         }
         return false;
     case WM_VIEWER_FULLSCREEN:
-        OnViewerFullScreen(wParam != 0);
+        OnViewerFullScreen(static_cast<int>(wParam));
         result = 0;
         return true;
     case WM_TIMER:

@@ -172,8 +172,9 @@ private:
 
     // Full screen.
     void EnterFullScreen();
-    // The viewer entered (or left) its own full screen or presentation.
-    void OnViewerFullScreen(bool entering);
+    // The viewer entered (1) or left (0) its own full screen or
+    // presentation; 2: the check, posted on leaving, whether it is still out.
+    void OnViewerFullScreen(int change);
     // Escape while full screen: the viewer's own mode ends first.
     void OnEscape();
     HWND CurrentViewWindow() const;
@@ -192,7 +193,8 @@ private:
     std::wstring m_errorCaption;
     bool m_toolbarVisible = true;
     bool m_fullScreen = false;
-    // Full screen was entered for the viewer's mode and ends with it.
+    // Full screen and the viewer's mode go together: leaving the viewer's
+    // mode ends the frame's full screen.
     bool m_fullScreenForViewer = false;
     bool m_previewMode = false;
     WINDOWPLACEMENT m_savedPlacement = {};

@@ -74,6 +74,12 @@ protected:
         SetModifiers(false, false);
     }
 
+    // Escape as the frame's keyboard hook hands it on in full screen.
+    void EscapeThroughFrame() {
+        SendMessageW(Frame(), WM_KEYDOWN, VK_ESCAPE, 0);
+        testsupport::PumpFor(10);
+    }
+
     FakeDocuments documents_;
 };
 
@@ -171,22 +177,30 @@ TEST_F(ViewerKeysTest, PresentationTakesTheFrameFullScreenAndEscapeRestoresBoth)
         EXPECT_EQ(WindowRectOf(gWindow->hwndFrame), screen);
         EXPECT_EQ(WindowRectOf(gWindow->hwndCanvas), screen);
         if (throughFrame)
-            SendMessageW(Frame(), WM_KEYDOWN, VK_ESCAPE, 0);
+            EscapeThroughFrame();
         else
             Press(VK_ESCAPE);
         expectRestored();
     }
 
-    // The frame's own full screen first: Escape ends the presentation, a
-    // second Escape the full screen.
+    // F11 takes the viewer full screen with the frame; from there F5 starts
+    // a presentation and one Escape ends both.
     Press(VK_F11);
     ASSERT_TRUE(frame_->IsFullScreen());
+    EXPECT_TRUE(gWindow->fullScreen);
+    EXPECT_EQ(WindowRectOf(gWindow->hwndFrame), screen);
+    EXPECT_EQ(dm->GetDisplayMode(), mode);
     Press(VK_F5);
     EXPECT_TRUE(gWindow->presentation);
-    SendMessageW(Frame(), WM_KEYDOWN, VK_ESCAPE, 0);
-    EXPECT_FALSE(gWindow->presentation);
+    EXPECT_FALSE(gWindow->fullScreen);
     EXPECT_TRUE(frame_->IsFullScreen());
-    SendMessageW(Frame(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EscapeThroughFrame();
+    expectRestored();
+
+    // F11 again leaves the viewer's full screen too.
+    Press(VK_F11);
+    EXPECT_TRUE(gWindow->fullScreen);
+    Press(VK_F11);
     expectRestored();
 
     // F11 during a presentation ends both.
@@ -197,6 +211,7 @@ TEST_F(ViewerKeysTest, PresentationTakesTheFrameFullScreenAndEscapeRestoresBoth)
     // Closing the document during a presentation ends it too.
     Press(VK_F5);
     Command(ID_FILE_CLOSE);
+    testsupport::PumpFor(10);
     EXPECT_FALSE(frame_->IsFullScreen());
     EXPECT_EQ(WindowRectOf(Frame()), placed);
 }

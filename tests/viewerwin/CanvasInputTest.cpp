@@ -58,6 +58,22 @@ void Wheel(int delta, WPARAM keys = 0) {
     SendMessageW(gWindow->hwndCanvas, WM_MOUSEWHEEL, MAKEWPARAM(keys, delta), 0);
 }
 
+// Puts the pointer over a canvas point. The pointer moves through the
+// display server, whose late reports of earlier moves may still arrive: the
+// position must hold after a pump.
+bool MovePointerTo(PointI pt) {
+    POINT screen = {pt.x, pt.y};
+    ClientToScreen(gWindow->hwndCanvas, &screen);
+    for (int attempt = 0; attempt < 100; attempt++) {
+        SetCursorPos(screen.x, screen.y);
+        testsupport::PumpFor(30);
+        POINT now;
+        if (GetCursorPos(&now) && now.x == screen.x && now.y == screen.y)
+            return true;
+    }
+    return false;
+}
+
 // The canvas point in the middle of page n's rectangle (page units) r.
 PointI OnPage(int n, double x, double y) { return gWindow->dm->PageToScreen(n, PointD(x, y)); }
 
@@ -124,14 +140,7 @@ TEST_F(ViewerTest, TheCursorAndTheInfotipFollowWhatIsUnderThePointer) {
     ASSERT_TRUE(Load(LinkPagesPdf()));
     ASSERT_TRUE(WaitUntilRendered());
     auto cursorAt = [](PointI pt) {
-        POINT screen = {pt.x, pt.y};
-        ClientToScreen(gWindow->hwndCanvas, &screen);
-        SetCursorPos(screen.x, screen.y);
-        // The pointer moves through the display server.
-        EXPECT_TRUE(PumpUntil([&] {
-            POINT now;
-            return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
-        }));
+        EXPECT_TRUE(MovePointerTo(pt));
         SetCursor(gViewerRes.cursorArrow);
         SendMessageW(gWindow->hwndCanvas, WM_SETCURSOR, reinterpret_cast<WPARAM>(gWindow->hwndCanvas),
                      MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
@@ -184,13 +193,7 @@ TEST_F(ViewerTest, HalfNotchesOfTheWheelAddUpAndCtrlWheelZoomsAroundThePointer) 
     // page wider than the canvas, which is not centred).
     dm->SetZoom(250);
     PointI pointer(300, 250);
-    POINT screen = {pointer.x, pointer.y};
-    ClientToScreen(gWindow->hwndCanvas, &screen);
-    ASSERT_TRUE(SetCursorPos(screen.x, screen.y));
-    ASSERT_TRUE(PumpUntil([&] {
-        POINT now;
-        return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
-    }));
+    ASSERT_TRUE(MovePointerTo(pointer));
     int page = dm->PageAtPoint(pointer);
     ASSERT_TRUE(dm->ValidPageNo(page));
     PointD under = dm->ScreenToPage(pointer, page);
