@@ -42,6 +42,16 @@ int ScrollPos(HWND hwnd, int bar) {
     return si.nPos;
 }
 
+// The wheel set to scroll pages: the bar's page per notch (down or right
+// for a turn towards the user).
+int WheelPageStep(WindowInfo* win, int bar, int delta) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_PAGE;
+    GetScrollInfo(win->hwndCanvas, bar, &si);
+    return -MulDiv(static_cast<int>(si.nPage), delta, WHEEL_DELTA);
+}
+
 // Adds the wheel's turn to what is left of earlier ones and scrolls a line
 // (up or left with SB_LINEUP, which is SB_LINELEFT) per deltaPerLine of it:
 // small steps of a fine wheel add up to whole lines.
@@ -62,12 +72,7 @@ void WheelHorizontally(WindowInfo* win, int delta) {
     if (gDeltaPerLine == 0)
         return;
     if (gDeltaPerLine < 0) {
-        SCROLLINFO si = {};
-        si.cbSize = sizeof(si);
-        si.fMask = SIF_PAGE;
-        GetScrollInfo(win->hwndCanvas, SB_HORZ, &si);
-        int dx = -MulDiv(static_cast<int>(si.nPage), delta, WHEEL_DELTA);
-        if (dx != 0)
+        if (int dx = WheelPageStep(win, SB_HORZ, delta))
             win->dm->MoveScrollX(dx);
         return;
     }
@@ -192,12 +197,7 @@ LRESULT OnCanvasMouseWheel(WindowInfo* win, WPARAM wParam, LPARAM lParam) {
     if (gDeltaPerLine == 0)
         return 0;
     if (gDeltaPerLine < 0) {
-        SCROLLINFO si = {};
-        si.cbSize = sizeof(si);
-        si.fMask = SIF_PAGE;
-        GetScrollInfo(win->hwndCanvas, SB_VERT, &si);
-        int dy = -MulDiv(static_cast<int>(si.nPage), delta, WHEEL_DELTA);
-        if (dy != 0)
+        if (int dy = WheelPageStep(win, SB_VERT, delta))
             dm->MoveScrollY(dy, true);
         return 0;
     }
