@@ -78,8 +78,6 @@ void OnLeftButtonDown(WindowInfo* win, int x, int y, WPARAM keys) {
         return;
     }
     SetFocus(win->hwndFrame);
-    if (!win->dm)
-        return;
     ForgetLinkOnButtonDown(win);
     PageElement* element = win->dm->ElementAtPoint(PointI(x, y));
     if (element && element->AsDestination())
