@@ -23,6 +23,9 @@ void OnRightButtonDoubleClick(WindowInfo* win, int x, int y, WPARAM keys);
 void OnMiddleButtonDown(WindowInfo* win, int x, int y);
 void ToggleAutoScroll(WindowInfo* win, int x, int y);
 void OnMouseMove(WindowInfo* win, int x, int y);
+// The canvas lost the mouse capture (another window took it, or the button
+// went up elsewhere): a drag ends where it is.
+void OnCaptureChanged(WindowInfo* win);
 // Canvas timers 2 (selection and auto-scroll tick) and 3 (hide the cursor
 // in presentation).
 void OnCanvasTimer(WindowInfo* win, UINT_PTR id);

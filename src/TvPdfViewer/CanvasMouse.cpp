@@ -220,6 +220,14 @@ void OnMouseMove(WindowInfo* win, int x, int y) {
     win->dragPrevPos = PointI(x, y);
 }
 
+void OnCaptureChanged(WindowInfo* win) {
+    // A button's own release comes here too, in the middle of ending the
+    // drag: only the action changes, which it does not read afterwards (the
+    // link under the press stays for it). Selections end themselves.
+    if (win->mouseAction == MA_DRAGGING || win->mouseAction == MA_RIGHT_DRAGGING)
+        win->mouseAction = MA_IDLE;
+}
+
 void OnCanvasTimer(WindowInfo* win, UINT_PTR id) {
     if (id == kSmoothScrollTimerId) {
         if (win->mouseAction == MA_SELECTING || win->mouseAction == MA_SELECTING_TEXT) {

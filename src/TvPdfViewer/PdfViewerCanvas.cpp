@@ -93,6 +93,10 @@ LRESULT CALLBACK ViewerCanvasProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
             if (win)
                 OnMiddleButtonDown(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
+        case WM_CAPTURECHANGED:
+            if (win && reinterpret_cast<HWND>(lParam) != hwnd)
+                OnCaptureChanged(win);
+            return 0;
         case WM_SETCURSOR:
             // Over the scroll bars the system's cursor stands.
             if (win && LOWORD(lParam) == HTCLIENT && OnSetCursor(win))

@@ -114,6 +114,17 @@ TEST_F(ViewerTest, DraggingMovesTheDocumentByTheMouseDelta) {
     Send(WM_MOUSEMOVE, MK_LBUTTON, PointI(400, 250));
     Send(WM_LBUTTONUP, 0, PointI(400, 230));
     EXPECT_EQ(dm->ScrollOffset().y - before, 70);
+
+    // A drag whose capture another window takes ends there: later moves
+    // without the button do not scroll.
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, start);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, PointI(400, 280));
+    SetCapture(host);
+    EXPECT_EQ(gWindow->mouseAction, MA_IDLE);
+    ReleaseCapture();
+    before = dm->ScrollOffset().y;
+    Send(WM_MOUSEMOVE, 0, PointI(400, 200));
+    EXPECT_EQ(dm->ScrollOffset().y, before);
 }
 
 TEST_F(ViewerTest, AClickOnALinkFollowsItAndADragFromItDoesNot) {
