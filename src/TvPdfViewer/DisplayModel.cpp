@@ -30,6 +30,8 @@ DisplayModel::~DisplayModel() {
     if (callback)
         callback->ReleaseModel(this);
     delete[] pagesInfo;
+    // It may be reading a page's text: it goes before the engine.
+    delete textSelection;
     delete engine;
 }
 
@@ -48,6 +50,7 @@ bool DisplayModel::Load(BaseEngine* newEngine, int newEngineType) {
     }
     engineType = newEngineType;
     startPage = 1;
+    textSelection = new (std::nothrow) TextSelection(engine);
     double fileDpi = engine->FileDpi();
     dpiRatio = fileDpi > 0 ? static_cast<float>(callback->ScreenDpi() / fileDpi) : 1.0f;
     return true;

@@ -20,6 +20,7 @@
 #include "TvPdfViewer/PageInfo.h"
 #include "TvPdfViewer/PageSpacing.h"
 #include "TvPdfViewer/PdfEngine/BaseEngine.h"
+#include "TvPdfViewer/TextSelection.h"
 #include "TvPdfViewer/ViewHistory.h"
 #include "TvPdfViewer/ZoomAndRotation.h"
 #include "TvPdfViewer/utils/BaseUtil.h"
@@ -79,6 +80,8 @@ public:
     bool IsClosing() const { return closing; }
     const PageSpacing& Spacing() const { return *spacing; }
     const ViewHistory& History() const { return history; }
+    // The pages' text and character boxes; none before Load.
+    TextSelection* GetTextSelection() const { return textSelection; }
 
     // ---- Pages ----
 
@@ -119,6 +122,10 @@ public:
     PointD ScreenToPage(PointI pt, int n) const;
     // New element (the caller's) of the page under the point, or none.
     PageElement* ElementAtPoint(PointI pt) const;
+    // Whether the point lies on a character of the page under it. Never
+    // waits for the engine: a page whose text is not at hand yet is fetched
+    // in the background and counts as without text until then.
+    bool PointOverText(PointI pt);
     // New string (release with free()) with the characters of page n that lie
     // at least 30 percent inside `rect` (page units), lines separated by
     // "\r\n"; none when the page has no text.
@@ -246,6 +253,7 @@ private:
     float savedZoomVirtual = ZoomInvalid;
     DisplayMode savedDisplayMode = DisplayMode::Automatic;
     ViewHistory history;
+    TextSelection* textSelection = nullptr;
     // Read by the render thread.
     std::atomic<bool> closing{false};
 };

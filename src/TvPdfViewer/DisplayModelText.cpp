@@ -20,6 +20,14 @@ bool MostlyInside(const RectI& box, const RectI& region) {
 
 }  // namespace
 
+bool DisplayModel::PointOverText(PointI pt) {
+    int n = PageAtPoint(pt);
+    if (!ValidPageNo(n) || !textSelection || !textSelection->RequestPage(n))
+        return false;
+    PointD p = ScreenToPage(pt, n);
+    return textSelection->PointOnGlyph(n, p.x, p.y);
+}
+
 WCHAR* DisplayModel::TextInRect(int n, RectD rect) const {
     if (!ValidPageNo(n))
         return nullptr;

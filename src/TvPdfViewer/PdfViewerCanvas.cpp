@@ -1,6 +1,9 @@
 // The viewer's canvas window: its messages and size changes.
+#include <windowsx.h>
+
 #include <new>
 
+#include "TvPdfViewer/CanvasInput.h"
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/UIWorkQueue.h"
 #include "TvPdfViewer/ViewerScrollbars.h"
@@ -57,6 +60,49 @@ LRESULT CALLBACK ViewerCanvasProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                 win->OnRepaintTimer();
                 return 0;
             }
+            if (win && (wParam == kSmoothScrollTimerId || wParam == kHideCursorTimerId)) {
+                OnCanvasTimer(win, wParam);
+                return 0;
+            }
+            break;
+        case WM_MOUSEMOVE:
+            if (win)
+                OnMouseMove(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+            if (win)
+                OnLeftButtonDown(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
+            return 0;
+        case WM_LBUTTONUP:
+            if (win)
+                OnLeftButtonUp(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
+            return 0;
+        case WM_RBUTTONDOWN:
+            if (win)
+                OnRightButtonDown(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_RBUTTONDBLCLK:
+            if (win)
+                OnRightButtonDoubleClick(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
+            return 0;
+        case WM_RBUTTONUP:
+            if (win)
+                OnRightButtonUp(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
+            return 0;
+        case WM_MBUTTONDOWN:
+            if (win)
+                OnMiddleButtonDown(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (win && reinterpret_cast<HWND>(lParam) != hwnd)
+                OnCaptureChanged(win);
+            return 0;
+        case WM_SETCURSOR:
+            // Over the scroll bars the system's cursor stands.
+            if (win && LOWORD(lParam) == HTCLIENT && OnSetCursor(win))
+                return TRUE;
+            if (win && LOWORD(lParam) != HTCLIENT)
+                DeleteInfotip(win);
             break;
         case WM_VSCROLL:
         case WM_HSCROLL:

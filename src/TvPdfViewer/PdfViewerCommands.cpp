@@ -2,6 +2,7 @@
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
 #include "TvPdfViewer/ViewerCommands.h"
+#include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/ViewerZoom.h"
 #include "TvPdfViewer/WindowInfo.h"
@@ -73,10 +74,10 @@ void OnViewerCommand(WindowInfo* win, int id) {
             ToggleToc(win);
             break;
         case CmdTogglePresentation:
-            TogglePresentation(win);
+            ToggleFullScreen(win, true);
             break;
         case CmdToggleFullScreen:
-            ToggleFullScreen(win);
+            ToggleFullScreen(win, false);
             break;
         case CmdFind:
             FindCommand(win);

@@ -4,6 +4,8 @@
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerScrollbars.h"
 #include "TvPdfViewer/ViewerSettings.h"
+#include "TvPdfViewer/ViewerFullScreen.h"
+#include "TvPdfViewer/ViewerKeyboard.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/utils/WinUtil.h"
@@ -48,6 +50,9 @@ void LayoutViewerFrame(WindowInfo* win, bool sized) {
     if (win->hwndTocBox)
         gViewerSettings.sidebarDx = WindowRect(win->hwndTocBox).dx;
     UpdateCanvasEdge(win);
+    // A host laying out its client window must not pull the frame out of
+    // full screen.
+    KeepFrameFullScreen(win);
     if (!sized)
         return;
 

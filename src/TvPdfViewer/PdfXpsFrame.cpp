@@ -11,6 +11,7 @@
 #include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/ViewerSettings.h"
+#include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/utils/MemoryStream.h"
 #include "TvPdfViewer/utils/WinUtil.h"
@@ -115,7 +116,7 @@ void TearDownViewer(WindowInfo* win) {
     if (win->dm)
         win->dm->MarkClosing();
     if (win->presentation)
-        TogglePresentation(win);
+        ExitFullScreen(win);
     if (gWindow == win)
         gWindow = nullptr;
     AbortFind(win, true);
@@ -136,6 +137,18 @@ void ReleaseViewerResources() {
     if (gWindow)
         DestroyViewer(gWindow);
     DeleteViewerResources();
+}
+
+bool ViewerInFullScreen() { return gWindow && (gWindow->fullScreen || gWindow->presentation); }
+
+void EnterViewerFullScreen() {
+    if (gWindow)
+        EnterFullScreen(gWindow, false);
+}
+
+void LeaveViewerFullScreen() {
+    if (gWindow)
+        ExitFullScreen(gWindow);
 }
 
 void UpdateToolbarState() { UpdateToolbarState(gWindow); }

@@ -19,6 +19,13 @@
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/ViewerZoom.h"
 
+// Sent to the host window (the viewer frame's parent) when the viewer enters
+// full screen or presentation (wParam 1; the frame is then placed over its
+// monitor) and after it has left it (wParam 0). A host that shows the viewer
+// in a smaller window makes its own window cover the screen meanwhile.
+// Switching from one mode to the other sends both, leaving first.
+constexpr UINT WM_VIEWER_FULLSCREEN = WM_APP + 0x40;
+
 // The viewer's windows, handed to the host, which frees the record with free().
 struct ViewerWindows {
     HWND hwndParent;
@@ -45,6 +52,14 @@ void ReleaseViewerResources();
 // gViewerSettings.toolbarVisible (ViewerSettings.h).
 void UpdateToolbarState();
 void ShowOrHideToolbar();
+
+// Whether the viewer is in its full screen or presentation mode.
+bool ViewerInFullScreen();
+// Puts the viewer into its full screen (the host's own full screen with a
+// PDF or XPS document shown).
+void EnterViewerFullScreen();
+// Leaves either mode (as Escape does).
+void LeaveViewerFullScreen();
 
 // DestroyViewer without destroying the frame window (which is being
 // destroyed already when its WM_DESTROY calls this).

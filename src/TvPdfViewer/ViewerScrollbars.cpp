@@ -4,6 +4,7 @@
 
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/ViewerZoom.h"
+#include "TvPdfViewer/utils/WinUtil.h"
 
 namespace {
 
@@ -13,6 +14,10 @@ constexpr int kLineStep = 16;
 // One wheel notch (WHEEL_DELTA) divided by the lines it scrolls; -1 when it
 // scrolls a page, 0 when it scrolls nothing.
 int gDeltaPerLine = WHEEL_DELTA / 3;
+
+// Set while the wheel is handed to the table of contents, which may hand it
+// back to its parent.
+bool gForwardingWheel = false;
 
 const ScrollbarLayout kNotNeeded = {99, 100, 0, false};
 
@@ -35,6 +40,43 @@ int ScrollPos(HWND hwnd, int bar) {
     si.fMask = SIF_POS;
     GetScrollInfo(hwnd, bar, &si);
     return si.nPos;
+}
+
+// The wheel set to scroll pages: the bar's page per notch (down or right
+// for a turn towards the user).
+int WheelPageStep(WindowInfo* win, int bar, int delta) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_PAGE;
+    GetScrollInfo(win->hwndCanvas, bar, &si);
+    return -MulDiv(static_cast<int>(si.nPage), delta, WHEEL_DELTA);
+}
+
+// Adds the wheel's turn to what is left of earlier ones and scrolls a line
+// (up or left with SB_LINEUP, which is SB_LINELEFT) per deltaPerLine of it:
+// small steps of a fine wheel add up to whole lines.
+void AccumulateWheel(WindowInfo* win, UINT msg, int delta) {
+    win->wheelAccumDelta += delta;
+    while (win->wheelAccumDelta >= gDeltaPerLine) {
+        SendMessageW(win->hwndCanvas, msg, SB_LINEUP, 0);
+        win->wheelAccumDelta -= gDeltaPerLine;
+    }
+    while (win->wheelAccumDelta <= -gDeltaPerLine) {
+        SendMessageW(win->hwndCanvas, msg, SB_LINEDOWN, 0);
+        win->wheelAccumDelta += gDeltaPerLine;
+    }
+}
+
+// Shift+wheel: the same line steps sideways (wheel up scrolls left).
+void WheelHorizontally(WindowInfo* win, int delta) {
+    if (gDeltaPerLine == 0)
+        return;
+    if (gDeltaPerLine < 0) {
+        if (int dx = WheelPageStep(win, SB_HORZ, delta))
+            win->dm->MoveScrollX(dx);
+        return;
+    }
+    AccumulateWheel(win, WM_HSCROLL, delta);
 }
 
 }  // namespace
@@ -116,18 +158,32 @@ void OnCanvasScroll(WindowInfo* win, int bar, int code) {
         dm->SetScrollX(after);
 }
 
-LRESULT OnCanvasMouseWheel(WindowInfo* win, WPARAM wParam, LPARAM) {
+LRESULT OnCanvasMouseWheel(WindowInfo* win, WPARAM wParam, LPARAM lParam) {
     DisplayModel* dm = win->dm;
     if (!dm)
         return 0;
+    if (win->tocVisible && win->hwndTocTree && !gForwardingWheel && IsCursorOverWindow(win->hwndTocTree)) {
+        gForwardingWheel = true;
+        LRESULT result = SendMessageW(win->hwndTocTree, WM_MOUSEWHEEL, wParam, lParam);
+        gForwardingWheel = false;
+        return result;
+    }
     int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-    if ((GET_KEYSTATE_WPARAM(wParam) & (MK_CONTROL | MK_RBUTTON)) || GetKeyState(VK_CONTROL) < 0) {
+    WPARAM keys = GET_KEYSTATE_WPARAM(wParam);
+    if ((keys & (MK_CONTROL | MK_RBUTTON)) || GetKeyState(VK_CONTROL) < 0) {
         POINT cursor;
         GetCursorPos(&cursor);
         ScreenToClient(win->hwndCanvas, &cursor);
         PointI fixPoint(cursor.x, cursor.y);
         dm->ScaleZoom(delta < 0 ? 0.8333333f : 1.2f, &fixPoint);
         UpdateZoomButtons(win);
+        // Zooming with the right button held: its release is no click.
+        if (keys & MK_RBUTTON)
+            win->dragStartPending = false;
+        return 0;
+    }
+    if (keys & MK_SHIFT) {
+        WheelHorizontally(win, delta);
         return 0;
     }
     bool continuous = displayModeContinuous(dm->GetDisplayMode());
@@ -141,25 +197,12 @@ LRESULT OnCanvasMouseWheel(WindowInfo* win, WPARAM wParam, LPARAM) {
     if (gDeltaPerLine == 0)
         return 0;
     if (gDeltaPerLine < 0) {
-        SCROLLINFO si = {};
-        si.cbSize = sizeof(si);
-        si.fMask = SIF_PAGE;
-        GetScrollInfo(win->hwndCanvas, SB_VERT, &si);
-        int dy = -MulDiv(static_cast<int>(si.nPage), delta, WHEEL_DELTA);
-        if (dy != 0)
+        if (int dy = WheelPageStep(win, SB_VERT, delta))
             dm->MoveScrollY(dy, true);
         return 0;
     }
-    win->wheelAccumDelta += delta;
     int before = ScrollPos(win->hwndCanvas, SB_VERT);
-    while (win->wheelAccumDelta >= gDeltaPerLine) {
-        SendMessageW(win->hwndCanvas, WM_VSCROLL, SB_LINEUP, 0);
-        win->wheelAccumDelta -= gDeltaPerLine;
-    }
-    while (win->wheelAccumDelta <= -gDeltaPerLine) {
-        SendMessageW(win->hwndCanvas, WM_VSCROLL, SB_LINEDOWN, 0);
-        win->wheelAccumDelta += gDeltaPerLine;
-    }
+    AccumulateWheel(win, WM_VSCROLL, delta);
     // At the top or bottom of a page shown alone the wheel turns the page.
     if (!continuous && win->dm && ScrollPos(win->hwndCanvas, SB_VERT) == before) {
         if (delta <= 0)

@@ -1,5 +1,7 @@
 #include "TvPdfViewer/ViewerStubs.h"
 
+#include <cstring>
+
 #include "TvPdfViewer/WindowInfo.h"
 
 void UpdateToolbarState(WindowInfo*) {}
@@ -20,6 +22,7 @@ void CopySelection(WindowInfo*) {}
 void SelectAll(WindowInfo*) {}
 void PaintSelection(WindowInfo*, HDC) {}
 
+bool FindInProgress(WindowInfo*) { return false; }
 void AbortFind(WindowInfo*, bool) {}
 void FindCommand(WindowInfo*) {}
 void FindNextCommand(WindowInfo*) {}
@@ -30,8 +33,13 @@ void WaitForPrintThread(WindowInfo*) {}
 
 void RemoveNotifications(WindowInfo*, int) {}
 void UpdatePageInfoNotification(WindowInfo*, int) {}
+void ShowNotification(WindowInfo*, const WCHAR*, bool, int) {}
+bool HasNotification(WindowInfo*, int) { return false; }
 
-void TogglePresentation(WindowInfo*) {}
-void ToggleFullScreen(WindowInfo*) {}
-bool OnViewerKeyDown(WindowInfo*, WPARAM, bool) { return false; }
-bool OnViewerChar(WindowInfo*, WPARAM) { return false; }
+void GotoLink(WindowInfo* win, PageDestination* dest) {
+    if (!win || !win->dm || !dest)
+        return;
+    const char* kind = dest->DestinationKind();
+    if (kind && strcmp(kind, "ScrollTo") == 0 && win->dm->ValidPageNo(dest->DestinationPage()))
+        win->dm->ShowPage(dest->DestinationPage(), 0, true);
+}

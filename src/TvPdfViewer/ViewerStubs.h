@@ -1,11 +1,11 @@
 // Stand-ins for viewer operations whose parts are not built yet: the toolbar
 // with its page and find boxes, the table of contents, the selection, the
-// search, printing, notifications, full screen and presentation, and the
-// keyboard. Each does what can be done without its part (mostly nothing),
+// search, printing, notifications and the link handler. Each does what can be done without its part (mostly nothing),
 // so that the viewer already calls them where they belong.
 #pragma once
 #include <windows.h>
 
+class PageDestination;
 class WindowInfo;
 
 // ---- Toolbar, page box and find box ----
@@ -35,6 +35,9 @@ void PaintSelection(WindowInfo* win, HDC hdc);
 
 // ---- Search ----
 
+// Whether the find thread is running.
+bool FindInProgress(WindowInfo* win);
+
 void AbortFind(WindowInfo* win, bool hideMessage);
 void FindCommand(WindowInfo* win);
 void FindNextCommand(WindowInfo* win);
@@ -52,11 +55,13 @@ void WaitForPrintThread(WindowInfo* win);
 void RemoveNotifications(WindowInfo* win, int group);
 // The page information notification follows the current page.
 void UpdatePageInfoNotification(WindowInfo* win, int pageNo);
+// Shows a message in the canvas's corner; an auto-dismissed one goes by
+// itself after a while. Groups: 1 messages, 4 page information.
+void ShowNotification(WindowInfo* win, const WCHAR* text, bool autoDismiss, int group);
+bool HasNotification(WindowInfo* win, int group);
 
-// ---- Full screen, presentation, keyboard ----
+// ---- Links ----
 
-void TogglePresentation(WindowInfo* win);
-void ToggleFullScreen(WindowInfo* win);
-// Whether the key was handled.
-bool OnViewerKeyDown(WindowInfo* win, WPARAM key, bool inTextBox);
-bool OnViewerChar(WindowInfo* win, WPARAM ch);
+// Follows a link's destination (the caller keeps it). Until the link
+// handler exists only jumps within the document are followed.
+void GotoLink(WindowInfo* win, PageDestination* dest);

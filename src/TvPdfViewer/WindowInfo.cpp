@@ -3,12 +3,14 @@
 #include <cmath>
 #include <new>
 
+#include "TvPdfViewer/CanvasInput.h"
 #include "TvPdfViewer/EngineManager.h"
 #include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/PageSizesWatch.h"
 #include "TvPdfViewer/UIWorkQueue.h"
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/ViewerScrollbars.h"
+#include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/ViewerSettings.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/ViewerZoom.h"
@@ -51,6 +53,9 @@ WindowInfo::WindowInfo(HWND frame) : hwndFrame(frame) {
 }
 
 WindowInfo::~WindowInfo() {
+    // Elements call into the engine: they go before it.
+    delete linkOnLastButtonDown;
+    linkOnLastButtonDown = nullptr;
     // Deleting the model waits for the render thread to let go of it; what
     // that thread queued for this viewer afterwards is dropped below.
     DisplayModel* model = dm;
@@ -58,8 +63,11 @@ WindowInfo::~WindowInfo() {
     delete model;
     delete buffer;
     buffer = nullptr;
-    if (delayedRepaintTimer && hwndCanvas)
+    if (hwndCanvas) {
         KillTimer(hwndCanvas, kRepaintTimerId);
+        KillTimer(hwndCanvas, kSmoothScrollTimerId);
+        KillTimer(hwndCanvas, kHideCursorTimerId);
+    }
     if (hwndCanvas)
         SetWindowLongPtrW(hwndCanvas, GWLP_USERDATA, 0);
     if (hwndFrame)
@@ -112,6 +120,7 @@ void WindowInfo::ReleaseModel(DisplayModel* model) {
 
 void WindowInfo::LoadDocument(IStream* stream, int engineType) {
     AbortFind(this, false);
+    ResetCanvasInput(this);
     if (dm) {
         // One document per viewer; a second load replaces the first.
         DisplayModel* old = dm;
@@ -159,7 +168,8 @@ void WindowInfo::CloseDocument() {
     if (dm)
         dm->MarkClosing();
     if (presentation)
-        TogglePresentation(this);
+        ExitFullScreen(this);
+    ResetCanvasInput(this);
     tocVisible = false;
     ShowOrHideToc(this);
     ClearTocBox(this);

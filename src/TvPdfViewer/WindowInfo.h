@@ -18,8 +18,11 @@ enum MouseAction {
     MA_SELECTING_TEXT = 5,
 };
 
-// The canvas's timer for delayed repaints.
+// The canvas's timers: the delayed repaint; the selection and auto-scroll
+// tick; hiding the cursor in presentation.
 constexpr UINT_PTR kRepaintTimerId = 1;
+constexpr UINT_PTR kSmoothScrollTimerId = 2;
+constexpr UINT_PTR kHideCursorTimerId = 3;
 
 class WindowInfo : public DisplayModelCallback {
 public:
@@ -95,9 +98,32 @@ public:
     OffscreenBuffer* buffer = nullptr;
 
     int mouseAction = MA_IDLE;
+    // From a button press until the pointer leaves the drag rectangle: the
+    // press may still be a click.
+    bool dragStartPending = false;
+    // Last mouse position handled, and where the button went down (or the
+    // middle-button auto-scroll started).
+    PointI dragPrevPos;
+    PointI dragStart;
+    // Auto-scroll: pixels per 20 ms tick.
+    PointI autoScrollSpeed;
+    // The link under the last left press (owned); dropped once the press
+    // turns into a drag.
+    PageElement* linkOnLastButtonDown = nullptr;
+    bool infotipVisible = false;
+
     bool showSelection = false;
+    // The selection being dragged, in canvas pixels: the start point and the
+    // offset to the mouse (negative while dragging up or left).
+    RectI selectionRect;
+
     bool fullScreen = false;
     bool presentation = false;
+    // What full screen or presentation changed, restored when it ends.
+    bool tocBeforeFullScreen = false;
+    LONG_PTR nonFullScreenStyle = 0;
+    // The frame's window rectangle in screen coordinates.
+    RectI frameRc;
 
     // Zoom and display mode before a fit toggle switched them (ZoomInvalid:
     // none).

@@ -59,6 +59,29 @@ HWND CMainFrame::CurrentViewWindow() const {
     return m_backView.Hwnd();
 }
 
+void CMainFrame::OnViewerFullScreen(int change) {
+    if (change == 1 && !m_fullScreen) {
+        EnterFullScreen();
+        m_fullScreenForViewer = true;
+    } else if (change == 0 && m_fullScreenForViewer) {
+        // From full screen to presentation the viewer leaves and enters at
+        // once: the frame stays unless the viewer is still out afterwards.
+        PostMessageW(Hwnd(), WM_VIEWER_FULLSCREEN, 2, 0);
+    } else if (change == 2 && m_fullScreenForViewer && !(m_viewer && ViewerInFullScreen())) {
+        LeaveFullScreen();
+    }
+}
+
+void CMainFrame::OnEscape() {
+    // The hook takes Escape from the viewer while full screen is on: the
+    // viewer's presentation or full screen ends first (the frame's own
+    // with it when it was entered for the viewer).
+    if (m_viewer && ViewerInFullScreen())
+        LeaveViewerFullScreen();
+    else
+        LeaveFullScreen();
+}
+
 void CMainFrame::ToggleFullScreen() {
     if (m_fullScreen)
         LeaveFullScreen();
@@ -97,12 +120,22 @@ void CMainFrame::EnterFullScreen() {
     SetTimer(hwnd, kHintTimer, kHintDelayMs, nullptr);
     if (m_imageView)
         m_imageView->SetFitMode(true);
+    // A PDF or XPS document goes full screen in the viewer too: no edge, no
+    // table of contents, clicks turn the pages.
+    if (m_viewer && !ViewerInFullScreen()) {
+        m_fullScreenForViewer = true;
+        EnterViewerFullScreen();
+    }
 }
 
 void CMainFrame::LeaveFullScreen() {
     if (!m_fullScreen)
         return;
     HWND hwnd = Hwnd();
+    // The viewer's mode cannot outlast the frame's full screen.
+    m_fullScreenForViewer = false;
+    if (m_viewer && ViewerInFullScreen())
+        LeaveViewerFullScreen();
     m_fullScreen = false;
     RemoveEscapeHook();
     KillTimer(hwnd, kHintTimer);

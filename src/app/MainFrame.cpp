@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/ResourceIds.h"
 #include "app/Strings.h"
+#include "TvPdfViewer/PdfXpsFrame.h"
 #include "winkit/AppModule.h"
 #include "winkit/Bars.h"
 
@@ -167,11 +168,15 @@ bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         return false;
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) {
-            LeaveFullScreen();
+            OnEscape();
             result = 0;
             return true;
         }
         return false;
+    case WM_VIEWER_FULLSCREEN:
+        OnViewerFullScreen(static_cast<int>(wParam));
+        result = 0;
+        return true;
     case WM_TIMER:
         OnTimer(wParam);
         result = 0;

@@ -172,6 +172,11 @@ private:
 
     // Full screen.
     void EnterFullScreen();
+    // The viewer entered (1) or left (0) its own full screen or
+    // presentation; 2: the check, posted on leaving, whether it is still out.
+    void OnViewerFullScreen(int change);
+    // Escape while full screen: the viewer's own mode ends first.
+    void OnEscape();
     HWND CurrentViewWindow() const;
     void StartHintAnimation();
     void StepHintAnimation();
@@ -188,6 +193,9 @@ private:
     std::wstring m_errorCaption;
     bool m_toolbarVisible = true;
     bool m_fullScreen = false;
+    // Full screen and the viewer's mode go together: leaving the viewer's
+    // mode ends the frame's full screen.
+    bool m_fullScreenForViewer = false;
     bool m_previewMode = false;
     WINDOWPLACEMENT m_savedPlacement = {};
     RECT m_fullScreenRect = {};
