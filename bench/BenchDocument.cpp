@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "TvPdfViewer/PdfEngine/MuPdfAllocator.h"
-#include "TvPdfViewer/PdfEngine/PdfEngine.h"
+#include "TvPdfViewer/EngineManager.h"
 #include "TvPdfViewer/utils/MemoryStream.h"
 
 namespace bench {
@@ -26,12 +26,12 @@ bool ReadDocument(const std::wstring& path, DocumentBytes& out) {
     return ok;
 }
 
-PdfEngine* OpenOurs(const DocumentBytes& doc) {
+BaseEngine* OpenOurs(const DocumentBytes& doc) {
     // The viewer's stream: the engine reads its bytes in place.
     IStream* stream = CreateMemoryStream(doc.bytes.data(), doc.bytes.size());
     if (!stream)
         return nullptr;
-    PdfEngine* engine = CreatePdfEngine(stream, nullptr);
+    BaseEngine* engine = CreateEngine(EngineTypeForBytes(doc.bytes.data(), doc.bytes.size()), stream, nullptr);
     stream->Release();
     return engine;
 }
@@ -48,7 +48,9 @@ RawDocument::RawDocument(const DocumentBytes& doc) {
     fz_try(ctx) {
         buffer_ = fz_new_buffer_from_copied_data(ctx, doc.bytes.data(), doc.bytes.size());
         stream_ = fz_open_buffer(ctx, buffer_);
-        this->doc = fz_open_document_with_stream(ctx, "application/pdf", stream_);
+        bool xps = EngineTypeForBytes(doc.bytes.data(), doc.bytes.size()) == kEngineTypeXps;
+        unitsPerPoint = xps ? 96.0f / 72.0f : 1.0f;
+        this->doc = fz_open_document_with_stream(ctx, xps ? "xps" : "application/pdf", stream_);
         pageCount = fz_count_pages(ctx, this->doc);
     }
     fz_catch(ctx) {
@@ -68,7 +70,8 @@ RawDocument::~RawDocument() {
 void RawDocument::RenderPage(int page, float zoom) {
     fz_try(ctx) {
         fz_pixmap* pixmap =
-            fz_new_pixmap_from_page_number(ctx, doc, page - 1, fz_scale(zoom, zoom), fz_device_rgb(ctx), 0);
+            fz_new_pixmap_from_page_number(ctx, doc, page - 1, fz_scale(zoom * unitsPerPoint, zoom * unitsPerPoint),
+                                           fz_device_rgb(ctx), 0);
         fz_drop_pixmap(ctx, pixmap);
     }
     fz_catch(ctx) {}

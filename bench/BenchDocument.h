@@ -6,7 +6,7 @@
 
 #include <mupdf/fitz.h>
 
-class PdfEngine;
+class BaseEngine;
 
 namespace bench {
 
@@ -17,8 +17,9 @@ struct DocumentBytes {
 
 bool ReadDocument(const std::wstring& path, DocumentBytes& out);
 
-// Our engine over a stream of a copy of the bytes; none on failure.
-PdfEngine* OpenOurs(const DocumentBytes& doc);
+// Our engine (PDF or XPS, chosen by the bytes as the viewer chooses it) over
+// a stream of a copy of the bytes; none on failure.
+BaseEngine* OpenOurs(const DocumentBytes& doc);
 
 // Raw MuPDF over the same bytes, in a context of its own.
 class RawDocument {
@@ -27,11 +28,15 @@ public:
     ~RawDocument();
     RawDocument(const RawDocument&) = delete;
     RawDocument& operator=(const RawDocument&) = delete;
-    // Renders the page (1-based) to a pixmap at zoom and drops it.
+    // Renders the page (1-based) to a pixmap at zoom (pixels per unit of our
+    // engine's page space, as RenderPageBitmap takes it) and drops it.
     void RenderPage(int page, float zoom);
     fz_context* ctx = nullptr;
     fz_document* doc = nullptr;
     int pageCount = 0;
+    // MuPDF's units (1/72 inch) to our engine's page units: XPS pages are
+    // measured in 1/96 inch.
+    float unitsPerPoint = 1.0f;
 
 private:
     fz_buffer* buffer_ = nullptr;

@@ -27,6 +27,8 @@ struct Image {
 // The header of a top-down 32-bit DIB.
 BITMAPINFO TopDown32(int w, int h);
 Image BitmapPixels(HBITMAP bitmap);
+// The pixels of an RGB pixmap.
+Image PixmapPixels(struct fz_pixmap* pix);
 Image RenderWithEngine(BaseEngine* engine, int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
                        RenderPurpose purpose = RenderPurpose::View);
 // The engine's DrawPage onto a fresh 32-bit DIB section of the page's size.
