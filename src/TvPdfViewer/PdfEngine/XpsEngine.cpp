@@ -22,6 +22,7 @@ CXpsEngine::~CXpsEngine() {
         delete[] pages;
         delete[] fixPages;
         delete[] boxes;
+        delete[] boxUnusable;
         fz_drop_outline(ctx, outline);
         for (XpsDestination* dest = destinations; dest;) {
             XpsDestination* next = dest->next;
@@ -81,8 +82,9 @@ bool CXpsEngine::LoadDocument(PdfSource* src) {
         return false;
     pages = new (std::nothrow) XpsPageSlot[pageCount];
     boxes = new (std::nothrow) RectD[pageCount];
+    boxUnusable = new (std::nothrow) volatile bool[pageCount]();
     fixPages = new (std::nothrow) xps_fixpage*[pageCount];
-    if (!pages || !boxes || !fixPages)
+    if (!pages || !boxes || !boxUnusable || !fixPages)
         return false;
     xps_fixpage* fix = XpsHead(doc)->first_page;
     for (int i = 0; i < pageCount; i++, fix = fix ? fix->next : nullptr)

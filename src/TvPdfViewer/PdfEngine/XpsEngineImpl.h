@@ -131,6 +131,7 @@ private:
     XpsPageSlot* pages = nullptr;
     xps_fixpage** fixPages = nullptr;  // the parser's page list, by page
     RectD* boxes = nullptr;  // PageBounds, all zero until computed
+    volatile bool* boxUnusable = nullptr;  // PageBounds found no size
     PageRunCache runCache;
     fz_outline* outline = nullptr;
     XpsDestination* destinations = nullptr;  // under destLock

@@ -61,9 +61,10 @@ fz_page* CXpsEngine::LoadPage(int pageNo, bool loadedOnly) {
 }
 
 // The size in the page part's start tag when the page is not loaded yet:
-// laying out a document then parses none of its pages.
+// laying out a document then parses none of its pages. A page without a
+// usable size is measured once: every layout asks again, on the UI thread.
 RectD CXpsEngine::PageBounds(int pageNo) {
-    if (pageNo < 1 || pageNo > pageCount)
+    if (pageNo < 1 || pageNo > pageCount || boxUnusable[pageNo - 1])
         return RectD();
     if (!boxes[pageNo - 1].IsEmpty())
         return boxes[pageNo - 1];
@@ -76,12 +77,12 @@ RectD CXpsEngine::PageBounds(int pageNo) {
     }
     if (size.dx <= 0 || size.dy <= 0) {
         fz_page* page = LoadPage(pageNo);
-        if (!page)
-            return RectD();
-        size = LoadedSize(page);
+        size = page ? LoadedSize(page) : SizeI();
     }
-    if (size.dx <= 0 || size.dy <= 0)
+    if (size.dx <= 0 || size.dy <= 0) {
+        boxUnusable[pageNo - 1] = true;
         return RectD();
+    }
     boxes[pageNo - 1] = RectD(0, 0, size.dx, size.dy);
     return boxes[pageNo - 1];
 }
