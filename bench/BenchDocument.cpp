@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "TvPdfViewer/PdfEngine/MuPdfAllocator.h"
-#include "TvPdfViewer/PdfEngine/PdfEngine.h"
+#include "TvPdfViewer/EngineManager.h"
 #include "TvPdfViewer/utils/MemoryStream.h"
 
 namespace bench {
@@ -26,7 +26,7 @@ bool ReadDocument(const std::wstring& path, DocumentBytes& out) {
     return ok;
 }
 
-PdfEngine* OpenOurs(const DocumentBytes& doc) {
+BaseEngine* OpenOurs(const DocumentBytes& doc) {
     if (!doc.stream) {
         IStream* stream = CreateMemoryStream(doc.bytes.data(), doc.bytes.size());
         if (!stream)
@@ -36,7 +36,7 @@ PdfEngine* OpenOurs(const DocumentBytes& doc) {
     IStream* clone = nullptr;
     if (FAILED(doc.stream->Clone(&clone)) || !clone)
         return nullptr;
-    PdfEngine* engine = CreatePdfEngine(clone, nullptr);
+    BaseEngine* engine = CreateEngine(EngineTypeForBytes(doc.bytes.data(), doc.bytes.size()), clone, nullptr);
     clone->Release();
     return engine;
 }
@@ -51,7 +51,9 @@ RawDocument::RawDocument(const DocumentBytes& doc) {
     fz_var(stream_);
     fz_try(ctx) {
         stream_ = fz_open_memory(ctx, doc.bytes.data(), doc.bytes.size());
-        this->doc = fz_open_document_with_stream(ctx, "application/pdf", stream_);
+        bool xps = EngineTypeForBytes(doc.bytes.data(), doc.bytes.size()) == kEngineTypeXps;
+        unitsPerPoint = xps ? 96.0f / 72.0f : 1.0f;
+        this->doc = fz_open_document_with_stream(ctx, xps ? "xps" : "application/pdf", stream_);
         pageCount = fz_count_pages(ctx, this->doc);
     }
     fz_catch(ctx) {
@@ -79,7 +81,8 @@ void RawDocument::BoundPage(int page) {
 void RawDocument::RenderPage(int page, float zoom) {
     fz_try(ctx) {
         fz_pixmap* pixmap =
-            fz_new_pixmap_from_page_number(ctx, doc, page - 1, fz_scale(zoom, zoom), fz_device_rgb(ctx), 0);
+            fz_new_pixmap_from_page_number(ctx, doc, page - 1, fz_scale(zoom * unitsPerPoint, zoom * unitsPerPoint),
+                                           fz_device_rgb(ctx), 0);
         fz_drop_pixmap(ctx, pixmap);
     }
     fz_catch(ctx) {}

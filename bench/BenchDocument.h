@@ -9,7 +9,7 @@
 
 #include <mupdf/fitz.h>
 
-class PdfEngine;
+class BaseEngine;
 
 namespace bench {
 
@@ -22,10 +22,11 @@ struct DocumentBytes {
 
 bool ReadDocument(const std::wstring& path, DocumentBytes& out);
 
-// Our engine over the document's memory stream (a clone of it, as a reloaded
-// document gets): the bytes are in memory already, as in the viewer, which
-// reads a file once. None on failure.
-PdfEngine* OpenOurs(const DocumentBytes& doc);
+// Our engine (PDF or XPS, chosen by the bytes as the viewer chooses it) over
+// the document's memory stream (a clone of it, as a reloaded document gets):
+// the bytes are in memory already, as in the viewer, which reads a file once.
+// None on failure.
+BaseEngine* OpenOurs(const DocumentBytes& doc);
 
 // Raw MuPDF over the same bytes in memory, in a context of its own.
 class RawDocument {
@@ -34,13 +35,17 @@ public:
     ~RawDocument();
     RawDocument(const RawDocument&) = delete;
     RawDocument& operator=(const RawDocument&) = delete;
-    // Renders the page (1-based) to a pixmap at zoom and drops it.
     // Loads the page and asks its bounds (page numbers from 1).
     void BoundPage(int page);
+    // Renders the page (1-based) to a pixmap at zoom (pixels per unit of our
+    // engine's page space, as RenderPageBitmap takes it) and drops it.
     void RenderPage(int page, float zoom);
     fz_context* ctx = nullptr;
     fz_document* doc = nullptr;
     int pageCount = 0;
+    // MuPDF's units (1/72 inch) to our engine's page units: XPS pages are
+    // measured in 1/96 inch.
+    float unitsPerPoint = 1.0f;
 
 private:
     fz_stream* stream_ = nullptr;

@@ -3,7 +3,7 @@
 // with its square.
 #include "Benchmarks.h"
 #include "FlatTreePdf.h"
-#include "TvPdfViewer/PdfEngine/PdfEngine.h"
+#include "TvPdfViewer/PdfEngine/BaseEngine.h"
 
 namespace bench {
 
@@ -11,7 +11,7 @@ namespace {
 
 double OpenAndRenderOurs(const DocumentBytes& doc) {
     double start = NowMs();
-    PdfEngine* engine = OpenOurs(doc);
+    BaseEngine* engine = OpenOurs(doc);
     if (engine)
         delete engine->RenderPageBitmap(1, 1.0f, 0);
     double ms = NowMs() - start;

@@ -1,6 +1,6 @@
 #include "Benchmarks.h"
 #include "TvPdfViewer/DisplayModel.h"
-#include "TvPdfViewer/PdfEngine/PdfEngine.h"
+#include "TvPdfViewer/PdfEngine/BaseEngine.h"
 
 namespace bench {
 
@@ -22,7 +22,7 @@ public:
 }  // namespace
 
 void BenchLayout(const DocumentBytes& doc, const Options& options) {
-    PdfEngine* engine = OpenOurs(doc);
+    BaseEngine* engine = OpenOurs(doc);
     if (!engine)
         return;
     CountingCallback callback;

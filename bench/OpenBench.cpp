@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "Benchmarks.h"
-#include "TvPdfViewer/PdfEngine/PdfEngine.h"
+#include "TvPdfViewer/PdfEngine/BaseEngine.h"
 
 namespace bench {
 
@@ -19,7 +19,7 @@ void BenchOpen(const DocumentBytes& doc, const Options& options) {
     std::vector<double> ours, raw;
     for (int i = 0; i < options.repeat; ++i) {
         double start = NowMs();
-        PdfEngine* engine = OpenOurs(doc);
+        BaseEngine* engine = OpenOurs(doc);
         if (engine && engine->PageCount() > 0)
             engine->PageBounds(1);
         ours.push_back(NowMs() - start);

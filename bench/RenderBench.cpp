@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "Benchmarks.h"
-#include "TvPdfViewer/PdfEngine/PdfEngine.h"
+#include "TvPdfViewer/PdfEngine/BaseEngine.h"
 
 namespace bench {
 
@@ -9,7 +9,7 @@ namespace {
 
 // Milliseconds per page for rendering `pages` with our engine.
 double RenderOurs(const DocumentBytes& doc, const std::vector<int>& pages, float zoom) {
-    PdfEngine* engine = OpenOurs(doc);
+    BaseEngine* engine = OpenOurs(doc);
     if (!engine)
         return -1;
     double start = NowMs();
@@ -38,7 +38,7 @@ struct Breakdown {
 
 Breakdown RenderOursBreakdown(const DocumentBytes& doc, const std::vector<int>& pages, float zoom) {
     Breakdown b;
-    PdfEngine* engine = OpenOurs(doc);
+    BaseEngine* engine = OpenOurs(doc);
     if (!engine)
         return b;
     double n = static_cast<double>(pages.size());
@@ -104,7 +104,7 @@ namespace bench {
 void RenderOnce(const DocumentBytes& doc, const std::wstring& variant, float zoom) {
     // Opening alone, one side only: where the time of an open goes.
     if (variant == L"open-ours") {
-        PdfEngine* engine = OpenOurs(doc);
+        BaseEngine* engine = OpenOurs(doc);
         if (engine && engine->PageCount() > 0)
             engine->PageBounds(1);
         delete engine;
@@ -118,7 +118,7 @@ void RenderOnce(const DocumentBytes& doc, const std::wstring& variant, float zoo
     }
     // Both documents are opened in every other variant, so that only the
     // render differs.
-    PdfEngine* engine = OpenOurs(doc);
+    BaseEngine* engine = OpenOurs(doc);
     RawDocument raw(doc);
     if (engine && variant == L"ours")
         delete engine->RenderPageBitmap(1, zoom, 0);

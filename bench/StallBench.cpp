@@ -5,7 +5,7 @@
 
 #include "BenchViewer.h"
 #include "Benchmarks.h"
-#include "TvPdfViewer/PdfEngine/PdfEngine.h"
+#include "TvPdfViewer/PdfEngine/BaseEngine.h"
 
 namespace bench {
 

@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "Benchmarks.h"
-#include "TvPdfViewer/PdfEngine/PdfEngine.h"
+#include "TvPdfViewer/PdfEngine/BaseEngine.h"
 
 namespace bench {
 
 namespace {
 
 double TextOurs(const DocumentBytes& doc, const std::vector<int>& pages) {
-    PdfEngine* engine = OpenOurs(doc);
+    BaseEngine* engine = OpenOurs(doc);
     if (!engine)
         return -1;
     double start = NowMs();

@@ -25,4 +25,20 @@ bench_documents() {
     fi
     [ -f "$cache/$pkg/$path" ] && echo "$cache/$pkg/$path"
   done
+  bench_xps_document "$cache"
+}
+
+# An XPS document: a Debian-packaged PDF (fetched above) written out by
+# Ghostscript's xpswrite device, once. Prints its path.
+bench_xps_document() {
+  local cache=$1
+  local pdf=$cache/texlive-games/usr/share/doc/texlive-doc/latex/jigsaw/jigsaw-doc.pdf
+  local xps=$cache/jigsaw-doc.xps
+  if [ ! -s "$xps" ] && [ -f "$pdf" ]; then
+    command -v gs >/dev/null ||
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=900 ghostscript >/dev/null 2>&1
+    gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=xpswrite -sOutputFile="$xps.tmp" "$pdf" >/dev/null 2>&1 &&
+      mv "$xps.tmp" "$xps" || tv_log "cannot write $xps"
+  fi
+  [ -s "$xps" ] && echo "$xps"
 }

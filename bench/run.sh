@@ -57,7 +57,8 @@ for doc in "$@"; do
   "$here/../tools/wine-run" "$build/bench/tv_bench.exe" --repeat="$repeat" --pages="$pages" "${bench_args[@]}" \
     "Z:${doc//\//\\}" | tr -d '\r' | grep '^RESULT' >>"$raw" || true
 
-  n=$(pdfinfo "$doc" 2>/dev/null | awk '/^Pages:/ {print $2}')
+  # Only PDFs: the native peers below read no XPS.
+  n=$(pdfinfo "$doc" 2>/dev/null | awk '/^Pages:/ {print $2}' || true)
   [ -n "$n" ] || continue
   list=$(sample_pages "$n" "$pages")
   count=$(echo "$list" | tr ',' '\n' | wc -l)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
+#include "TvPdfViewer/PdfEngine/XpsEngine.h"
 
 int EngineTypeForBytes(const void* data, size_t size) {
     static const unsigned char kZipSignature[4] = {0x50, 0x4B, 0x03, 0x04};
@@ -18,8 +19,7 @@ BaseEngine* CreateEngine(int engineType, IStream* stream, PasswordUI* pwdUI) {
         case kEngineTypePdf:
             return CreatePdfEngine(stream, pwdUI);
         case kEngineTypeXps:
-            // No XPS engine yet: such documents fail to load.
-            return nullptr;
+            return CreateXpsEngine(stream);
         default:
             return nullptr;
     }

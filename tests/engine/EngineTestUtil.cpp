@@ -124,7 +124,7 @@ Image DrawWithEngine(BaseEngine* engine, int pageNo, float zoom, int rotation) {
     return image;
 }
 
-static Image FromPixmap(fz_pixmap* pix) {
+Image PixmapPixels(fz_pixmap* pix) {
     Image image;
     image.w = pix->w;
     image.h = pix->h;
@@ -195,7 +195,7 @@ Image ReferenceRender(const std::string& bytes, int pageNo, float zoom, int rota
     }
     Image image;
     if (pix)
-        image = FromPixmap(pix);
+        image = PixmapPixels(pix);
     fz_drop_pixmap(ctx, pix);
     DropEngineContext(ctx);
     return image;

@@ -32,6 +32,8 @@ BITMAPINFO TopDown32(int w, int h);
 Image BitmapPixels(HBITMAP bitmap, SizeI part = SizeI());
 // The part of a rendered bitmap that holds the rendering.
 Image BitmapPixels(const PageBitmap& bitmap);
+// The pixels of an RGB pixmap.
+Image PixmapPixels(struct fz_pixmap* pix);
 Image RenderWithEngine(BaseEngine* engine, int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
                        RenderPurpose purpose = RenderPurpose::View);
 // The engine's DrawPage onto a fresh 32-bit DIB section of the page's size.

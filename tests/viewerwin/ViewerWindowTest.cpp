@@ -9,6 +9,7 @@
 #include "TvPdfViewer/ViewerScrollbars.h"
 #include "ViewerHost.h"
 #include "engine/PdfBuilder.h"
+#include "engine/XpsBuilder.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -66,9 +67,19 @@ TEST_F(ViewerTest, TheEngineIsChosenByTheDocumentsFirstBytes) {
     EXPECT_EQ(EngineTypeForBytes("PK\x03", 3), kEngineTypePdf);
     EXPECT_EQ(EngineTypeForBytes("%PDF-1.4", 8), kEngineTypePdf);
     EXPECT_EQ(EngineTypeForBytes("", 0), kEngineTypePdf);
-    // There is no XPS engine yet: such a document does not load.
+    // A ZIP that is no XPS package goes to the XPS engine all the same, and fails there.
     EXPECT_FALSE(Load(std::string("PK\x03\x04", 4) + BarPagesPdf(1)));
     EXPECT_EQ(gWindow->dm, nullptr);
+}
+
+TEST_F(ViewerTest, AnXpsDocumentOpensInTheViewer) {
+    ASSERT_TRUE(Load(ZipParts(PagesXpsParts({SquarePage("816", "1056"), SquarePage("400", "300")}))));
+    ASSERT_NE(gWindow->dm, nullptr);
+    EXPECT_EQ(gWindow->dm->Engine()->PageCount(), 2);
+    EXPECT_STREQ(gWindow->dm->Engine()->DefaultExtension(), L".xps");
+    RectD second = gWindow->dm->Engine()->PageBounds(2);
+    EXPECT_EQ(second.dx, 400);
+    EXPECT_EQ(second.dy, 300);
 }
 
 TEST(ViewerWithoutWindow, LoadingWithoutAViewerFails) {

@@ -35,3 +35,23 @@ public:
     DocToCItem* child = nullptr;
     DocToCItem* next = nullptr;
 };
+
+// Items for a tree of outline entries (each with `next`), depth first, their
+// ids counting on from *counter: `make`(entry) gives the entry's new item
+// (none ends its sibling list), `down`(entry) the entry's first child.
+template <typename Entry, typename Make, typename Down>
+DocToCItem* BuildToCTree(Entry* entry, int* counter, const Make& make, const Down& down) {
+    DocToCItem* first = nullptr;
+    for (; entry; entry = entry->next) {
+        DocToCItem* item = make(entry);
+        if (!item)
+            break;
+        item->id = ++*counter;
+        item->child = BuildToCTree(down(entry), counter, make, down);
+        if (first)
+            DocToCItem::AddSibling(first, item);
+        else
+            first = item;
+    }
+    return first;
+}

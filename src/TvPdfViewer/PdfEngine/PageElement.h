@@ -21,6 +21,20 @@ public:
     virtual PageDestination* AsDestination() { return nullptr; }
 };
 
+// A link: an element that is its own destination, leading to where its value
+// (if any) names.
+class LinkElement : public PageElement, public PageDestination {
+public:
+    explicit LinkElement(int pageNo) : pageNo(pageNo) {}
+
+    int PageNo() override { return pageNo; }
+    PageDestination* AsDestination() override { return this; }
+    WCHAR* DestinationValue() override { return Value(); }
+
+private:
+    int pageNo;
+};
+
 // Deletes every element of the list and the list itself (as returned by
 // BaseEngine::PageElements).
 inline void DeletePageElements(Vec<PageElement*>* elements) {

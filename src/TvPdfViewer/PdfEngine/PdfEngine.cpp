@@ -3,44 +3,24 @@
 #include <new>
 
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
-#include "TvPdfViewer/PdfEngine/MuPdfContext.h"
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
 #include "TvPdfViewer/PdfEngine/PdfPassword.h"
 #include "TvPdfViewer/PdfEngine/PdfSource.h"
 #include "TvPdfViewer/utils/StrUtil.h"
 
-CPdfEngine::CPdfEngine() {
-    InitializeCriticalSection(&docLock);
-    InitializeCriticalSection(&pageLock);
-    InitializeCriticalSection(&renderLock);
-    ctx = NewEngineContext();
-    renderCtx = NewEngineContext();
-    if (!renderCtx) {
-        DropEngineContext(ctx);
-        ctx = nullptr;
-    }
-}
+CPdfEngine::CPdfEngine() = default;
 
 CPdfEngine::~CPdfEngine() {
     StopMeasuringPages();
     {
         ScopedLock pages(&pageLock);
         ScopedLock docs(&docLock);
-        // Each release moves the later entries down.
-        while (runCache[0]) {
-            assert(runCache[0]->refs == 1);
-            ReleasePageRun(runCache[0], true);
-        }
+        runCache.Clear(ctx);
         CloseDocument();
         free(fileName);
         FreeSecret(decryptionKey);
         decryptionKey = nullptr;
     }
-    DropEngineContext(ctx);
-    DropEngineContext(renderCtx);
-    DeleteCriticalSection(&renderLock);
-    DeleteCriticalSection(&pageLock);
-    DeleteCriticalSection(&docLock);
 }
 
 // Frees the pages, the tables and the document (under both locks).

@@ -19,6 +19,9 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include "TvPdfViewer/PdfEngine/EngineCore.h"
+#include "TvPdfViewer/PdfEngine/PageRunCache.h"
+#include "TvPdfViewer/PdfEngine/PageRunning.h"
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
 
 class PdfPageTreeWalk;
@@ -64,15 +67,11 @@ struct PdfPageGeometry {
 };
 
 // A page's drawing recorded once and replayed for every view of it.
-struct PdfPageRun {
-    pdf_page* page;
-    fz_display_list* list;
-    int refs;  // one for the cache's slot, one per user
-};
+using PdfPageRun = PageRun;
 
-class CPdfEngine : public PdfEngine {
+class CPdfEngine : public PdfEngine, public EngineCore {
 public:
-    static constexpr int MAX_PAGE_RUNS = 8;
+    static constexpr int MAX_PAGE_RUNS = PageRunCache::MAX_RUNS;
 
     CPdfEngine();
     ~CPdfEngine() override;
@@ -152,12 +151,7 @@ public:
     // Page space to screen space for the page's box and rotation.
     fz_matrix ViewTransform(int pageNo, float zoom, int rotation);
 
-    fz_context* ctx = nullptr;
     pdf_document* doc = nullptr;
-    CRITICAL_SECTION docLock;
-    CRITICAL_SECTION pageLock;
-    fz_context* renderCtx = nullptr;
-    CRITICAL_SECTION renderLock;
 
 private:
     bool LoadDocument(PdfSource* src, PasswordUI* pwdUI);
@@ -209,7 +203,7 @@ private:
     PdfSource* source = nullptr;    // the bytes of the innermost document
     int pageCount = 0;
     PdfPageSlot* pages = nullptr;
-    PdfPageRun* runCache[MAX_PAGE_RUNS] = {};
+    PageRunCache runCache{&pageLock, &docLock};
     // The page table: filled by the measuring thread, published through
     // `measured` when complete; until then firstPage stands for every page.
     PdfPageGeometry* geometry = nullptr;

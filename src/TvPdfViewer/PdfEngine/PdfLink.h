@@ -14,30 +14,23 @@ class CPdfEngine;
 // A link of a page or the target of an outline entry. The link record
 // belongs to the engine; every question about the destination reads the
 // document under the engine's document lock, from any thread.
-class PdfLink : public PageElement, public PageDestination {
+class PdfLink : public LinkElement {
 public:
     // `link` may be none (an outline entry leading nowhere); pageNo is -1
     // for outline entries.
-    PdfLink(CPdfEngine* engine, fz_link* link, int pageNo) : engine(engine), link(link), pageNo(pageNo) {}
+    PdfLink(CPdfEngine* engine, fz_link* link, int pageNo) : LinkElement(pageNo), engine(engine), link(link) {}
 
-    // PageElement
-    int PageNo() override { return pageNo; }
     RectD Rect() override;
     WCHAR* Value() override;
-    PageDestination* AsDestination() override { return this; }
-
-    // PageDestination
     const char* DestinationKind() override;
     // A page of this document (0 when the destination names none that
     // exists), or of the other document for a remote go-to.
     int DestinationPage() override;
     RectD DestinationRect() override;
-    WCHAR* DestinationValue() override { return Value(); }
 
 private:
     CPdfEngine* engine;
     fz_link* link;
-    int pageNo;
 };
 
 // A comment: an annotation with text.

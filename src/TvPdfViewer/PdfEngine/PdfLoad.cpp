@@ -7,13 +7,9 @@
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
 #include "TvPdfViewer/PdfEngine/PdfSource.h"
-#include "TvPdfViewer/utils/FileUtil.h"
 #include "TvPdfViewer/utils/StrUtil.h"
 
 namespace {
-
-// Smaller files are read into memory at once; larger ones are read on demand.
-constexpr int64_t MAX_FILE_IN_MEMORY = 10 * 1024 * 1024;
 
 // Where the ":num:gen" marks at the end of the path start (the end when there
 // are none). Every colon in the marks is followed by a digit, so the colon of
@@ -35,26 +31,6 @@ size_t EmbedMarksStart(const WCHAR* path) {
     return start;
 }
 
-PdfSource* OpenFileSource(fz_context* ctx, const WCHAR* path) {
-    int64_t size = FileSize(path);
-    if (size >= 0 && size < MAX_FILE_IN_MEMORY) {
-        size_t len = 0;
-        char* data = ReadWholeFile(path, &len);
-        fz_buffer* buffer = nullptr;
-        fz_var(buffer);
-        if (data) {
-            fz_try(ctx) { buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<unsigned char*>(data), len); }
-            fz_catch(ctx) { buffer = nullptr; }
-            free(data);
-        }
-        PdfSource* source = buffer ? PdfSource::FromBuffer(ctx, buffer) : nullptr;
-        fz_drop_buffer(ctx, buffer);
-        if (source)
-            return source;
-    }
-    return PdfSource::FromFile(path);
-}
-
 }  // namespace
 
 bool CPdfEngine::LoadFromStream(IStream* stream, PasswordUI* pwdUI) {
@@ -74,7 +50,7 @@ bool CPdfEngine::LoadFromFile(const WCHAR* path, PasswordUI* pwdUI) {
         return false;
     size_t marksStart = EmbedMarksStart(fileName);
     WCHAR* filePath = str::DupN(fileName, marksStart);
-    PdfSource* src = filePath ? OpenFileSource(ctx, filePath) : nullptr;
+    PdfSource* src = filePath ? PdfSource::FromPath(ctx, filePath) : nullptr;
     free(filePath);
     if (!src || !LoadDocument(src, pwdUI))
         return false;

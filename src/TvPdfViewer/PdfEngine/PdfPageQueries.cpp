@@ -1,11 +1,8 @@
 // Questions about pages and the document that need a look at the content:
 // what a page draws, whether it is one image, the file's bytes.
-#include <cstring>
-
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
 #include "TvPdfViewer/PdfEngine/PdfSource.h"
-#include "TvPdfViewer/utils/FileUtil.h"
 
 namespace {
 
@@ -107,17 +104,12 @@ RectD CPdfEngine::PageContentBounds(int pageNo, RenderPurpose purpose) {
     pdf_page* page = LoadPage(pageNo);
     if (!page)
         return box;
-    fz_rect measured = fz_empty_rect;
-    fz_device* dev = nullptr;
-    {
-        ScopedLock lock(&docLock);
-        fz_var(dev);
-        fz_try(ctx) { dev = fz_new_bbox_device(ctx, &measured); }
-        fz_catch(ctx) { return box; }
-    }
     fz_rect clip = fz_rect_from_irect(fz_round_rect(
         fz_make_rect(float(box.x), float(box.y), float(box.x + box.dx), float(box.y + box.dy))));
-    if (!PlayPage(&pages[pageNo - 1], page, dev, fz_identity, purpose, clip, false) || fz_is_empty_rect(measured))
+    fz_rect measured = MeasureDrawing(ctx, &docLock, [&](fz_device* dev) {
+        return PlayPage(&pages[pageNo - 1], page, dev, fz_identity, purpose, clip, false);
+    });
+    if (fz_is_empty_rect(measured))
         return box;
     return RectD::FromCorners(measured.x0, measured.y0, measured.x1, measured.y1).Intersect(box);
 }
@@ -173,30 +165,7 @@ bool CPdfEngine::PageIsSingleImage(int pageNo) {
 }
 
 unsigned char* CPdfEngine::CopyFileData(size_t* cbCount) {
-    unsigned char* data = nullptr;
-    size_t len = 0;
-    {
-        ScopedLock lock(&docLock);
-        fz_buffer* all = nullptr;
-        fz_var(all);
-        fz_var(data);
-        fz_var(len);
-        fz_try(ctx) {
-            all = source->ReadAll(ctx);
-            data = static_cast<unsigned char*>(malloc(all->len ? all->len : 1));
-            if (data) {
-                memcpy(data, all->data, all->len);
-                len = all->len;
-            }
-        }
-        fz_always(ctx) { fz_drop_buffer(ctx, all); }
-        fz_catch(ctx) { data = nullptr; }
-    }
-    if (!data && fileName)
-        data = reinterpret_cast<unsigned char*>(ReadWholeFile(fileName, &len));
-    if (data && cbCount)
-        *cbCount = len;
-    return data;
+    return CopyDocumentBytes(source, ctx, &docLock, fileName, cbCount);
 }
 
 // MuPDF keeps every object it has parsed. Each call is one generation (the

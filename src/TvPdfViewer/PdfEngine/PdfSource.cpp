@@ -1,8 +1,11 @@
 #include "TvPdfViewer/PdfEngine/PdfSource.h"
 
+#include <cstring>
 #include <new>
 
+#include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/PdfEngine/PdfIStream.h"
+#include "TvPdfViewer/utils/FileUtil.h"
 #include "TvPdfViewer/utils/MemoryStream.h"
 #include "TvPdfViewer/utils/StrUtil.h"
 
@@ -45,6 +48,29 @@ PdfSource* PdfSource::FromFile(const WCHAR* path) {
     }
     source->path = copy;
     return source;
+}
+
+// Smaller files are read into memory at once; larger ones are read on demand.
+constexpr int64_t MAX_FILE_IN_MEMORY = 10 * 1024 * 1024;
+
+PdfSource* PdfSource::FromPath(fz_context* ctx, const WCHAR* path) {
+    int64_t size = FileSize(path);
+    if (size >= 0 && size < MAX_FILE_IN_MEMORY) {
+        size_t len = 0;
+        char* data = ReadWholeFile(path, &len);
+        fz_buffer* buffer = nullptr;
+        fz_var(buffer);
+        if (data) {
+            fz_try(ctx) { buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<unsigned char*>(data), len); }
+            fz_catch(ctx) { buffer = nullptr; }
+            free(data);
+        }
+        PdfSource* source = buffer ? PdfSource::FromBuffer(ctx, buffer) : nullptr;
+        fz_drop_buffer(ctx, buffer);
+        if (source)
+            return source;
+    }
+    return PdfSource::FromFile(path);
 }
 
 PdfSource::~PdfSource() {
@@ -95,4 +121,32 @@ fz_buffer* PdfSource::ReadAll(fz_context* ctx) {
         fz_rethrow(ctx);
     }
     return all;
+}
+
+unsigned char* CopyDocumentBytes(PdfSource* source, fz_context* ctx, CRITICAL_SECTION* docLock,
+                                 const WCHAR* fileName, size_t* cbCount) {
+    unsigned char* data = nullptr;
+    size_t len = 0;
+    {
+        ScopedLock lock(docLock);
+        fz_buffer* all = nullptr;
+        fz_var(all);
+        fz_var(data);
+        fz_var(len);
+        fz_try(ctx) {
+            all = source->ReadAll(ctx);
+            data = static_cast<unsigned char*>(malloc(all->len ? all->len : 1));
+            if (data) {
+                memcpy(data, all->data, all->len);
+                len = all->len;
+            }
+        }
+        fz_always(ctx) { fz_drop_buffer(ctx, all); }
+        fz_catch(ctx) { data = nullptr; }
+    }
+    if (!data && fileName)
+        data = reinterpret_cast<unsigned char*>(ReadWholeFile(fileName, &len));
+    if (data && cbCount)
+        *cbCount = len;
+    return data;
 }

@@ -1,4 +1,4 @@
-// Where a PDF document's bytes come from: an IStream, a block in memory or a
+// Where a document's bytes come from (PDF or XPS): an IStream, a block in memory or a
 // file on disk. An engine and its copies (which run on other threads) share
 // one source; each opens streams of its own over it, with positions of their
 // own, so their reads never disturb each other. The bytes of one of our
@@ -16,6 +16,8 @@ public:
     static PdfSource* FromIStream(IStream* stream);
     static PdfSource* FromBuffer(fz_context* ctx, fz_buffer* buffer);
     static PdfSource* FromFile(const WCHAR* path);
+    // A file read into memory when it is small, otherwise read on demand.
+    static PdfSource* FromPath(fz_context* ctx, const WCHAR* path);
 
     void AddRef();
     void Release(fz_context* ctx);
@@ -38,3 +40,9 @@ private:
     fz_buffer* buffer = nullptr;
     WCHAR* path = nullptr;
 };
+
+// CopyFileData of the engines: a new malloc() block with all the bytes of
+// `source` (read under docLock), else of the file `fileName` (may be none),
+// its size stored through cbCount; none on failure.
+unsigned char* CopyDocumentBytes(PdfSource* source, fz_context* ctx, CRITICAL_SECTION* docLock,
+                                 const WCHAR* fileName, size_t* cbCount);

@@ -7,24 +7,18 @@
 
 namespace {
 
-// Items in document order; `counter` numbers them depth first.
-DocToCItem* BuildItems(CPdfEngine* engine, PdfOutlineEntry* entry, int* counter) {
-    DocToCItem* first = nullptr;
-    for (; entry; entry = entry->next) {
+// Items in document order.
+DocToCItem* BuildItems(CPdfEngine* engine, PdfOutlineEntry* entries, int* counter) {
+    auto make = [engine](PdfOutlineEntry* entry) -> DocToCItem* {
         auto* item = new (std::nothrow) PdfToCItem(str::Dup(entry->title), engine, entry->link);
         if (!item)
-            break;
+            return nullptr;
         item->open = entry->count >= 0;
-        item->id = ++*counter;
         if (entry->link && AsLinkTarget(entry->link)->kind == PdfLinkKind::GoTo)
             item->pageNo = item->link.DestinationPage();
-        item->child = BuildItems(engine, entry->child, counter);
-        if (first)
-            DocToCItem::AddSibling(first, item);
-        else
-            first = item;
-    }
-    return first;
+        return item;
+    };
+    return BuildToCTree(entries, counter, make, [](PdfOutlineEntry* entry) { return entry->child; });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Page space to screen space and back.
 #include <cmath>
 
+#include "TvPdfViewer/PdfEngine/PagePlacement.h"
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
 
 fz_matrix PdfPageTransform(RectD box, int pageRotation, float zoom, int rotation) {
@@ -44,27 +45,9 @@ static fz_matrix DirectedTransform(CPdfEngine* engine, int pageNo, float zoom, i
 }
 
 PointD CPdfEngine::TransformPoint(PointD pt, int pageNo, float zoom, int rotation, bool inverse) {
-    fz_matrix m = DirectedTransform(this, pageNo, zoom, rotation, inverse);
-    return PointD(pt.x * m.a + pt.y * m.c + m.e, pt.x * m.b + pt.y * m.d + m.f);
+    return TransformedPoint(pt, DirectedTransform(this, pageNo, zoom, rotation, inverse));
 }
 
-// The bounding box of the four transformed corners (also for rectangles
-// without extent, which MuPDF's own function leaves untransformed).
 RectD CPdfEngine::TransformRect(RectD rect, int pageNo, float zoom, int rotation, bool inverse) {
-    fz_matrix m = DirectedTransform(this, pageNo, zoom, rotation, inverse);
-    double xs[2] = {rect.x, rect.x + rect.dx}, ys[2] = {rect.y, rect.y + rect.dy};
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (int i = 0; i < 4; i++) {
-        double x = xs[i & 1], y = ys[i >> 1];
-        double tx = x * m.a + y * m.c + m.e, ty = x * m.b + y * m.d + m.f;
-        if (i == 0 || tx < x0)
-            x0 = tx;
-        if (i == 0 || tx > x1)
-            x1 = tx;
-        if (i == 0 || ty < y0)
-            y0 = ty;
-        if (i == 0 || ty > y1)
-            y1 = ty;
-    }
-    return RectD(x0, y0, x1 - x0, y1 - y0);
+    return TransformedBounds(rect, DirectedTransform(this, pageNo, zoom, rotation, inverse));
 }

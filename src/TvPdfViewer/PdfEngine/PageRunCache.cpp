@@ -1,0 +1,89 @@
+#include "TvPdfViewer/PdfEngine/PageRunCache.h"
+
+#include <atomic>
+#include <cassert>
+#include <new>
+
+#include "TvPdfViewer/PdfEngine/EngineLock.h"
+
+namespace {
+
+std::atomic<int> gLiveRecordings{0};
+
+}  // namespace
+
+int PageRunCache::LiveRecordings() { return gLiveRecordings; }
+
+PageRun* PageRunCache::Get(fz_context* ctx, const void* page, bool tryOnly, const Recorder& record) {
+    ScopedLock lock(pageLock);
+    int used = 0;
+    while (used < MAX_RUNS && runs[used])
+        used++;
+    for (int i = 0; i < used; i++) {
+        PageRun* run = runs[i];
+        if (run->page != page)
+            continue;
+        for (int j = i; j + 1 < used; j++)
+            runs[j] = runs[j + 1];
+        runs[used - 1] = run;
+        run->refs++;
+        return run;
+    }
+    if (tryOnly)
+        return nullptr;
+    if (used == MAX_RUNS) {
+        Release(ctx, runs[0], true);
+        used--;
+    }
+    fz_display_list* list;
+    {
+        ScopedLock docs(docLock);
+        list = record();
+    }
+    auto* run = list ? new (std::nothrow) PageRun{page, list, 2} : nullptr;
+    if (!run) {
+        ScopedLock docs(docLock);
+        fz_drop_display_list(ctx, list);
+        return nullptr;
+    }
+    gLiveRecordings++;
+    runs[used] = run;
+    return run;
+}
+
+void PageRunCache::Release(fz_context* ctx, PageRun* run, bool force) {
+    ScopedLock lock(pageLock);
+    if (--run->refs == 0 || force) {
+        for (int i = 0; i < MAX_RUNS; i++) {
+            if (runs[i] != run)
+                continue;
+            for (int j = i; j + 1 < MAX_RUNS; j++)
+                runs[j] = runs[j + 1];
+            runs[MAX_RUNS - 1] = nullptr;
+            break;
+        }
+    }
+    if (run->refs > 0)
+        return;
+    ScopedLock docs(docLock);
+    fz_drop_display_list(ctx, run->list);
+    delete run;
+    gLiveRecordings--;
+}
+
+bool PageRunCache::Has(const void* page) {
+    ScopedLock lock(pageLock);
+    for (PageRun* run : runs) {
+        if (run && run->page == page)
+            return true;
+    }
+    return false;
+}
+
+void PageRunCache::Clear(fz_context* ctx) {
+    ScopedLock lock(pageLock);
+    while (runs[0]) {
+        assert(runs[0]->refs == 1);
+        Release(ctx, runs[0], true);
+    }
+}
