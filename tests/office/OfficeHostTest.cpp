@@ -147,6 +147,24 @@ TEST(OfficeHost, ObjectWithoutDocumentViewIsActivatedThroughItsVerb) {
     EXPECT_TRUE(server.WaitForExit());
 }
 
+TEST(OfficeHost, FocusStaysOursAndKeysReachTheServer) {
+    // A window of the server's thread never holds this thread's focus: every
+    // later change of focus would wait for that thread.
+    FakeServer server;
+    HostWindow host(400, 300);
+    COfficeFrame frame;
+    frame.hwnd = host.Hwnd();
+    std::string bytes = CompoundDocument(kKindCases[1].clsid, L"Keys");
+    ASSERT_EQ(S_OK, frame.Open(bytes.data(), bytes.size(), kKindCases[1].kind, 0)) << Join(server.Lines());
+    EXPECT_EQ(frame.DocumentWindow(), GetFocus());
+    SendMessageW(frame.DocumentWindow(), WM_KEYDOWN, VK_DOWN, 1);
+    SendMessageW(frame.DocumentWindow(), WM_KEYUP, VK_DOWN, static_cast<LPARAM>(0xC0000001));
+    EXPECT_TRUE(server.WaitForLine("key down VK_DOWN 00000001")) << Join(server.Lines());
+    EXPECT_TRUE(server.WaitForLine("key up VK_DOWN c0000001"));
+    frame.Close();
+    EXPECT_TRUE(server.WaitForExit());
+}
+
 TEST(OfficeHost, ServerThatFailsHangsOrCrashesNeverHoldsTheHost) {
     // A hung server is given up after this long.
     office::SetServerCallLimit(3000);
