@@ -18,7 +18,7 @@ struct GuardFrame {
 
 thread_local GuardFrame* tInnermost = nullptr;
 LPTOP_LEVEL_EXCEPTION_FILTER gPreviousFilter = nullptr;
-LONG gInstalled = 0;  // guards active in the process (UI thread in practice)
+LONG gInstalled = 0;  // guards active in the process (the UI thread and bounded calls' workers)
 
 [[noreturn]] __attribute__((noinline)) void ResumeAtGuard() { __builtin_longjmp(tInnermost->jump, 1); }
 
@@ -39,12 +39,12 @@ LONG WINAPI GuardFilter(EXCEPTION_POINTERS* info) {
 }
 
 void Install() {
-    if (gInstalled++ == 0)
+    if (InterlockedIncrement(&gInstalled) == 1)
         gPreviousFilter = SetUnhandledExceptionFilter(GuardFilter);
 }
 
 void Uninstall() {
-    if (--gInstalled == 0)
+    if (InterlockedDecrement(&gInstalled) == 0)
         SetUnhandledExceptionFilter(gPreviousFilter);
 }
 

@@ -7,11 +7,22 @@
 
 namespace {
 
-// On a worker (see BoundedCall.h); the storage reference is the worker's.
-HRESULT LoadFrom(IUnknown* persist, void* storage) {
-    auto* source = static_cast<IStorage*>(storage);
-    HRESULT hr = static_cast<IPersistStorage*>(persist)->Load(source);
-    source->Release();
+// On the bounded call's worker.
+HRESULT LoadFrom(office::ServerCall& call) {
+    return static_cast<IPersistStorage*>(call.target)->Load(call.Argument<IStorage>(0));
+}
+
+// The host name is a constant string (see IOfficeDocSite::HostName).
+struct ConnectInput {
+    const wchar_t* hostName;  // null: the server is not told
+};
+
+HRESULT ConnectTo(office::ServerCall& call) {
+    auto* object = static_cast<IOleObject*>(call.target);
+    HRESULT hr = object->SetClientSite(call.Argument<IOleClientSite>(0));
+    const wchar_t* hostName = call.Input<ConnectInput>().hostName;
+    if (hostName)
+        object->SetHostNames(hostName, hostName);
     return hr;
 }
 
@@ -49,10 +60,9 @@ HRESULT COfficeDocObject::Load(const CLSID& clsid, IStorage* source) {
     IPersistStorage* persist = nullptr;
     hr = object->QueryInterface(IID_IPersistStorage, reinterpret_cast<void**>(&persist));
     if (SUCCEEDED(hr)) {
-        source->AddRef();
-        hr = office::CallBounded(persist, IID_IPersistStorage, LoadFrom, source);
-        if (hr == office::kServerTimeout)
-            return hr;  // hung: no further call, not even a release, would return
+        hr = Watch(office::BoundedCall(persist, IID_IPersistStorage, LoadFrom).Pass(source, IID_IStorage).Run());
+        if (ServerHung())
+            return hr;  // no further call, not even a release, would return
         persist->Release();
     }
     if (FAILED(hr)) {
@@ -63,8 +73,10 @@ HRESULT COfficeDocObject::Load(const CLSID& clsid, IStorage* source) {
     m_object = object;  // the created reference becomes the kept one
     m_flags |= kConnected;
     m_clsid = clsid;
-    object->SetClientSite(&m_xOleClientSite);
-    if (Application() == OfficeApplication::Word)
-        object->SetHostNames(m_hostName, m_hostName);
-    return S_OK;
+    ConnectInput input = {Application() == OfficeApplication::Word ? m_hostName : nullptr};
+    hr = Watch(office::BoundedCall(object, IID_IOleObject, ConnectTo)
+                   .Pass(static_cast<IOleClientSite*>(&m_xOleClientSite), IID_IOleClientSite)
+                   .Input(input)
+                   .Run());
+    return ServerHung() ? hr : S_OK;
 }

@@ -2,19 +2,33 @@
 // deactivation, closing and destruction, and its document window.
 #include "TvOfficeFrame/OfficeDocObject.h"
 
-#include <algorithm>
-
 #include "TvOfficeFrame/BoundedCall.h"
-#include "TvOfficeFrame/OfficeAutomation.h"
 
 namespace {
 
 constexpr wchar_t kDocWindowClass[] = L"TavrelOfficeDocWnd";
-// A busy Visio rejects activation for a while after it starts.
-constexpr DWORD kVisioRetryDelaysMs[] = {200, 400, 600, 800};
+// On the bounded call's worker.
+HRESULT CloseWithoutSaving(office::ServerCall& call) {
+    auto* object = static_cast<IOleObject*>(call.target);
+    object->SetClientSite(nullptr);
+    return object->Close(OLECLOSE_NOSAVE);
+}
 
-HRESULT CloseWithoutSaving(IUnknown* object, void*) {
-    return static_cast<IOleObject*>(object)->Close(OLECLOSE_NOSAVE);
+HRESULT DeactivateOnServer(office::ServerCall& call) {
+    auto* view = call.Argument<IOleDocumentView>(0);
+    auto* inPlace = call.Argument<IOleInPlaceObject>(1);
+    if (view) {
+        if (call.Input<bool>())
+            view->UIActivate(FALSE);
+        view->Show(FALSE);
+    }
+    if (inPlace)
+        inPlace->InPlaceDeactivate();
+    if (view) {
+        view->CloseView(0);
+        view->SetInPlaceSite(nullptr);
+    }
+    return S_OK;
 }
 
 }  // namespace
@@ -125,167 +139,21 @@ RECT COfficeDocObject::DocClientRect() const {
     return rc;
 }
 
-HRESULT COfficeDocObject::Activate() {
-    if (m_docWnd && !IsWindowVisible(m_docWnd))
-        ShowWindow(m_docWnd, SW_SHOW);
-    if (m_view)
-        return m_view->Show(TRUE);
-    if (!m_object)
-        return E_UNEXPECTED;
-    HRESULT hr = m_xOleDocumentSite.ActivateMe(nullptr);
-    if (SUCCEEDED(hr))
-        return UIActivate();
-    RECT client = DocClientRect();
-    hr = m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &m_xOleClientSite, 0, m_docWnd, &client);
-    if (hr == OLEOBJ_E_INVALIDVERB)
-        hr = m_object->DoVerb(OLEIVERB_SHOW, nullptr, &m_xOleClientSite, 0, m_docWnd, &client);
-    if (hr == RPC_E_CALL_REJECTED && Application() == OfficeApplication::Visio) {
-        for (DWORD delay : kVisioRetryDelaysMs) {
-            Sleep(delay);
-            hr = m_object->DoVerb(OLEIVERB_SHOW, nullptr, &m_xOleClientSite, 0, m_docWnd, &client);
-            if (hr != RPC_E_CALL_REJECTED)
-                break;
-        }
-    }
-    if (FAILED(hr))
-        return hr;
-    return UIActivate();
-}
-
-HRESULT COfficeDocObject::UIActivate() {
-    HRESULT hr;
-    if (m_view) {
-        hr = m_view->UIActivate(TRUE);
-    } else if (m_object) {
-        RECT client = DocClientRect();
-        hr = m_object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, &m_xOleClientSite, 0, m_docWnd, &client);
-        if (SUCCEEDED(hr))
-            hr = S_FALSE;
-    } else {
-        return E_UNEXPECTED;
-    }
-    if (SUCCEEDED(hr) && m_inPlaceWnd)
-        SetFocus(m_inPlaceWnd);
-    return hr;
-}
-
-HRESULT COfficeDocObject::ActivateView(IOleDocumentView* view) {
-    if (view) {
-        HRESULT hr = view->SetInPlaceSite(&m_xOleInPlaceSite);
-        if (FAILED(hr))
-            return hr;
-        view->AddRef();
-    } else {
-        if (!m_object)
-            return E_FAIL;
-        IOleDocument* document = nullptr;
-        if (FAILED(m_object->QueryInterface(IID_IOleDocument, reinterpret_cast<void**>(&document))) || !document)
-            return E_FAIL;
-        HRESULT hr = document->CreateView(&m_xOleInPlaceSite, m_viewState, 0, &view);
-        document->Release();
-        if (FAILED(hr))
-            return hr;
-        if (!view)
-            return E_FAIL;
-    }
-    if (m_viewState) {
-        LARGE_INTEGER start = {};
-        m_viewState->Seek(start, STREAM_SEEK_SET, nullptr);
-        view->ApplyViewState(m_viewState);
-    }
-    SafeRelease(m_viewCommandTarget);
-    SafeRelease(m_view);
-    m_view = view;
-    m_view->QueryInterface(IID_IOleCommandTarget, reinterpret_cast<void**>(&m_viewCommandTarget));
-    m_view->SetInPlaceSite(&m_xOleInPlaceSite);
-    HRESULT hr = m_view->UIActivate(TRUE);
-    if (FAILED(hr))
-        return hr;
-    RECT placement = m_placement;
-    m_view->SetRect(&placement);
-    m_view->Show(TRUE);
-    m_flags |= kViewActivated;
-    m_flags |= kPassRunning;
-    RunPostActivationPass();
-    m_flags &= ~kPassRunning;
-    return S_OK;
-}
-
-void COfficeDocObject::RunPostActivationPass() {
-    OLECMD command = {OLECMDID_HIDETOOLBARS, 0};
-    if (m_viewCommandTarget && SUCCEEDED(m_viewCommandTarget->QueryStatus(nullptr, 1, &command, nullptr))) {
-        if ((command.cmdf & (OLECMDF_SUPPORTED | OLECMDF_ENABLED)) && !(command.cmdf & OLECMDF_LATCHED))
-            m_viewCommandTarget->Exec(nullptr, OLECMDID_HIDETOOLBARS, OLECMDEXECOPT_PROMPTUSER, nullptr, nullptr);
-        if (m_inPlaceWnd)
-            BringWindowToTop(m_inPlaceWnd);
-        if (IsUIActive() && (m_flags & kViewActivated))
-            HideCommandBars();
-        return;
-    }
-    RECT rc = DocClientRect();
-    MapWindowPoints(m_docWnd, m_hostWnd, reinterpret_cast<POINT*>(&rc), 2);
-    SetPlacement(rc);
-}
-
-void COfficeDocObject::HideCommandBars() {
-    if (!m_inPlaceObject)
-        return;
-    IDispatch* document = nullptr;
-    if (FAILED(m_inPlaceObject->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&document))) || !document)
-        return;
-    const wchar_t* bars[3] = {L"Web", nullptr, nullptr};
-    if (Application() == OfficeApplication::Word) {
-        bars[1] = L"Reviewing";
-        bars[2] = L"Print Preview";
-    } else if (Application() == OfficeApplication::Excel) {
-        bars[1] = L"Standard";
-        bars[2] = L"Formatting";
-    }
-    for (const wchar_t* bar : bars) {
-        if (bar)
-            office::HideCommandBar(document, bar);  // failures are ignored
-    }
-    document->Release();
-}
-
-void COfficeDocObject::SetPlacement(const RECT& rect) {
-    RECT inner = {0, 0, std::max<LONG>(0, rect.right - rect.left), std::max<LONG>(0, rect.bottom - rect.top)};
-    if (m_docWnd) {
-        m_placement = rect;
-        SetWindowPos(m_docWnd, nullptr, rect.left, rect.top, inner.right, inner.bottom,
-                     SWP_NOACTIVATE | SWP_NOZORDER);
-        UpdateWindow(m_docWnd);
-    }
-    // The active object renegotiates its tools and then sets the view's
-    // rectangle itself. One that cannot (Wine's marshalling has no
-    // ResizeBorder) is placed like an inactive one.
-    if (IsUIActive() && m_activeObject &&
-        SUCCEEDED(m_activeObject->ResizeBorder(&inner, &m_xOleInPlaceFrame, TRUE)))
-        return;
-    RECT view = {inner.left + m_borders.left, inner.top + m_borders.top, inner.right - m_borders.right,
-                 inner.bottom - m_borders.bottom};
-    if (IsInPlaceActive() && m_view)
-        m_view->SetRect(&view);
-    else if (IsInPlaceActive() && m_inPlaceObject)
-        m_inPlaceObject->SetObjectRects(&view, &view);  // activated without a view
-}
-
 void COfficeDocObject::ReleaseView() {
     SafeRelease(m_viewCommandTarget);
     SafeRelease(m_view);
 }
 
 void COfficeDocObject::Deactivate() {
-    if (m_view) {
-        if (m_activeObject)
-            m_view->UIActivate(FALSE);
-        m_view->Show(FALSE);
-    }
-    if (m_inPlaceObject)
-        m_inPlaceObject->InPlaceDeactivate();
-    if (m_view) {
-        m_view->CloseView(0);
-        m_view->SetInPlaceSite(nullptr);
+    if (m_object && !ServerHung() && (m_view || m_inPlaceObject)) {
+        bool uiDeactivate = m_activeObject != nullptr;
+        Watch(office::BoundedCall(m_object, IID_IOleObject, DeactivateOnServer)
+                  .Pass(m_view, IID_IOleDocumentView)
+                  .Pass(m_inPlaceObject, IID_IOleInPlaceObject)
+                  .Input(uiDeactivate)
+                  .Run());
+        if (ServerHung())
+            return;
     }
     ReleaseView();
     SafeRelease(m_inPlaceObject);
@@ -294,21 +162,30 @@ void COfficeDocObject::Deactivate() {
 }
 
 void COfficeDocObject::Close() {
+    if (ServerHung()) {
+        AbandonServer();
+        return;
+    }
     Deactivate();
+    if (ServerHung()) {
+        AbandonServer();
+        return;
+    }
     ReleaseView();
     SafeRelease(m_activeObject);
     SafeRelease(m_inPlaceObject);
     if (m_object) {
         IOleObject* object = m_object;
         m_object = nullptr;
-        object->SetClientSite(nullptr);
-        HRESULT hr = office::CallBounded(object, IID_IOleObject, CloseWithoutSaving, nullptr);
+        Watch(office::BoundedCall(object, IID_IOleObject, CloseWithoutSaving).Run());
         // A server hung in closing is left alone: releasing it would block too.
-        if (hr != office::kServerTimeout) {
-            if (m_flags & kConnected)
-                CoDisconnectObject(object, 0);
-            object->Release();
+        if (ServerHung()) {
+            AbandonServer();
+            return;
         }
+        if (m_flags & kConnected)
+            CoDisconnectObject(object, 0);
+        object->Release();
     }
     if (m_flags & kConnected)
         CoDisconnectObject(static_cast<IUnknown*>(this), 0);
@@ -317,15 +194,46 @@ void COfficeDocObject::Close() {
     SafeRelease(m_docStorage);
 }
 
+void COfficeDocObject::AbandonServer() {
+    // Every pointer into the server is dropped without a call (each would
+    // block), and the server's calls back are cut off.
+    m_viewCommandTarget = nullptr;
+    m_view = nullptr;
+    m_activeObject = nullptr;
+    m_inPlaceObject = nullptr;
+    m_object = nullptr;
+    m_activeWnd = m_inPlaceWnd = nullptr;
+    if (m_flags & kConnected)
+        CoDisconnectObject(static_cast<IUnknown*>(this), 0);
+    m_flags &= ~(kConnected | kInPlaceActive | kUIActive | kViewActivated);
+    SafeRelease(m_viewState);
+    SafeRelease(m_docStorage);
+    // The server's window may still sit in ours, owned by a thread that
+    // answers no message; destroying ours would wait for that thread. Ours is
+    // set aside instead, out of the reader's windows, for the process's life.
+    if (m_docWnd) {
+        HWND set = m_docWnd;
+        m_docWnd = nullptr;
+        SetWindowLongPtrW(set, GWLP_USERDATA, 0);
+        ShowWindow(set, SW_HIDE);
+        SetParent(set, HWND_MESSAGE);
+    }
+}
+
 LRESULT CALLBACK COfficeDocObject::DocWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<COfficeDocObject*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_SETFOCUS:
-        if (self->m_activeWnd && IsWindow(self->m_activeWnd))
-            SetFocus(self->m_activeWnd);
-        return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+        // The document's keys, posted (never sent) to where the server takes them.
+        if (HWND server = self->m_activeWnd ? self->m_activeWnd : self->m_inPlaceWnd) {
+            PostMessageW(server, msg, wParam, lParam);
+            return 0;
+        }
+        break;
     case WM_PAINT:
         ValidateRect(hwnd, nullptr);  // the server paints its own window
         return 0;

@@ -3,7 +3,8 @@
 // once activated, its document view. The container interfaces the server calls
 // back are interface parts of this one object; each part forwards IUnknown to
 // it. The reference count only counts: COfficeFrame destroys the object
-// explicitly, after closing has cut every remote caller off. UI thread only.
+// explicitly, after closing has cut every remote caller off. Allocated from
+// the reader's private heap. UI thread only.
 #pragma once
 #include <windows.h>
 #include <docobj.h>
@@ -12,6 +13,7 @@
 
 #include "TvOfficeFrame/OfficeApplications.h"
 #include "TvOfficeFrame/OfficeDocSite.h"
+#include "winkit/PrivateHeap.h"
 
 class COfficeDocObject;
 
@@ -24,7 +26,7 @@ struct InterfacePart : public Interface {
     ULONG STDMETHODCALLTYPE Release() override;
 };
 
-class COfficeDocObject : public IUnknown {
+class COfficeDocObject : public IUnknown, public winkit::PrivateHeapObject {
 public:
     COfficeDocObject();
     virtual ~COfficeDocObject();
@@ -44,7 +46,7 @@ public:
     HRESULT UIActivate();
     void Deactivate();
     void Close();
-    void SetPlacement(const RECT& rect);
+    HRESULT SetPlacement(const RECT& rect);
 
     OfficeApplication Application() const { return ApplicationOfClass(m_clsid); }
     bool HasObject() const { return m_object != nullptr; }
@@ -57,6 +59,11 @@ public:
     IOleCommandTarget* ViewCommandTarget() const { return m_viewCommandTarget; }
     bool IsUIActive() const { return (m_flags & kUIActive) != 0; }
     bool IsInPlaceActive() const { return (m_flags & kInPlaceActive) != 0; }
+    // True once a call to the server outlived its limit: the server is then
+    // treated as gone and nothing more is asked of it.
+    bool ServerHung() const { return (m_flags & kServerHung) != 0; }
+    // Passes a server call's result on, noting a hung server.
+    HRESULT Watch(HRESULT hr);
 
     struct XOleClientSite : InterfacePart<IOleClientSite> {
         HRESULT STDMETHODCALLTYPE SaveObject() override;
@@ -123,14 +130,18 @@ private:
         kViewActivated = 4,
         kPassRunning = 8,
         kConnected = 16,
+        kServerHung = 32,
     };
 
     static LRESULT CALLBACK DocWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static HRESULT RegisterDocWindowClass();
     HRESULT ActivateView(IOleDocumentView* view);
-    void RunPostActivationPass();
-    void HideCommandBars();
+    HRESULT DoVerb(LONG verb);
+    HRESULT ActivateWithVerbs();
+    HRESULT RunPostActivationPass();
+    HRESULT HideCommandBars();
     void ReleaseView();
+    void AbandonServer();
     RECT DocClientRect() const;
 
     XOleClientSite m_xOleClientSite;

@@ -5,6 +5,8 @@
 #include <ole2.h>
 #include <servprov.h>
 
+#include "winkit/PrivateHeap.h"
+
 // {B0A27D76-3B6A-40DD-B8B9-0A19F847F8D4}
 extern const IID IID_IOfficeDocSite;
 
@@ -19,7 +21,7 @@ struct IOfficeDocSite : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SystemMenuKey(LPARAM key) = 0;
 };
 
-class COfficeDocSite : public IOfficeDocSite {
+class COfficeDocSite : public IOfficeDocSite, public winkit::PrivateHeapObject {
 public:
     explicit COfficeDocSite(HWND host) : m_host(host) {}
     virtual ~COfficeDocSite() = default;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "TvOfficeFrame/AccessViolationGuard.h"
+#include "TvOfficeFrame/BoundedCall.h"
 #include "TvOfficeFrame/OfficeDocObject.h"
 #include "TvOfficeFrame/OfficeDocSite.h"
 #include "TvOfficeFrame/OfficeStorage.h"
@@ -24,6 +25,20 @@ const KindClass kKindClasses[] = {
     {0x108, L"{74B78F3A-C8C8-11D1-BE11-00C04FB6FAF1}", nullptr},
     {0x110, L"{00021A14-0000-0000-C000-000000000046}", L"{00021A20-0000-0000-C000-000000000046}"},
 };
+
+// On the bounded call's worker: the command target of the view (or object)
+// and the status of one command, handed back as the call's value.
+HRESULT QueryCommandStatus(office::ServerCall& call) {
+    IOleCommandTarget* target = nullptr;
+    HRESULT hr = call.target->QueryInterface(IID_IOleCommandTarget, reinterpret_cast<void**>(&target));
+    if (FAILED(hr) || !target)
+        return FAILED(hr) ? hr : E_NOINTERFACE;
+    call.result = target;
+    OLECMD command = {call.Input<DWORD>(), 0};
+    hr = target->QueryStatus(nullptr, 1, &command, nullptr);
+    call.value = static_cast<LONG>(command.cmdf);
+    return hr;
+}
 
 const KindClass* FindKind(int kind) {
     for (const KindClass& entry : kKindClasses) {
@@ -66,7 +81,7 @@ HRESULT COfficeFrame::Open(const void* data, size_t size, int kind, int secondCo
 
 HRESULT COfficeFrame::OpenDocument(const void* data, size_t size, int kind, int secondCode) {
     SafeRelease(site);
-    site = new (std::nothrow) COfficeDocSite(hwnd);
+    site = new COfficeDocSite(hwnd);
     if (!site)
         return E_OUTOFMEMORY;
     bool package = office::IsZipPackage(data, size);
@@ -75,7 +90,7 @@ HRESULT COfficeFrame::OpenDocument(const void* data, size_t size, int kind, int 
     if (FAILED(hr))
         return E_INVALIDARG;
 
-    doc = new (std::nothrow) COfficeDocObject;
+    doc = new COfficeDocObject;
     if (!doc)
         return E_OUTOFMEMORY;
     hr = doc->Initialize(site);
@@ -113,14 +128,16 @@ HRESULT COfficeFrame::Close() {
     return S_OK;
 }
 
-void COfficeFrame::Resize() {
+HRESULT COfficeFrame::Resize() {
     if (!doc || !hwnd)
-        return;
+        return S_FALSE;
     RECT rc;
     GetClientRect(hwnd, &rc);
     InvalidateRect(hwnd, &rc, TRUE);
-    doc->SetPlacement(rc);
+    return doc->SetPlacement(rc);
 }
+
+bool COfficeFrame::ServerHung() const { return doc && doc->ServerHung(); }
 
 HWND COfficeFrame::DocumentWindow() const { return doc ? doc->DocumentWindow() : nullptr; }
 
@@ -178,33 +195,32 @@ HRESULT COfficeFrame::ExecPrintCommand(int kind) {
         return E_INVALIDARG;
     if (!doc)
         return E_ACCESSDENIED;
+    if (doc->ServerHung())
+        return office::kServerTimeout;
     // The view's command target; an object activated without a view may carry one itself.
-    IOleCommandTarget* target = doc->ViewCommandTarget();
-    if (target)
-        target->AddRef();
-    else if (doc->Object())
-        doc->Object()->QueryInterface(IID_IOleCommandTarget, reinterpret_cast<void**>(&target));
-    if (!target)
+    IUnknown* owner = doc->ViewCommandTarget() ? static_cast<IUnknown*>(doc->ViewCommandTarget()) : doc->Object();
+    if (!owner)
         return kCommandUnavailable;
-    OLECMD command = {kCommands[kind], 0};
-    HRESULT hr = target->QueryStatus(nullptr, 1, &command, nullptr);
-    if (FAILED(hr) || !(command.cmdf & OLECMDF_SUPPORTED) || !(command.cmdf & OLECMDF_ENABLED)) {
-        target->Release();
+    LONG status = 0;
+    IOleCommandTarget* target = nullptr;
+    HRESULT hr = doc->Watch(office::BoundedCall(owner, IID_IUnknown, QueryCommandStatus)
+                                .Input(kCommands[kind])
+                                .Returning(IID_IOleCommandTarget, reinterpret_cast<void**>(&target))
+                                .ReturningValue(&status)
+                                .Run());
+    if (doc->ServerHung())
+        return hr;
+    if (FAILED(hr) || !target || !(status & OLECMDF_SUPPORTED) || !(status & OLECMDF_ENABLED)) {
+        if (target)
+            target->Release();
         return kCommandUnavailable;
     }
-    hr = target->Exec(nullptr, command.cmdID, OLECMDEXECOPT_PROMPTUSER, nullptr, nullptr);
+    // Not bounded: the server's dialog waits for the user as long as the user likes.
+    hr = target->Exec(nullptr, kCommands[kind], OLECMDEXECOPT_PROMPTUSER, nullptr, nullptr);
     if (hr == E_INVALIDARG && kind == 0 && doc->Application() == OfficeApplication::PowerPoint)
-        hr = target->Exec(nullptr, command.cmdID, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
+        hr = target->Exec(nullptr, kCommands[kind], OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
     target->Release();
     if (hr == OLECMDERR_E_CANCELED)
         return S_FALSE;
     return hr;
-}
-
-IDispatch* COfficeFrame::AutomationObject() const {
-    IDispatch* object = nullptr;
-    if (doc && doc->InPlaceObject() &&
-        FAILED(doc->InPlaceObject()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&object))))
-        object = nullptr;
-    return object;
 }

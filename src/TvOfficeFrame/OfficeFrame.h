@@ -7,10 +7,16 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include "winkit/PrivateHeap.h"
+
 class COfficeDocObject;
 class COfficeDocSite;
+namespace office {
+struct ServerCall;
+}
 
-class COfficeFrame {
+// Allocated from the reader's private heap: `new` yields null when it is full.
+class COfficeFrame : public winkit::PrivateHeapObject {
 public:
     // The host's own results: no active document; a command the view does not offer now.
     static constexpr HRESULT kNoActiveDocument = static_cast<HRESULT>(0x80041107);
@@ -34,7 +40,11 @@ public:
     virtual HRESULT ScrollPage(bool previous);
 
     // Fits the document into the host window's client area.
-    void Resize();
+    HRESULT Resize();
+
+    // True once the server stopped answering (a call outlived its limit):
+    // the document can only be closed.
+    bool ServerHung() const;
 
     // The class of the package format of the kind's application (Office Open
     // XML); E_INVALIDARG for kinds without one.
@@ -50,7 +60,8 @@ public:
 
 private:
     HRESULT OpenDocument(const void* data, size_t size, int kind, int secondCode);
-    IDispatch* AutomationObject() const;
+    // Runs one view command's calls on the document's in-place object.
+    HRESULT RunCommand(HRESULT (*call)(office::ServerCall&), int value, LONG* result);
 
     COfficeDocObject* doc = nullptr;
     COfficeDocSite* site = nullptr;

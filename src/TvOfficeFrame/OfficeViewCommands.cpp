@@ -1,12 +1,17 @@
 // Zoom and paging of a hosted document: each application exposes them
 // differently, so they become late-bound automation calls per application,
-// or keys posted to the document where no automation path is used.
+// or keys posted to the document where no automation path is used. Each
+// command's calls run as one bounded call (BoundedCall.h) on the document's
+// in-place object.
+#include "TvOfficeFrame/BoundedCall.h"
 #include "TvOfficeFrame/OfficeAutomation.h"
 #include "TvOfficeFrame/OfficeDocObject.h"
 #include "TvOfficeFrame/OfficeFrame.h"
 
+using office::BoundedCall;
 using office::GetObjectPath;
 using office::InvokeByName;
+using office::ServerCall;
 using office::Step;
 using office::VariantBool;
 using office::VariantI4;
@@ -58,84 +63,72 @@ HRESULT VisioWindow(IDispatch* document, IDispatch** window) {
     return GetObjectPath(document, {Step(L"Application"), Step(L"ActiveWindow")}, window);
 }
 
-void PostKey(HWND window, UINT key) {
-    PostMessageW(window, WM_KEYDOWN, key, 1);
-    PostMessageW(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+struct CommandInput {
+    OfficeApplication application;
+    int value;  // the zoom, or 1 for the previous page
+};
+
+// The calls below run on the bounded call's worker; the target is the
+// document's in-place object, whose IDispatch is the automation object.
+
+HRESULT AutomationObjectOf(ServerCall& call, DispatchRef& document) {
+    HRESULT hr = call.target->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(document.Out()));
+    return SUCCEEDED(hr) && !document.Get() ? E_NOINTERFACE : hr;
 }
 
-}  // namespace
-
-HRESULT COfficeFrame::SetZoom(int value) {
-    if (!doc)
-        return E_ACCESSDENIED;
-    DispatchRef document(AutomationObject());
-    if (!document.Get())
-        return S_FALSE;
-    value = ClampZoom(value);
+HRESULT SetZoomOnServer(ServerCall& call) {
+    DispatchRef document;
+    HRESULT hr = AutomationObjectOf(call, document);
+    if (FAILED(hr))
+        return S_FALSE;  // no automation object: nothing to do
+    const CommandInput& in = call.Input<CommandInput>();
+    bool fit = in.value == kFitPage || in.value == kFitWidth;
     DispatchRef target;
-    HRESULT hr = S_FALSE;
-    switch (doc->Application()) {
+    switch (in.application) {
     case OfficeApplication::Word:
         hr = WordZoomObject(document.Get(), target.Out());
-        if (SUCCEEDED(hr)) {
-            if (value == kFitPage || value == kFitWidth)
-                hr = InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"PageFit",
-                                  {VariantI4(value == kFitPage ? 1 : 2)});
-            else
-                hr = InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"Percentage", {VariantI4(value)});
-        }
-        break;
+        if (FAILED(hr))
+            return hr;
+        if (fit)
+            return InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"PageFit",
+                                {VariantI4(in.value == kFitPage ? 1 : 2)});
+        return InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"Percentage", {VariantI4(in.value)});
     case OfficeApplication::Excel:
         hr = ExcelWindow(document.Get(), target.Out());
-        if (SUCCEEDED(hr)) {
-            if (value == kFitPage || value == kFitWidth)
-                hr = InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"Zoom", {VariantBool(true)});
-            else
-                hr = InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"Zoom", {VariantI4(value)});
-        }
-        break;
+        if (FAILED(hr))
+            return hr;
+        if (fit)
+            return InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"Zoom", {VariantBool(true)});
+        return InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"Zoom", {VariantI4(in.value)});
     case OfficeApplication::Visio:
         hr = VisioWindow(document.Get(), target.Out());
-        if (SUCCEEDED(hr)) {
-            if (value == kFitPage || value == kFitWidth)
-                hr = InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"ViewFit",
-                                  {VariantI4(value == kFitPage ? 1 : 2)});
-            else
-                hr = InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"Zoom", {VariantR8(value / 100.0)});
-        }
-        break;
+        if (FAILED(hr))
+            return hr;
+        if (fit)
+            return InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"ViewFit",
+                                {VariantI4(in.value == kFitPage ? 1 : 2)});
+        return InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"Zoom", {VariantR8(in.value / 100.0)});
     default:
-        break;
+        return S_FALSE;
     }
-    return hr;
 }
 
-HRESULT COfficeFrame::GetZoom(int* percentage) {
-    if (!percentage)
-        return E_POINTER;
-    if (!doc)
-        return E_ACCESSDENIED;
-    DispatchRef document(AutomationObject());
-    if (!document.Get())
+// The percentage comes back as the call's value.
+HRESULT GetZoomOnServer(ServerCall& call) {
+    DispatchRef document;
+    if (FAILED(AutomationObjectOf(call, document)))
         return S_FALSE;
+    OfficeApplication application = call.Input<CommandInput>().application;
     DispatchRef target;
-    const wchar_t* member = nullptr;
-    HRESULT hr = S_FALSE;
-    switch (doc->Application()) {
-    case OfficeApplication::Word:
+    HRESULT hr;
+    const wchar_t* member = L"Zoom";
+    if (application == OfficeApplication::Word) {
         hr = WordZoomObject(document.Get(), target.Out());
         member = L"Percentage";
-        break;
-    case OfficeApplication::Excel:
+    } else if (application == OfficeApplication::Excel) {
         hr = ExcelWindow(document.Get(), target.Out());
-        member = L"Zoom";
-        break;
-    case OfficeApplication::Visio:
+    } else {
         hr = VisioWindow(document.Get(), target.Out());
-        member = L"Zoom";
-        break;
-    default:
-        return S_FALSE;  // no row: the value stays as it is
     }
     if (FAILED(hr))
         return hr;
@@ -145,19 +138,81 @@ HRESULT COfficeFrame::GetZoom(int* percentage) {
         return hr;
     VARIANT number;
     VariantInit(&number);
-    if (doc->Application() == OfficeApplication::Word) {
+    if (application == OfficeApplication::Word) {
         hr = VariantChangeType(&number, &value, 0, VT_I4);
         if (SUCCEEDED(hr))
-            *percentage = number.lVal;
+            call.value = number.lVal;
     } else {
         hr = VariantChangeType(&number, &value, 0, VT_R8);
-        if (SUCCEEDED(hr)) {
-            double scaled = doc->Application() == OfficeApplication::Visio ? number.dblVal * 100.0 : number.dblVal;
-            *percentage = static_cast<int>(scaled);
-        }
+        if (SUCCEEDED(hr))
+            call.value = static_cast<LONG>(application == OfficeApplication::Visio ? number.dblVal * 100.0
+                                                                                  : number.dblVal);
     }
     VariantClear(&number);
     VariantClear(&value);
+    return hr;
+}
+
+HRESULT ScrollPageOnServer(ServerCall& call) {
+    DispatchRef document;
+    if (FAILED(AutomationObjectOf(call, document)))
+        return S_FALSE;
+    const CommandInput& in = call.Input<CommandInput>();
+    bool previous = in.value != 0;
+    DispatchRef target;
+    if (in.application == OfficeApplication::Word) {
+        HRESULT hr = GetObjectPath(document.Get(), {Step(L"ActiveWindow"), Step(L"ActivePane")}, target.Out());
+        if (FAILED(hr))
+            return hr;
+        return InvokeByName(target.Get(), DISPATCH_METHOD, nullptr, L"PageScroll",
+                            {VariantI4(previous ? 0 : 1), VariantI4(previous ? 1 : 0)});
+    }
+    HRESULT hr = GetObjectPath(document.Get(), {Step(L"SlideShowWindow"), Step(L"View")}, target.Out());
+    if (FAILED(hr))
+        return hr;
+    return InvokeByName(target.Get(), DISPATCH_METHOD, nullptr, previous ? L"Previous" : L"Next");
+}
+
+void PostKey(HWND window, UINT key) {
+    PostMessageW(window, WM_KEYDOWN, key, 1);
+    PostMessageW(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+}
+
+}  // namespace
+
+HRESULT COfficeFrame::RunCommand(office::ServerCallFunction call, int value, LONG* result) {
+    if (!doc)
+        return E_ACCESSDENIED;
+    if (doc->ServerHung())
+        return office::kServerTimeout;
+    if (!doc->InPlaceObject())
+        return S_FALSE;  // nothing is active to command
+    CommandInput input = {doc->Application(), value};
+    return doc->Watch(
+        BoundedCall(doc->InPlaceObject(), IID_IOleInPlaceObject, call).Input(input).ReturningValue(result).Run());
+}
+
+HRESULT COfficeFrame::SetZoom(int value) {
+    if (!doc)
+        return E_ACCESSDENIED;
+    OfficeApplication application = doc->Application();
+    if (application == OfficeApplication::PowerPoint || application == OfficeApplication::Other)
+        return S_FALSE;
+    return RunCommand(SetZoomOnServer, ClampZoom(value), nullptr);
+}
+
+HRESULT COfficeFrame::GetZoom(int* percentage) {
+    if (!percentage)
+        return E_POINTER;
+    if (!doc)
+        return E_ACCESSDENIED;
+    OfficeApplication application = doc->Application();
+    if (application == OfficeApplication::PowerPoint || application == OfficeApplication::Other)
+        return S_FALSE;  // no row: the value stays as it is
+    LONG value = *percentage;
+    HRESULT hr = RunCommand(GetZoomOnServer, 0, &value);
+    if (hr == S_OK)
+        *percentage = static_cast<int>(value);
     return hr;
 }
 
@@ -166,24 +221,11 @@ HRESULT COfficeFrame::ScrollPage(bool previous) {
         return E_ACCESSDENIED;
     switch (doc->Application()) {
     case OfficeApplication::Word:
-    case OfficeApplication::PowerPoint: {
-        DispatchRef document(AutomationObject());
-        if (!document.Get())
-            return S_FALSE;
-        DispatchRef target;
-        if (doc->Application() == OfficeApplication::Word) {
-            HRESULT hr = GetObjectPath(document.Get(), {Step(L"ActiveWindow"), Step(L"ActivePane")}, target.Out());
-            if (FAILED(hr))
-                return hr;
-            return InvokeByName(target.Get(), DISPATCH_METHOD, nullptr, L"PageScroll",
-                                {VariantI4(previous ? 0 : 1), VariantI4(previous ? 1 : 0)});
-        }
-        HRESULT hr = GetObjectPath(document.Get(), {Step(L"SlideShowWindow"), Step(L"View")}, target.Out());
-        if (FAILED(hr))
-            return hr;
-        return InvokeByName(target.Get(), DISPATCH_METHOD, nullptr, previous ? L"Previous" : L"Next");
-    }
+    case OfficeApplication::PowerPoint:
+        return RunCommand(ScrollPageOnServer, previous ? 1 : 0, nullptr);
     default: {
+        if (doc->ServerHung())
+            return office::kServerTimeout;
         // The keys go where the document takes its keyboard input: the
         // server's active window, else its in-place window, else ours.
         HWND target = doc->ActiveWindow();

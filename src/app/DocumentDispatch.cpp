@@ -48,20 +48,41 @@ bool CMainFrame::DispatchImage() {
 bool CMainFrame::DispatchOffice() {
     // The background view stays the client window and hosts the document.
     ShowWindow(m_backView.Hwnd(), SW_SHOW);
-    m_officeFrame = new (std::nothrow) COfficeFrame;
+    m_officeFrame = new COfficeFrame;
     if (!m_officeFrame)
         return false;
     m_officeFrame->hwnd = m_backView.Hwnd();
     HRESULT hr = m_officeFrame->Open(m_document->bytes.get(), m_document->size, m_docKind,
                                      m_document->textFormat);
+    if (SUCCEEDED(hr) && m_officeFrame->Resize() == office::kServerTimeout)
+        hr = office::kServerTimeout;
     if (FAILED(hr)) {
-        ShowError(L"请确认您已经正确安装 Microsoft Office " + std::wstring(app::OfficeApplicationName(m_docKind)) +
-                  L" 软件！");
+        ShowError(OfficeInstallationMessage());
         return false;
     }
     m_backView.SetOfficeFrame(m_officeFrame);
-    m_officeFrame->Resize();
     return true;
+}
+
+std::wstring CMainFrame::OfficeInstallationMessage() const {
+    return L"请确认您已经正确安装 Microsoft Office " + std::wstring(app::OfficeApplicationName(m_docKind)) + L" 软件！";
+}
+
+void CMainFrame::CallOffice(const std::function<void(COfficeFrame&)>& command) {
+    if (!m_officeFrame)
+        return;
+    m_callingOffice = true;
+    command(*m_officeFrame);
+    m_callingOffice = false;
+    CloseIfOfficeServerHung();
+    RunClosesHeldDuringOpen();
+}
+
+void CMainFrame::CloseIfOfficeServerHung() {
+    if (!m_officeFrame || !m_officeFrame->ServerHung())
+        return;
+    ShowError(OfficeInstallationMessage());
+    CloseCurrentDocument();
 }
 
 bool CMainFrame::DispatchPaged() {

@@ -105,7 +105,7 @@ void CMainFrame::OnDestroy() {
 
 void CMainFrame::OnTimer(UINT_PTR id) {
     if (id == kOpenTimer) {
-        if (m_opening)
+        if (Busy())
             return;  // fires again once the running open is over
         KillTimer(Hwnd(), kOpenTimer);
         m_docPath = app::TrimWhitespace(m_docPath);
@@ -146,12 +146,17 @@ bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         result = 0;
         return true;
     case WM_CLOSE:
-        if (m_opening) {  // the close box or Alt+F4 while a document opens
+        if (Busy()) {  // the close box or Alt+F4 while a document opens
             m_closeWindowAfterOpen = true;
             result = 0;
             return true;
         }
         break;
+    case CBackView::kOfficeServerHung:
+        if (!Busy())  // else the running open or command sees it itself
+            CloseIfOfficeServerHung();
+        result = 0;
+        return true;
     case WM_DESTROY:
         OnDestroy();
         break;  // the frame layer posts the quit message

@@ -1,6 +1,7 @@
 // The reader's only top-level window: command bar and toolbars in a rebar, one
 // view below them, command routing by document kind, full screen, help.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "app/BackView.h"
@@ -120,8 +121,10 @@ private:
     // Opening: information, the bytes on a worker thread, the view for the kind.
     bool LoadAndDispatch();
     void RunClosesHeldDuringOpen();
-    // Commands that arrive while a document opens: held or refused.
+    // Commands that arrive while a document opens, or while the Office server
+    // is called: held or refused.
     bool HoldCommandDuringOpen(UINT id);
+    bool Busy() const { return m_opening || m_callingOffice; }
     bool PrepareBytes();
     static DWORD WINAPI PrepareWorker(void* frame);
     void ShowLoadingPanel();
@@ -142,6 +145,12 @@ private:
     void OnTextCommand(UINT id);
     void OnPageCommand(UINT id);
     void OnOfficeZoom(UINT id);
+    // Runs a command of the hosted Office document (see m_callingOffice); a
+    // server that stopped answering ends with the installation message and
+    // the document closed.
+    void CallOffice(const std::function<void(COfficeFrame&)>& command);
+    void CloseIfOfficeServerHung();
+    std::wstring OfficeInstallationMessage() const;
     void OnViewerCommand(UINT id);
     bool HasViewerModel() const;
     void OnPageSetup();
@@ -219,6 +228,8 @@ private:
     app::DocumentProvider* m_provider = &app::FileDocuments();
     bool m_prepared = false;
     bool m_opening = false;
+    // COM pumps messages while the Office server works on a command.
+    bool m_callingOffice = false;
     bool m_closeDocumentAfterOpen = false;
     bool m_closeWindowAfterOpen = false;
     HACCEL m_accel = nullptr;

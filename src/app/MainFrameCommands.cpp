@@ -14,7 +14,7 @@
 #include "winkit/Bars.h"
 
 bool CMainFrame::HoldCommandDuringOpen(UINT id) {
-    if (!m_opening)
+    if (!Busy())
         return false;
     // A close takes effect once the open is over; exit posts WM_CLOSE, which
     // is held the same way. Everything else would act on a half-open document.
@@ -118,7 +118,7 @@ void CMainFrame::OnPrintCommand() {
     if (m_docKind == app::KindText || m_docKind == app::KindImage)
         PrintTextOrImage();
     else if (m_officeFrame)
-        m_officeFrame->ExecPrintCommand(0);
+        CallOffice([](COfficeFrame& office) { office.ExecPrintCommand(0); });
 }
 
 void CMainFrame::OnPreviewCommand() {
@@ -134,40 +134,42 @@ void CMainFrame::OnPageSetup() {
     if (m_docKind == app::KindText || m_docKind == app::KindImage)
         PageSetup();
     else if (m_officeFrame)
-        m_officeFrame->ExecPrintCommand(1);
+        CallOffice([](COfficeFrame& office) { office.ExecPrintCommand(1); });
 }
 
 bool CMainFrame::HasViewerModel() const { return m_viewer && gWindow && gWindow->dm; }
 
 void CMainFrame::OnOfficeZoom(UINT id) {
-    // Steps from the document's own zoom by the single-precision 1.2.
-    constexpr double kStep = 1.2000000476837158;
-    int zoom = 0;
-    switch (id) {
-    case ID_ZOOM_IN:
-    case ID_TB_ZOOM_IN:
-        if (FAILED(m_officeFrame->GetZoom(&zoom)))
-            zoom = 0;
-        m_officeFrame->SetZoom(static_cast<int>(zoom * kStep));
-        break;
-    case ID_ZOOM_OUT:
-    case ID_TB_ZOOM_OUT:
-        if (FAILED(m_officeFrame->GetZoom(&zoom)))
-            zoom = 0;
-        m_officeFrame->SetZoom(static_cast<int>(zoom / kStep));
-        break;
-    case ID_ACTUAL_SIZE:
-    case ID_TB_ACTUAL_SIZE:
-        m_officeFrame->SetZoom(100);
-        break;
-    case ID_FIT_PAGE:
-    case ID_TB_FIT_PAGE:
-        m_officeFrame->SetZoom(-2);
-        break;
-    default:
-        m_officeFrame->SetZoom(-1);
-        break;
-    }
+    CallOffice([id](COfficeFrame& office) {
+        // Steps from the document's own zoom by the single-precision 1.2.
+        constexpr double kStep = 1.2000000476837158;
+        int zoom = 0;
+        switch (id) {
+        case ID_ZOOM_IN:
+        case ID_TB_ZOOM_IN:
+            if (FAILED(office.GetZoom(&zoom)))
+                zoom = 0;
+            office.SetZoom(static_cast<int>(zoom * kStep));
+            break;
+        case ID_ZOOM_OUT:
+        case ID_TB_ZOOM_OUT:
+            if (FAILED(office.GetZoom(&zoom)))
+                zoom = 0;
+            office.SetZoom(static_cast<int>(zoom / kStep));
+            break;
+        case ID_ACTUAL_SIZE:
+        case ID_TB_ACTUAL_SIZE:
+            office.SetZoom(100);
+            break;
+        case ID_FIT_PAGE:
+        case ID_TB_FIT_PAGE:
+            office.SetZoom(-2);
+            break;
+        default:
+            office.SetZoom(-1);
+            break;
+        }
+    });
 }
 
 void CMainFrame::OnZoom(UINT id) {
@@ -254,7 +256,7 @@ void CMainFrame::OnTextCommand(UINT id) {
 void CMainFrame::OnPageCommand(UINT id) {
     bool next = id == ID_NEXT_PAGE || id == ID_PV_NEXT_PAGE || id == ID_TB_NEXT_PAGE;
     if (app::IsOfficeKind(m_docKind) && m_officeFrame) {
-        m_officeFrame->ScrollPage(!next);
+        CallOffice([next](COfficeFrame& office) { office.ScrollPage(!next); });
         return;
     }
     if (app::IsPagedKind(m_docKind) && HasViewerModel()) {

@@ -1,12 +1,25 @@
 #include "office/OfficeFixtures.h"
 
+#include <gtest/gtest.h>
 #include <objbase.h>
 
 #include <cstring>
 
 #include "officeserver/FakeServerProtocol.h"
+#include "winkit/PrivateHeap.h"
 
 namespace officetest {
+
+namespace {
+
+// The host's objects live on the reader's private heap, as in the reader.
+class PrivateHeapEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_TRUE(winkit::CreatePrivateHeap()); }
+};
+::testing::Environment* const kHeap = ::testing::AddGlobalTestEnvironment(new PrivateHeapEnvironment);
+
+}  // namespace
 
 const KindCase kKindCases[5] = {
     {0x101, L"Word", L"{00020906-0000-0000-C000-000000000046}"},

@@ -147,6 +147,24 @@ TEST(OfficeHost, ObjectWithoutDocumentViewIsActivatedThroughItsVerb) {
     EXPECT_TRUE(server.WaitForExit());
 }
 
+TEST(OfficeHost, FocusStaysOursAndKeysReachTheServer) {
+    // A window of the server's thread never holds this thread's focus: every
+    // later change of focus would wait for that thread.
+    FakeServer server;
+    HostWindow host(400, 300);
+    COfficeFrame frame;
+    frame.hwnd = host.Hwnd();
+    std::string bytes = CompoundDocument(kKindCases[1].clsid, L"Keys");
+    ASSERT_EQ(S_OK, frame.Open(bytes.data(), bytes.size(), kKindCases[1].kind, 0)) << Join(server.Lines());
+    EXPECT_EQ(frame.DocumentWindow(), GetFocus());
+    SendMessageW(frame.DocumentWindow(), WM_KEYDOWN, VK_DOWN, 1);
+    SendMessageW(frame.DocumentWindow(), WM_KEYUP, VK_DOWN, static_cast<LPARAM>(0xC0000001));
+    EXPECT_TRUE(server.WaitForLine("key down VK_DOWN 00000001")) << Join(server.Lines());
+    EXPECT_TRUE(server.WaitForLine("key up VK_DOWN c0000001"));
+    frame.Close();
+    EXPECT_TRUE(server.WaitForExit());
+}
+
 TEST(OfficeHost, ServerThatFailsHangsOrCrashesNeverHoldsTheHost) {
     // A hung server is given up after this long.
     office::SetServerCallLimit(3000);
@@ -173,6 +191,91 @@ TEST(OfficeHost, ServerThatFailsHangsOrCrashesNeverHoldsTheHost) {
         }
     }
     office::SetServerCallLimit(60000);
+}
+
+TEST(OfficeHost, ServerThatHangsWhileActivatingOrOnACommandIsGivenUp) {
+    office::SetServerCallLimit(3000);
+    // Through the document view, then through the verbs: the server's window
+    // exists in ours when it stops answering.
+    for (const wchar_t* options : {L"hang-activate", L"hang-activate,no-docobj"}) {
+        SCOPED_TRACE(Narrow(options));
+        FakeServer server(options);
+        HostWindow host(400, 300);
+        COfficeFrame frame;
+        frame.hwnd = host.Hwnd();
+        std::string bytes = CompoundDocument(kKindCases[0].clsid, L"Hangs");
+        EXPECT_EQ(office::kServerTimeout, frame.Open(bytes.data(), bytes.size(), kKindCases[0].kind, 0))
+            << Join(server.Lines());
+        EXPECT_TRUE(server.HasLine("uiactivate hanging")) << Join(server.Lines());
+        EXPECT_TRUE(server.HasLineStartingWith("window ")) << "the server's window was made";
+        EXPECT_TRUE(frame.ServerHung());
+        EXPECT_EQ(S_OK, frame.Close());
+        EXPECT_FALSE(frame.HasDocument());
+        EXPECT_EQ(nullptr, GetWindow(host.Hwnd(), GW_CHILD)) << "nothing is left in the host window";
+    }
+
+    // A view command: the first call that hangs is the last one made.
+    FakeServer server(L"hang-invoke");
+    HostWindow host(400, 300);
+    COfficeFrame frame;
+    frame.hwnd = host.Hwnd();
+    std::string bytes = CompoundDocument(kKindCases[0].clsid, L"Hangs later");
+    ASSERT_EQ(S_OK, frame.Open(bytes.data(), bytes.size(), kKindCases[0].kind, 0)) << Join(server.Lines());
+    EXPECT_EQ(office::kServerTimeout, frame.SetZoom(150));
+    EXPECT_TRUE(frame.ServerHung());
+    int zoom = 42;
+    EXPECT_EQ(office::kServerTimeout, frame.GetZoom(&zoom));
+    EXPECT_EQ(42, zoom);
+    EXPECT_EQ(office::kServerTimeout, frame.ScrollPage(false));
+    EXPECT_EQ(office::kServerTimeout, frame.ExecPrintCommand(0));
+    EXPECT_EQ(office::kServerTimeout, frame.Resize());
+    size_t hung = 0;
+    for (const std::string& line : server.Lines())
+        hung += line.find("hanging") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(1u, hung) << "nothing more is asked of a hung server\n" << Join(server.Lines());
+    EXPECT_EQ(S_OK, frame.Close());
+    EXPECT_EQ(nullptr, GetWindow(host.Hwnd(), GW_CHILD));
+    office::SetServerCallLimit(60000);
+}
+
+TEST(OfficeHost, RejectedActivationIsRetriedForVisioOnly) {
+    const struct {
+        int kind;
+        int rejections;  // calls of DoVerb the server turns away
+        bool opens;
+        size_t attempts;  // calls of DoVerb made until activation succeeds or stops
+    } cases[] = {
+        {0x110, 3, true, 4},   // in place (rejected), shown after 200, 400 (rejected), 600 ms
+        {0x110, 9, false, 5},  // the first call and four retries, then the rejection is the result
+        {0x101, 1, false, 1},  // other applications are not retried
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rejections);
+        FakeServer server(L"no-docobj,reject=" + std::to_wstring(c.rejections));
+        HostWindow host(400, 300);
+        COfficeFrame frame;
+        frame.hwnd = host.Hwnd();
+        const KindCase& kind = c.kind == 0x110 ? kKindCases[4] : kKindCases[0];
+        std::string bytes = CompoundDocument(kind.clsid, L"Busy");
+        HRESULT hr = frame.Open(bytes.data(), bytes.size(), kind.kind, 0);
+        std::vector<std::string> verbs;  // what the server saw, before UI activation
+        for (const std::string& line : server.Lines()) {
+            if (line == "doverb rejected" || line.rfind("doverb -1 ", 0) == 0 || line.rfind("doverb -5 ", 0) == 0)
+                verbs.push_back(line.substr(0, 10));
+        }
+        if (c.opens) {
+            EXPECT_TRUE(SUCCEEDED(hr)) << std::hex << hr << "\n" << Join(server.Lines());
+            std::vector<std::string> expected(c.attempts - 1, "doverb rej");
+            expected.push_back("doverb -1 ");  // shown, not activated in place
+            EXPECT_EQ(expected, verbs) << Join(server.Lines());
+            EXPECT_TRUE(frame.ServerWindow() != nullptr);
+        } else {
+            EXPECT_EQ(RPC_E_CALL_REJECTED, hr) << Join(server.Lines());
+            EXPECT_EQ(std::vector<std::string>(c.attempts, "doverb rej"), verbs) << Join(server.Lines());
+        }
+        frame.Close();
+        EXPECT_TRUE(server.WaitForExit());
+    }
 }
 
 // Not a test: writes a Word document for the fake server to the file named by

@@ -162,6 +162,8 @@ TEST_F(OfficeInFrameTest, BadInputEndsWithTheInstallationMessage) {
          L"crash-load", L"请确认您已经正确安装 Microsoft Office Visio 软件！"},
         {"hang while loading", 0x108, CompoundDocument(L"{74B78F3A-C8C8-11D1-BE11-00C04FB6FAF1}", L"x"),
          L"hang-load", L"请确认您已经正确安装 Microsoft Office Project 软件！"},
+        {"hang while activating", 0x101, CompoundDocument(L"{00020906-0000-0000-C000-000000000046}", L"x"),
+         L"hang-activate", L"请确认您已经正确安装 Microsoft Office Word 软件！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,6 +177,24 @@ TEST_F(OfficeInFrameTest, BadInputEndsWithTheInstallationMessage) {
         if (c.options == L"refuse") {
             EXPECT_TRUE(server.WaitForExit()) << "a refusing server is released all the same";
         }
+    }
+    office::SetServerCallLimit(60000);
+}
+
+TEST_F(OfficeInFrameTest, ServerThatHangsOnAViewCommandIsClosed) {
+    office::SetServerCallLimit(3000);
+    for (UINT command : {ID_ZOOM_IN, ID_NEXT_PAGE}) {
+        SCOPED_TRACE(command);
+        FakeServer server(L"hang-invoke");
+        Open(0x101, CompoundDocument(L"{00020906-0000-0000-C000-000000000046}", L"Zoom"));
+        ASSERT_NE(frame_->OfficeFrame(), nullptr);
+        testsupport::DialogWatcher watcher;
+        Command(command);
+        EXPECT_TRUE(server.HasLineStartingWith("invoke ActiveWindow hanging")) << Join(server.Lines());
+        ASSERT_EQ(watcher.SeenDialogs().size(), 1u);
+        EXPECT_EQ(watcher.SeenDialogs()[0].caption, L"错误");
+        EXPECT_EQ(watcher.SeenDialogs()[0].text, L"请确认您已经正确安装 Microsoft Office Word 软件！");
+        ExpectNoDocument();
     }
     office::SetServerCallLimit(60000);
 }

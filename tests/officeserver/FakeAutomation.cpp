@@ -162,6 +162,10 @@ HRESULT AutomationModel::Invoke(const std::wstring& path, const std::wstring& na
     for (const VARIANT& arg : args)
         argText += (argText.empty() ? L"" : L",") + FormatVariant(arg);
 
+    // The command bars are hidden while the document activates; the rest is
+    // what the view commands call.
+    if (HasOption(L"hang-invoke") && member.compare(0, 11, L"CommandBars") != 0)
+        HangHere(L"invoke " + member);
     if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
         bool named = params && params->cNamedArgs == 1 && params->rgdispidNamedArgs &&
                      params->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT;

@@ -32,10 +32,6 @@ std::string ReadStream(IStorage* storage, const wchar_t* name, bool* found) {
 }
 
 void Die() { TerminateProcess(GetCurrentProcess(), 3); }
-void Hang() {
-    for (;;)
-        Sleep(INFINITE);
-}
 
 }  // namespace
 
@@ -107,10 +103,8 @@ HRESULT FakeDocument::Load(IStorage* storage) {
         LogLine(L"load crashing");
         Die();
     }
-    if (HasOption(L"hang-load")) {
-        LogLine(L"load hanging");
-        Hang();
-    }
+    if (HasOption(L"hang-load"))
+        HangHere(L"load");
     STATSTG stat = {};
     CLSID stored = CLSID_NULL;
     if (SUCCEEDED(storage->Stat(&stat, STATFLAG_NONAME)))
@@ -167,7 +161,7 @@ HRESULT FakeDocument::Close(DWORD saveOption) {
     if (HasOption(L"crash-close"))
         Die();
     if (HasOption(L"hang-close"))
-        Hang();
+        HangHere(L"close");
     DeactivateInPlace();
     SetInPlaceSite(nullptr);
     if (clientSite_) {
@@ -448,6 +442,8 @@ HRESULT FakeDocument::ActivateUI() {
         return hr;
     if (uiActive_)
         return S_OK;
+    if (HasOption(L"hang-activate"))
+        HangHere(L"uiactivate");
     uiActive_ = true;
     inPlaceSite_->OnUIActivate();
     if (frame_)

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <cwchar>
 #include <vector>
 
 #include "officeserver/FakeServerProtocol.h"
@@ -39,9 +41,30 @@ void LogLine(const std::wstring& line) {
     CloseHandle(file);
 }
 
-bool HasOption(const wchar_t* option) {
+namespace {
+
+const std::wstring& Options() {
     static const std::wstring options = L"," + Variable(kOptionsVariable) + L",";
-    return options.find(L"," + std::wstring(option) + L",") != std::wstring::npos;
+    return options;
+}
+
+}  // namespace
+
+bool HasOption(const wchar_t* option) {
+    return Options().find(L"," + std::wstring(option) + L",") != std::wstring::npos;
+}
+
+int OptionNumber(const wchar_t* name) {
+    size_t at = Options().find(L"," + std::wstring(name) + L"=");
+    if (at == std::wstring::npos)
+        return 0;
+    return _wtoi(Options().c_str() + at + wcslen(name) + 2);
+}
+
+void HangHere(const std::wstring& where) {
+    LogLine(where + L" hanging");
+    for (;;)
+        Sleep(INFINITE);
 }
 
 }  // namespace fakeoffice

@@ -10,5 +10,9 @@ namespace fakeoffice {
 void LogLine(const std::wstring& line);
 // The option (see FakeServerProtocol.h) is in the options variable.
 bool HasOption(const wchar_t* option);
+// The number of an option written "name=N"; 0 without it.
+int OptionNumber(const wchar_t* name);
+// Never returns: the server's thread stops answering.
+[[noreturn]] void HangHere(const std::wstring& where);
 
 }  // namespace fakeoffice

@@ -70,6 +70,41 @@ private:
     const wchar_t* application_;
 };
 
+// As a busy application does: incoming calls are turned away by the message
+// filter, here the first `count` calls of DoVerb.
+class RejectingFilter : public IMessageFilter {
+public:
+    explicit RejectingFilter(int count) : left_(count) {}
+    virtual ~RejectingFilter() = default;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out)
+            return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IMessageFilter) {
+            *out = static_cast<IMessageFilter*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO info) override {
+        constexpr WORD kDoVerb = 11;  // IOleObject's slot
+        if (left_ > 0 && info && info->iid == IID_IOleObject && info->wMethod == kDoVerb) {
+            --left_;
+            LogLine(L"doverb rejected");
+            return SERVERCALL_REJECTED;
+        }
+        return SERVERCALL_ISHANDLED;
+    }
+    DWORD STDMETHODCALLTYPE RetryRejectedCall(HTASK, DWORD, DWORD) override { return static_cast<DWORD>(-1); }
+    DWORD STDMETHODCALLTYPE MessagePending(HTASK, DWORD, DWORD) override { return PENDINGMSG_WAITDEFPROCESS; }
+
+private:
+    int left_;
+};
+
 std::wstring ClassKey(const wchar_t* clsid) { return std::wstring(L"CLSID\\") + clsid; }
 
 int Register() {
@@ -114,6 +149,9 @@ int Serve(HINSTANCE instance) {
         return 2;
     RegisterWindowClass(instance);
     LogLine(L"start pid=" + std::to_wstring(GetCurrentProcessId()));
+    RejectingFilter filter(OptionNumber(L"reject"));
+    if (OptionNumber(L"reject") > 0)
+        CoRegisterMessageFilter(&filter, nullptr);
     std::vector<ClassFactory*> factories;
     std::vector<DWORD> cookies;
     for (const ServedClass& served : kServedClasses) {
@@ -144,6 +182,7 @@ int Serve(HINSTANCE instance) {
     for (DWORD cookie : cookies)
         CoRevokeClassObject(cookie);
     LogLine(L"exit pid=" + std::to_wstring(GetCurrentProcessId()));
+    CoRegisterMessageFilter(nullptr, nullptr);
     OleUninitialize();
     for (ClassFactory* factory : factories)
         delete factory;

@@ -36,6 +36,10 @@ constexpr wchar_t kLogVariable[] = L"TAVREL_FAKE_OFFICE_LOG";
 //   hang-close  Close never returns
 //   no-docobj   no IOleDocument: the container must use DoVerb
 //   slideshow   the presentation runs as a slide show (SlideShowWindow exists)
+//   hang-activate  UI activation never returns (the in-place window exists by then)
+//   hang-invoke    the automation calls of the view commands never return
+//   reject=N    the message filter rejects the first N calls of DoVerb
+//               (RPC_E_CALL_REJECTED reaches the container)
 constexpr wchar_t kOptionsVariable[] = L"TAVREL_FAKE_OFFICE_OPTIONS";
 
 // The document window of the server: its text is the document's title.
