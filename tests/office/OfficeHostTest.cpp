@@ -278,6 +278,60 @@ TEST(OfficeHost, RejectedActivationIsRetriedForVisioOnly) {
     }
 }
 
+// A class only an in-process server serves here (the test prefix has the fake
+// server as the local server of the applications' classes).
+constexpr wchar_t kInprocOnlyClass[] = L"{6C3B1F52-0E4A-4C7D-9A57-2D8E41B0C9A3}";
+
+class InprocOnlyFrame : public COfficeFrame {
+public:
+    HRESULT ClsidForKind(int, int, CLSID* clsid) override { return CLSIDFromString(kInprocOnlyClass, clsid); }
+};
+
+TEST(OfficeHost, InProcessServerIsTakenWhenNoLocalServerServesTheClass) {
+    FakeServer server;
+    const std::string built = TAVREL_FAKE_OFFICE_INPROC;  // a path of the build machine, ASCII
+    std::wstring dllPath = testsupport::HostPathToWindows(std::wstring(built.begin(), built.end()));
+    HMODULE dll = LoadLibraryW(dllPath.c_str());  // kept: COM may still hold its objects
+    ASSERT_TRUE(dll != nullptr) << Narrow(dllPath);
+    using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+    auto getClassObject =
+        reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(dll, "DllGetClassObject")));
+    ASSERT_TRUE(getClassObject != nullptr);
+    const KindCase& word = kKindCases[0];
+    CLSID wordClass, inprocOnly;
+    CLSIDFromString(word.clsid, &wordClass);
+    CLSIDFromString(kInprocOnlyClass, &inprocOnly);
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(S_OK, getClassObject(wordClass, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
+    // As an InprocServer32 entry would, without touching the prefix's registry.
+    DWORD cookie = 0;
+    ASSERT_EQ(S_OK, CoRegisterClassObject(inprocOnly, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie));
+    {
+        HostWindow host(640, 480);
+        std::string bytes = CompoundDocument(word.clsid, L"进程内");
+        auto frame = std::make_unique<InprocOnlyFrame>();
+        frame->hwnd = host.Hwnd();
+        EXPECT_EQ(S_OK, frame->Open(bytes.data(), bytes.size(), word.kind, 0)) << Join(server.Lines());
+        frame->Resize();
+        EXPECT_TRUE(server.HasLine("create " + Narrow(word.clsid) + " Word")) << Join(server.Lines());
+        HWND serverWindow = frame->ServerWindow();
+        EXPECT_TRUE(serverWindow != nullptr);
+        if (serverWindow) {
+            EXPECT_TRUE(IsChild(host.Hwnd(), serverWindow));
+            DWORD process = 0;
+            GetWindowThreadProcessId(serverWindow, &process);
+            EXPECT_EQ(GetCurrentProcessId(), process) << "the server's window is one of this process";
+            EXPECT_TRUE(WaitFor([&] { return RectIn(serverWindow, host.Hwnd()) == ClientOf(host.Hwnd()); }))
+                << Text(RectIn(serverWindow, host.Hwnd()));
+        }
+        EXPECT_EQ(S_OK, frame->Close());
+        EXPECT_TRUE(server.HasLine("document released"));
+        EXPECT_FALSE(server.HasLineStartingWith("start pid=")) << "no server process was started";
+    }
+    CoRevokeClassObject(cookie);
+}
+
+
 // Not a test: writes a Word document for the fake server to the file named by
 // --showcase=PATH, to look at the reader with it (./tavrel shot PATH OUT.png).
 TEST(OfficeHost, DISABLED_WriteShowcaseDocument) {

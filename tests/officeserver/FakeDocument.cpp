@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "officeserver/FakeLog.h"
+#include "officeserver/FakeServerModule.h"
 #include "officeserver/FakeServerProtocol.h"
 
 namespace fakeoffice {
@@ -37,7 +38,7 @@ void Die() { TerminateProcess(GetCurrentProcess(), 3); }
 
 FakeDocument::FakeDocument(const CLSID& clsid, const std::wstring& application)
     : clsid_(clsid), application_(application), model_(application) {
-    CoAddRefServerProcess();
+    ModuleLock();
     root_ = model_.NewRoot();
     model_.SetPageChanged([this] {
         if (hwnd_)
@@ -50,8 +51,7 @@ FakeDocument::~FakeDocument() {
     if (hwnd_)
         DestroyWindow(hwnd_);
     root_->Release();
-    if (CoReleaseServerProcess() == 0)
-        PostQuitMessage(0);
+    ModuleUnlock();
 }
 
 HRESULT FakeDocument::QueryInterface(REFIID iid, void** out) {
@@ -425,7 +425,7 @@ HRESULT FakeDocument::ActivateInPlace() {
         rect_ = position;
     hwnd_ = CreateWindowExW(0, kWindowClass, title_.c_str(), WS_CHILD | WS_CLIPSIBLINGS, rect_.left, rect_.top,
                             rect_.right - rect_.left, rect_.bottom - rect_.top, parent, nullptr,
-                            GetModuleHandleW(nullptr), this);
+                            ModuleInstance(), this);
     if (!hwnd_)
         return E_OUTOFMEMORY;
     ShowWindow(hwnd_, SW_SHOWNA);
@@ -501,6 +501,16 @@ void FakeDocument::Paint(HWND hwnd) {
     InflateRect(&textRect, -24, -24);
     DrawTextW(dc, text.c_str(), -1, &textRect, DT_LEFT | DT_TOP | DT_WORDBREAK);
     EndPaint(hwnd, &ps);
+}
+
+void FakeDocument::RegisterWindowClass() {
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = ModuleInstance();
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kWindowClass;
+    RegisterClassExW(&wc);
 }
 
 LRESULT CALLBACK FakeDocument::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,8 +1,9 @@
 // A small OLE document server standing in for the Office applications in the
-// tests. "/RegServer" registers it as the local server of every served class
-// (run by the test set-up inside the test Wine prefix only), "/UnregServer"
-// removes that; started by COM ("-Embedding") it serves one document and ends
-// when the document is released.
+// tests, as a local server. "/RegServer" registers it as the local server of
+// every served class (run by the test set-up inside the test Wine prefix only),
+// "/UnregServer" removes that; started by COM ("-Embedding") it serves one
+// document and ends when the document is released. FakeServerDll.cpp serves the
+// same classes in-process.
 #include <windows.h>
 #include <ole2.h>
 
@@ -10,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "officeserver/FakeClassFactory.h"
 #include "officeserver/FakeDocument.h"
 #include "officeserver/FakeLog.h"
+#include "officeserver/FakeRegistration.h"
+#include "officeserver/FakeServerModule.h"
 #include "officeserver/FakeServerProtocol.h"
 
 using namespace fakeoffice;
@@ -22,53 +26,6 @@ constexpr UINT kRevokeMessage = WM_APP + 1;
 constexpr UINT_PTR kIdleTimer = 1;
 constexpr UINT kIdleLimitMs = 60000;  // no document within this time: end
 DWORD gMainThread = 0;
-
-class ClassFactory : public IClassFactory {
-public:
-    ClassFactory(const CLSID& clsid, const wchar_t* application) : clsid_(clsid), application_(application) {}
-    virtual ~ClassFactory() = default;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        wchar_t text[64];
-        StringFromGUID2(clsid_, text, 64);
-        LogLine(std::wstring(L"create ") + text + L" " + application_);
-        // One document per process: no other client may reach this one.
-        PostThreadMessageW(gMainThread, kRevokeMessage, 0, 0);
-        auto* document = new FakeDocument(clsid_, application_);
-        HRESULT hr = document->QueryInterface(iid, out);
-        document->Release();
-        return hr;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-        if (lock)
-            CoAddRefServerProcess();
-        else if (CoReleaseServerProcess() == 0)
-            PostQuitMessage(0);
-        return S_OK;
-    }
-
-private:
-    CLSID clsid_;
-    const wchar_t* application_;
-};
 
 // As a busy application does: incoming calls are turned away by the message
 // filter, here the first `count` calls of DoVerb.
@@ -105,49 +62,11 @@ private:
     int left_;
 };
 
-std::wstring ClassKey(const wchar_t* clsid) { return std::wstring(L"CLSID\\") + clsid; }
-
-int Register() {
-    wchar_t exe[MAX_PATH];
-    DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(exe, length) + L"\"";
-    for (const ServedClass& served : kServedClasses) {
-        HKEY key = nullptr;
-        std::wstring path = ClassKey(served.clsid) + L"\\LocalServer32";
-        if (RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-            ERROR_SUCCESS)
-            return 1;
-        RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                       static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
-        std::wstring name = L"Tavrel test stand-in for " + std::wstring(served.application);
-        RegSetKeyValueW(HKEY_CLASSES_ROOT, ClassKey(served.clsid).c_str(), nullptr, REG_SZ, name.c_str(),
-                        static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t)));
-    }
-    return 0;
-}
-
-int Unregister() {
-    for (const ServedClass& served : kServedClasses)
-        RegDeleteTreeW(HKEY_CLASSES_ROOT, ClassKey(served.clsid).c_str());
-    return 0;
-}
-
-void RegisterWindowClass(HINSTANCE instance) {
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = FakeDocument::WindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kWindowClass;
-    RegisterClassExW(&wc);
-}
-
-int Serve(HINSTANCE instance) {
+int Serve() {
     gMainThread = GetCurrentThreadId();
     if (FAILED(OleInitialize(nullptr)))
         return 2;
-    RegisterWindowClass(instance);
+    FakeDocument::RegisterWindowClass();
     LogLine(L"start pid=" + std::to_wstring(GetCurrentProcessId()));
     RejectingFilter filter(OptionNumber(L"reject"));
     if (OptionNumber(L"reject") > 0)
@@ -191,14 +110,35 @@ int Serve(HINSTANCE instance) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+namespace fakeoffice {
+
+void ModuleLock() { CoAddRefServerProcess(); }
+
+void ModuleUnlock() {
+    if (CoReleaseServerProcess() == 0)
+        PostQuitMessage(0);
+}
+
+// One document per process: no other client may reach this one.
+void DocumentCreated() { PostThreadMessageW(gMainThread, kRevokeMessage, 0, 0); }
+
+HINSTANCE ModuleInstance() { return GetModuleHandleW(nullptr); }
+
+}  // namespace fakeoffice
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     std::wstring arguments = commandLine ? commandLine : L"";
     auto has = [&](const wchar_t* word) {
         return arguments.find(word) != std::wstring::npos;
     };
-    if (has(L"/RegServer") || has(L"-RegServer"))
-        return Register();
-    if (has(L"/UnregServer") || has(L"-UnregServer"))
-        return Unregister();
-    return Serve(instance);
+    if (has(L"/RegServer") || has(L"-RegServer")) {
+        wchar_t exe[MAX_PATH];
+        DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+        return RegisterServedClasses(L"LocalServer32", L"\"" + std::wstring(exe, length) + L"\"", nullptr) ? 0 : 1;
+    }
+    if (has(L"/UnregServer") || has(L"-UnregServer")) {
+        UnregisterServedClasses();
+        return 0;
+    }
+    return Serve();
 }

@@ -8,7 +8,7 @@
 
 namespace fakeoffice {
 
-// Every class the server registers (in the test Wine prefix only): the
+// Every class the server registers (in test Wine prefixes only): the
 // applications' document classes and the classes of their package formats.
 struct ServedClass {
     const wchar_t* clsid;
