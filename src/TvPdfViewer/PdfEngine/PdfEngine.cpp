@@ -3,6 +3,7 @@
 #include <new>
 
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
+#include "TvPdfViewer/PdfEngine/PageTable.h"
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
 #include "TvPdfViewer/PdfEngine/PdfPassword.h"
 #include "TvPdfViewer/PdfEngine/PdfSource.h"
@@ -30,11 +31,11 @@ void CPdfEngine::CloseDocument() {
             fz_drop_page(ctx, &pages[i].page->super);
         FreePageComments(&pages[i]);
     }
-    delete[] pages;
+    FreePageTable(ctx, pages);
     pages = nullptr;
     DropPageTreeWalk();
     measured.store(nullptr);
-    delete[] geometry;
+    FreePageTable(ctx, geometry);
     geometry = nullptr;
     pageCount = 0;
     FreeDocumentStructure();

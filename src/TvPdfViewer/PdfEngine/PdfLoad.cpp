@@ -5,6 +5,7 @@
 #include <new>
 
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
+#include "TvPdfViewer/PdfEngine/PageTable.h"
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
 #include "TvPdfViewer/PdfEngine/PdfSource.h"
 #include "TvPdfViewer/utils/StrUtil.h"
@@ -126,8 +127,8 @@ bool CPdfEngine::FinishLoading() {
     fz_catch(ctx) { count = 0; }
     if (count <= 0)
         return false;
-    pages = new (std::nothrow) PdfPageSlot[count];
-    geometry = new (std::nothrow) PdfPageGeometry[count];
+    pages = NewPageTable<PdfPageSlot>(ctx, count);
+    geometry = NewPageTable<PdfPageGeometry>(ctx, count);
     if (!pages || !geometry)
         return false;
     pageCount = count;
