@@ -77,15 +77,18 @@ bool TextSelection::RequestPage(int pageNo) {
         return false;
     // One fetch at a time; a page asked for meanwhile is asked again by the
     // next mouse move.
-    for (int i = 0; i < pageCount; i++) {
-        if (state[i].load(std::memory_order_acquire) == Loading)
-            return false;
-    }
+    if (helperPage.load(std::memory_order_acquire) != 0)
+        return false;
     JoinHelper();
     state[pageNo - 1].store(Loading, std::memory_order_relaxed);
+    helperPage.store(pageNo, std::memory_order_relaxed);
     try {
-        helper = std::thread([this, pageNo] { FetchPage(pageNo); });
+        helper = std::thread([this, pageNo] {
+            FetchPage(pageNo);
+            helperPage.store(0, std::memory_order_release);
+        });
     } catch (...) {
+        helperPage.store(0, std::memory_order_relaxed);
         FetchPage(pageNo);
         return true;
     }

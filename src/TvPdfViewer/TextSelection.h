@@ -53,4 +53,5 @@ private:
     int* lens = nullptr;
     std::atomic<int>* state = nullptr;
     std::thread helper;
+    std::atomic<int> helperPage{0};  // the page the helper fetches; 0: none
 };

@@ -160,7 +160,7 @@ private:
     bool TryPassword(const WCHAR* password);
     bool FinishLoading();
     // The page table (PdfPageTable.cpp, PdfPageMeasure.cpp).
-    bool StartMeasuringPages();
+    void StartMeasuringPages();
     bool EnsureMeasuring();
     void LoadFirstPageGeometry();
     bool MeasureSomePages(int budget);

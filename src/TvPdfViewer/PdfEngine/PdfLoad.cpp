@@ -132,8 +132,7 @@ bool CPdfEngine::FinishLoading() {
     if (!pages || !geometry)
         return false;
     pageCount = count;
-    if (!StartMeasuringPages())
-        return false;
+    StartMeasuringPages();
     fz_try(ctx) { LoadDocumentStructure(); }
     fz_catch(ctx) { fz_warn(ctx, "cannot read the document structure: %s", fz_caught_message(ctx)); }
     return true;

@@ -14,16 +14,12 @@ constexpr int PAGES_PER_STEP = 16;
 // docLock held, while loading. The first page is measured now; the others
 // when somebody first wants them all (the viewer does at once, a text search
 // or a single render never does), by a thread of the engine.
-bool CPdfEngine::StartMeasuringPages() {
-    measuredEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!measuredEvent)
-        return false;
+void CPdfEngine::StartMeasuringPages() {
     LoadFirstPageGeometry();
     if (pageCount == 1) {
         geometry[0] = firstPage;
         PublishPageTable();
     }
-    return true;
 }
 
 // The measuring thread, started once. False when it cannot run.
@@ -32,7 +28,11 @@ bool CPdfEngine::EnsureMeasuring() {
         return true;
     AcquireSRWLockExclusive(&listenerLock);
     if (!measureThread && !stopMeasuring.load()) {
-        measureThread = CreateThread(nullptr, 0, MeasureThreadMain, this, 0, nullptr);
+        // Made with the thread, which sets it: an open pays for neither.
+        if (!measuredEvent)
+            measuredEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (measuredEvent)
+            measureThread = CreateThread(nullptr, 0, MeasureThreadMain, this, 0, nullptr);
         if (measureThread)
             SetThreadPriority(measureThread, THREAD_PRIORITY_BELOW_NORMAL);
     }
@@ -63,7 +63,8 @@ void CPdfEngine::MeasurePages() {
 
 void CPdfEngine::PublishPageTable() {
     measured.store(geometry, std::memory_order_release);
-    SetEvent(measuredEvent);
+    if (measuredEvent)
+        SetEvent(measuredEvent);
     NotifyPageSizesFinal();
 }
 
@@ -95,8 +96,12 @@ void CPdfEngine::WhenPageSizesFinal(void (*done)(void* user), void* user) {
 }
 
 bool CPdfEngine::WaitForPageSizes(DWORD timeoutMs) {
-    return PageSizesFinal() ||
-           (EnsureMeasuring() && WaitForSingleObject(measuredEvent, timeoutMs) == WAIT_OBJECT_0);
+    if (PageSizesFinal())
+        return true;
+    if (!EnsureMeasuring())
+        return false;
+    // The event exists once the thread does, and the thread sets it.
+    return WaitForSingleObject(measuredEvent, timeoutMs) == WAIT_OBJECT_0 || PageSizesFinal();
 }
 
 // Before the document goes: the thread ends after its current step.
