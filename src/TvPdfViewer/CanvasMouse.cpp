@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "TvPdfViewer/CanvasInput.h"
+#include "TvPdfViewer/LinkHandler.h"
 #include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/WindowInfo.h"
@@ -106,7 +107,7 @@ void OnLeftButtonUp(WindowInfo* win, int x, int y, WPARAM keys) {
         PageElement* link = win->linkOnLastButtonDown;
         if (link && link->Rect().Contains(win->dm->ScreenToPage(PointI(x, y), -1))) {
             // The element stays ours while the link is followed.
-            GotoLink(win, link->AsDestination());
+            win->linkHandler->GotoLink(link->AsDestination());
             SetCursor(gViewerRes.cursorArrow);
         } else if (win->showSelection) {
             ClearSelection(win, true);

@@ -1,6 +1,8 @@
 // The viewer's window classes and its process-wide GDI objects.
 #include "TvPdfViewer/PdfViewer.h"
 
+#include "TvPdfViewer/LinkHandler.h"
+#include "TvPdfViewer/TocBox.h"
 #include "TvPdfViewer/ViewerResources.h"
 
 ViewerGdiResources gViewerRes = {};
@@ -39,9 +41,8 @@ bool RegisterViewerClasses(HINSTANCE instance) {
                              arrow, nullptr) &&
            RegisterClassOnce(instance, kViewerCanvasClass, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, ViewerCanvasProc,
                              arrow, nullptr) &&
-           // The splitter between table of contents and canvas; it is moved
-           // by the frame, so the default procedure serves it.
-           RegisterClassOnce(instance, kViewerSplitterClass, CS_HREDRAW | CS_VREDRAW, DefWindowProcW,
+           // The splitter between table of contents and canvas.
+           RegisterClassOnce(instance, kViewerSplitterClass, CS_HREDRAW | CS_VREDRAW, TocSplitterProc,
                              LoadCursorW(nullptr, IDC_SIZEWE), GetSysColorBrush(COLOR_BTNFACE));
 }
 
@@ -68,6 +69,7 @@ bool LoadViewerResources(HINSTANCE instance) {
         if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0))
             res.uiFont = CreateFontIndirectW(&ncm.lfMessageFont);
     }
+    BuildAllowedSchemes();
     if (!res.staleCue)
         res.staleCue = static_cast<HBITMAP>(
             LoadImageW(instance, MAKEINTRESOURCEW(IDB_VIEWER_STALE_CUE), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));

@@ -1,6 +1,7 @@
 // The commands the viewer's frame handles.
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/TocBox.h"
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/ViewerStubs.h"

@@ -1,6 +1,7 @@
 // The viewer's frame window: layout of its children and its messages.
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/TocBox.h"
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerScrollbars.h"
 #include "TvPdfViewer/ViewerSettings.h"
@@ -64,8 +65,10 @@ void LayoutViewerFrame(WindowInfo* win, bool sized) {
         y = WindowRect(win->hwndReBar).dy;
     }
     // With a table of contents shown, its box, the splitter and the canvas
-    // share the rest; until then the canvas takes it all.
-    if (win->hwndCanvas)
+    // share the rest; otherwise the canvas takes it all.
+    if (win->tocLoaded && win->tocVisible)
+        LayoutTocAndCanvas(win, ClientRect(win->hwndTocBox).dx, y);
+    else if (win->hwndCanvas)
         MoveWindow(win->hwndCanvas, 0, y, client.dx, client.dy - y, TRUE);
 }
 

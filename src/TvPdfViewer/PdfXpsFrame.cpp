@@ -9,6 +9,7 @@
 #include "TvPdfViewer/EngineManager.h"
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/RenderCache.h"
+#include "TvPdfViewer/TocBox.h"
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/ViewerSettings.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
@@ -66,6 +67,8 @@ ViewerWindows* CreateViewer(HWND hwndParent, HINSTANCE instance) {
                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, win->hwndCanvas,
                                        nullptr, instance, nullptr);
     // The toolbar, the splitter and the table of contents join here.
+    // Without a table of contents the viewer still shows documents.
+    CreateTocBox(win, instance);
     UpdateFindboxState(win);
 
     gWindow = win;

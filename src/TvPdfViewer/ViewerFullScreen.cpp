@@ -3,6 +3,7 @@
 #include "TvPdfViewer/CanvasInput.h"
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/TocBox.h"
 #include "TvPdfViewer/ViewerSettings.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/WindowInfo.h"
@@ -57,10 +58,8 @@ void EnterFullScreen(WindowInfo* win, bool presentation) {
         win->fullScreen = true;
         win->tocBeforeFullScreen = win->dm ? win->tocVisible : false;
     }
-    if (win->tocVisible) {
-        win->tocVisible = false;
-        ShowOrHideToc(win);
-    }
+    if (win->tocVisible)
+        ShowToc(win, false);
     ResetCanvasInput(win);
     // The host first: its window must cover the screen before the frame is
     // placed there.
@@ -93,10 +92,8 @@ void ExitFullScreen(WindowInfo* win) {
     } else {
         win->fullScreen = false;
     }
-    if (win->dm && win->tocBeforeFullScreen) {
-        win->tocVisible = true;
-        ShowOrHideToc(win);
-    }
+    if (win->dm && win->tocBeforeFullScreen)
+        ShowToc(win, true);
     if (gViewerSettings.toolbarVisible && win->hwndReBar)
         ShowWindow(win->hwndReBar, SW_SHOW);
     SetWindowLongPtrW(win->hwndFrame, GWL_STYLE, win->nonFullScreenStyle);

@@ -1,18 +1,11 @@
 #include "TvPdfViewer/ViewerStubs.h"
 
-#include <cstring>
-
 #include "TvPdfViewer/WindowInfo.h"
 
 void UpdateToolbarState(WindowInfo*) {}
 void UpdateToolbarPageText(WindowInfo*, int) {}
 void UpdateFindboxState(WindowInfo*) {}
 void GoToPageCommand(WindowInfo*) {}
-
-void ClearTocBox(WindowInfo*) {}
-void ShowOrHideToc(WindowInfo*) {}
-void ToggleToc(WindowInfo*) {}
-void SelectTocItemForPage(WindowInfo*, int) {}
 
 void ClearSelection(WindowInfo* win, bool) {
     if (win)
@@ -35,11 +28,3 @@ void RemoveNotifications(WindowInfo*, int) {}
 void UpdatePageInfoNotification(WindowInfo*, int) {}
 void ShowNotification(WindowInfo*, const WCHAR*, bool, int) {}
 bool HasNotification(WindowInfo*, int) { return false; }
-
-void GotoLink(WindowInfo* win, PageDestination* dest) {
-    if (!win || !win->dm || !dest)
-        return;
-    const char* kind = dest->DestinationKind();
-    if (kind && strcmp(kind, "ScrollTo") == 0 && win->dm->ValidPageNo(dest->DestinationPage()))
-        win->dm->ShowPage(dest->DestinationPage(), 0, true);
-}

@@ -5,7 +5,6 @@
 #pragma once
 #include <windows.h>
 
-class PageDestination;
 class WindowInfo;
 
 // ---- Toolbar, page box and find box ----
@@ -17,14 +16,6 @@ void UpdateToolbarPageText(WindowInfo* win, int pageCount);
 void UpdateFindboxState(WindowInfo* win);
 // Focuses the page box or asks for a page number.
 void GoToPageCommand(WindowInfo* win);
-
-// ---- Table of contents ----
-
-void ClearTocBox(WindowInfo* win);
-// Shows the table of contents when tocVisible and the document has one.
-void ShowOrHideToc(WindowInfo* win);
-void ToggleToc(WindowInfo* win);
-void SelectTocItemForPage(WindowInfo* win, int pageNo);
 
 // ---- Selection ----
 
@@ -59,9 +50,3 @@ void UpdatePageInfoNotification(WindowInfo* win, int pageNo);
 // itself after a while. Groups: 1 messages, 4 page information.
 void ShowNotification(WindowInfo* win, const WCHAR* text, bool autoDismiss, int group);
 bool HasNotification(WindowInfo* win, int group);
-
-// ---- Links ----
-
-// Follows a link's destination (the caller keeps it). Until the link
-// handler exists only jumps within the document are followed.
-void GotoLink(WindowInfo* win, PageDestination* dest);

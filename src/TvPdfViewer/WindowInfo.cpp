@@ -5,8 +5,11 @@
 
 #include "TvPdfViewer/CanvasInput.h"
 #include "TvPdfViewer/EngineManager.h"
+#include "TvPdfViewer/LinkHandler.h"
 #include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/PageSizesWatch.h"
+#include "TvPdfViewer/TocBox.h"
+#include "TvPdfViewer/TocTree.h"
 #include "TvPdfViewer/UIWorkQueue.h"
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/ViewerScrollbars.h"
@@ -50,12 +53,14 @@ WindowInfo::WindowInfo(HWND frame) : hwndFrame(frame) {
         ReleaseDC(frame, hdc);
     }
     uiScale = static_cast<float>(std::ceil(dpi * 4 / 96.0) * 0.25);
+    linkHandler = new (std::nothrow) LinkHandler(this);
 }
 
 WindowInfo::~WindowInfo() {
     // Elements call into the engine: they go before it.
     delete linkOnLastButtonDown;
     linkOnLastButtonDown = nullptr;
+    ForgetToc(this);
     // Deleting the model waits for the render thread to let go of it; what
     // that thread queued for this viewer afterwards is dropped below.
     DisplayModel* model = dm;
@@ -73,6 +78,7 @@ WindowInfo::~WindowInfo() {
     if (hwndFrame)
         SetWindowLongPtrW(hwndFrame, GWLP_USERDATA, 0);
     DiscardWorkItemsFor(this);
+    delete linkHandler;
 }
 
 WCHAR* WindowInfo::AskPassword(const WCHAR*, const unsigned char*, unsigned char*, bool* saveKey) {
@@ -94,7 +100,7 @@ void WindowInfo::CurrentPageChanged(int pageNo) {
     }
     if (pageNo == currPageNo)
         return;
-    SelectTocItemForPage(this, pageNo);
+    UpdateTocSelection(this, pageNo);
     currPageNo = pageNo;
     UpdatePageInfoNotification(this, pageNo);
 }
@@ -122,7 +128,9 @@ void WindowInfo::LoadDocument(IStream* stream, int engineType) {
     AbortFind(this, false);
     ResetCanvasInput(this);
     if (dm) {
-        // One document per viewer; a second load replaces the first.
+        // One document per viewer; a second load replaces the first (its
+        // outline goes before its engine).
+        ClearTocBox(this);
         DisplayModel* old = dm;
         dm = nullptr;
         delete old;
@@ -157,7 +165,7 @@ void WindowInfo::LoadDocument(IStream* stream, int engineType) {
         WatchPageSizes(this);
         UpdateZoomButtons(this);
     }
-    ShowOrHideToc(this);
+    ShowToc(this, tocVisible);
     InvalidateCanvas(true);
     UpdateToolbarAndTitle();
     if (!dm)
@@ -170,8 +178,7 @@ void WindowInfo::CloseDocument() {
     if (presentation)
         ExitFullScreen(this);
     ResetCanvasInput(this);
-    tocVisible = false;
-    ShowOrHideToc(this);
+    ShowToc(this, false);
     ClearTocBox(this);
     AbortFind(this, true);
     DisplayModel* model = dm;

@@ -24,6 +24,8 @@ constexpr UINT_PTR kRepaintTimerId = 1;
 constexpr UINT_PTR kSmoothScrollTimerId = 2;
 constexpr UINT_PTR kHideCursorTimerId = 3;
 
+class LinkHandler;
+
 class WindowInfo : public DisplayModelCallback {
 public:
     // Measures the frame's resolution; the canvas and the other windows are
@@ -89,7 +91,10 @@ public:
     HWND hwndTocTree = nullptr;
     bool tocLoaded = false;
     bool tocVisible = false;
+    // The outline of the document (owned); each tree row points to its entry.
+    DocToCItem* tocRoot = nullptr;
     HWND hwndSplitter = nullptr;
+    bool splitterDragging = false;
     HWND hwndInfotip = nullptr;
 
     int dpi = 96;
@@ -135,6 +140,8 @@ public:
     int currPageNo = 0;
     int wheelAccumDelta = 0;
     UINT_PTR delayedRepaintTimer = 0;
+    // Follows links and table-of-contents entries (owned).
+    LinkHandler* linkHandler = nullptr;
 };
 
 // The viewer while it exists; none otherwise.

@@ -1,0 +1,40 @@
+// The table of contents at the left of the viewer's frame: a box with a
+// title line, a close button and a tree of the document's outline, and the
+// splitter between the box and the canvas. UI thread only.
+//
+// The tree is filled in slices after the document's first page has been
+// painted, so that a long outline never delays the first view; the entry of
+// the current page is selected as soon as its row exists.
+#pragma once
+#include <windows.h>
+
+class WindowInfo;
+
+// Control ids inside the box.
+constexpr int kTocTitleId = 1071;
+constexpr int kTocCloseId = 1072;
+constexpr int kTocTreeId = 1073;
+// Width of the splitter in pixels, and the narrowest box a drag leaves.
+constexpr int kSplitterDx = 5;
+constexpr int kTocMinDx = 150;
+
+// Creates the splitter, the box, its three controls and their subclassing
+// (after the canvas); false when a window cannot be made.
+bool CreateTocBox(WindowInfo* win, HINSTANCE instance);
+// Shows the box and the splitter (when show is true and the document has an
+// outline) or hides them, and lays out the canvas beside them.
+void ShowToc(WindowInfo* win, bool show);
+// Command 417 and the close button.
+void ToggleToc(WindowInfo* win);
+// Empties the tree and frees the outline (next load and close).
+void ClearTocBox(WindowInfo* win);
+// Selects the entry of a page unless the user is in the tree.
+void UpdateTocSelection(WindowInfo* win, int pageNo);
+// Places box, splitter and canvas in the frame's client area below y, the
+// box `boxDx` wide (clamped to the limits).
+void LayoutTocAndCanvas(WindowInfo* win, int boxDx, int y);
+// Top of the area below the toolbar (0 when it is hidden).
+int TocAreaTop(WindowInfo* win);
+
+// The splitter's window procedure (class "Spliter").
+LRESULT CALLBACK TocSplitterProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

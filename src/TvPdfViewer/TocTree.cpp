@@ -1,0 +1,333 @@
+#include "TvPdfViewer/TocTree.h"
+
+#include <windowsx.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "TvPdfViewer/LinkHandler.h"
+#include "TvPdfViewer/TocBox.h"
+#include "TvPdfViewer/UIWorkQueue.h"
+#include "TvPdfViewer/ViewerKeyboard.h"
+#include "TvPdfViewer/WindowInfo.h"
+#include "TvPdfViewer/utils/StrUtil.h"
+#include "TvPdfViewer/utils/StrVec.h"
+#include "TvPdfViewer/utils/WinUtil.h"
+
+namespace {
+
+// Entries inserted per timer tick: a few milliseconds of work, after which
+// paints and queued work get their turn (WM_TIMER comes after both).
+constexpr size_t kEntriesPerSlice = 150;
+constexpr UINT kFillTickMs = 10;
+// The fill waits for the first complete paint of the document, but not for
+// ever (a page that cannot be rendered never completes one).
+constexpr DWORD kMaxWaitForFirstPaintMs = 1000;
+
+// The entries still to insert, each with the tree item it goes under.
+// There is one viewer at a time, so one fill.
+struct TocFill {
+    HWND tree = nullptr;
+    bool outlineBuilt = false;
+    DWORD startTick = 0;
+    std::vector<std::pair<DocToCItem*, HTREEITEM>> pending;
+};
+TocFill gFill;
+// Counts the outlines loaded, so that following an entry queued for an
+// earlier outline does nothing.
+unsigned gTocGeneration = 0;
+
+class GoToTocLinkWorkItem : public UIThreadWorkItem {
+public:
+    GoToTocLinkWorkItem(WindowInfo* win, DocToCItem* item)
+        : UIThreadWorkItem(win), item(item), generation(gTocGeneration) {}
+
+    void Execute() override {
+        // The outline may have gone with its document in the meantime.
+        if (win && win->dm && win->tocRoot && generation == gTocGeneration)
+            win->linkHandler->GotoLink(item->Destination());
+    }
+
+private:
+    DocToCItem* item;
+    unsigned generation;
+};
+
+bool IsLeftToRightLetter(WCHAR c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xFB00 && c <= 0xFB06);
+}
+
+bool IsRightToLeftLetter(WCHAR c) {
+    return (c >= 0x0590 && c <= 0x05FF) || (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
+           (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+// More right-to-left than left-to-right letters in all titles; walks the
+// tree without recursion.
+bool MostlyRightToLeft(DocToCItem* root) {
+    long long ltr = 0, rtl = 0;
+    std::vector<DocToCItem*> stack;
+    if (root)
+        stack.push_back(root);
+    while (!stack.empty()) {
+        DocToCItem* item = stack.back();
+        stack.pop_back();
+        for (const WCHAR* c = item->title; c && *c; c++) {
+            ltr += IsLeftToRightLetter(*c);
+            rtl += IsRightToLeftLetter(*c);
+        }
+        if (item->next)
+            stack.push_back(item->next);
+        if (item->child)
+            stack.push_back(item->child);
+    }
+    return rtl > ltr;
+}
+
+HTREEITEM InsertEntry(HWND tree, DocToCItem* item, HTREEITEM parent) {
+    str::CollapseWhitespace(item->title);
+    TVINSERTSTRUCTW tvi = {};
+    tvi.hParent = parent;
+    tvi.hInsertAfter = TVI_LAST;
+    tvi.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+    tvi.item.pszText = item->title;
+    tvi.item.lParam = reinterpret_cast<LPARAM>(item);
+    tvi.item.stateMask = TVIS_EXPANDED;
+    tvi.item.state = item->open ? TVIS_EXPANDED : 0;
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&tvi)));
+}
+
+void StopFill(WindowInfo* win) {
+    if (win->hwndTocBox)
+        KillTimer(win->hwndTocBox, kTocFillTimerId);
+    gFill = TocFill();
+}
+
+// The outline, and the tree's reading direction from its titles.
+void BuildOutline(WindowInfo* win) {
+    gFill.outlineBuilt = true;
+    win->tocRoot = win->dm->Engine()->BuildOutline();
+    if (!win->tocRoot)
+        return;
+    SetWindowStyleBits(win->hwndTocTree, WS_EX_LAYOUTRTL | WS_EX_NOINHERITLAYOUT, MostlyRightToLeft(win->tocRoot),
+                       GWL_EXSTYLE);
+    gFill.pending.emplace_back(win->tocRoot, TVI_ROOT);
+}
+
+// Inserts up to `count` entries depth first: each sibling list in order, an
+// entry before its children.
+void InsertSlice(WindowInfo* win, size_t count) {
+    HWND tree = win->hwndTocTree;
+    SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
+    for (size_t i = 0; i < count && !gFill.pending.empty(); i++) {
+        auto [item, parent] = gFill.pending.back();
+        gFill.pending.pop_back();
+        HTREEITEM added = InsertEntry(tree, item, parent);
+        if (item->next)
+            gFill.pending.emplace_back(item->next, parent);
+        if (item->child && added)
+            gFill.pending.emplace_back(item->child, added);
+    }
+    SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(tree, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+DocToCItem* EntryOf(HWND tree, HTREEITEM hItem) {
+    if (!hItem)
+        return nullptr;
+    TVITEMW item = {};
+    item.mask = TVIF_PARAM;
+    item.hItem = hItem;
+    if (!SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
+        return nullptr;
+    return reinterpret_cast<DocToCItem*>(item.lParam);
+}
+
+bool IsExpanded(HWND tree, HTREEITEM hItem) {
+    return (SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(hItem), TVIS_EXPANDED) &
+            TVIS_EXPANDED) != 0;
+}
+
+// The last entry in tree order, among those that can be seen, whose page is
+// not after pageNo. Entries without a page neither match nor stop the search.
+HTREEITEM FindTocItem(HWND tree, HTREEITEM hItem, int pageNo) {
+    HTREEITEM result = nullptr;
+    for (; hItem; hItem = TreeView_GetNextSibling(tree, hItem)) {
+        DocToCItem* entry = EntryOf(tree, hItem);
+        int p = entry ? entry->pageNo : 0;
+        if (p >= 1) {
+            if (p > pageNo)
+                return result;
+            result = hItem;
+            if (p == pageNo)
+                return result;
+        }
+        if (IsExpanded(tree, hItem)) {
+            if (HTREEITEM found = FindTocItem(tree, TreeView_GetChild(tree, hItem), pageNo))
+                result = found;
+        }
+    }
+    return result;
+}
+
+// "附件: " before the value of an embedded file; the full title first when
+// the row cuts it off.
+void FillInfotip(WindowInfo* win, NMTVGETINFOTIPW* tip) {
+    DocToCItem* entry = reinterpret_cast<DocToCItem*>(tip->lParam);
+    PageDestination* dest = entry ? entry->Destination() : nullptr;
+    WCHAR* value = dest ? dest->DestinationValue() : nullptr;
+    if (!value || tip->cchTextMax <= 0) {
+        free(value);
+        return;
+    }
+    WStrBuilder text;
+    RECT label, line;
+    // The item goes in where the rectangle comes out.
+    memcpy(&label, &tip->hItem, sizeof(HTREEITEM));
+    memcpy(&line, &tip->hItem, sizeof(HTREEITEM));
+    if (SendMessageW(win->hwndTocTree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)) &&
+        SendMessageW(win->hwndTocTree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&line)) &&
+        label.right > line.right + 2) {
+        WCHAR title[1025] = {};
+        TVITEMW item = {};
+        item.mask = TVIF_TEXT;
+        item.hItem = tip->hItem;
+        item.pszText = title;
+        item.cchTextMax = 1024;
+        SendMessageW(win->hwndTocTree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        text.Append(title);
+        text.Append(L"\r\n");
+    }
+    const char* kind = dest->DestinationKind();
+    if (kind && strcmp(kind, "LaunchEmbedded") == 0)
+        text.AppendFmt(L"附件: %s", value);
+    else
+        text.Append(value);
+    free(value);
+    lstrcpynW(tip->pszText, text.Get(), tip->cchTextMax);
+}
+
+}  // namespace
+
+void LoadTocTree(WindowInfo* win) {
+    if (win->tocLoaded)
+        return;
+    win->tocLoaded = true;
+    StopFill(win);
+    gTocGeneration++;
+    gFill.tree = win->hwndTocTree;
+    gFill.startTick = GetTickCount();
+    SetTimer(win->hwndTocBox, kTocFillTimerId, kFillTickMs, nullptr);
+}
+
+void OnTocFillTimer(WindowInfo* win) {
+    if (!win->tocLoaded || !win->dm || gFill.tree != win->hwndTocTree) {
+        StopFill(win);
+        return;
+    }
+    if (!win->firstPaintReported && GetTickCount() - gFill.startTick < kMaxWaitForFirstPaintMs)
+        return;
+    if (!gFill.outlineBuilt)
+        BuildOutline(win);
+    else
+        InsertSlice(win, kEntriesPerSlice);
+    if (gFill.pending.empty()) {
+        KillTimer(win->hwndTocBox, kTocFillTimerId);
+        UpdateTocSelection(win, win->dm->CurrentPage());
+    }
+}
+
+bool TocTreeComplete(WindowInfo* win) {
+    return win->tocLoaded && gFill.tree == win->hwndTocTree && gFill.outlineBuilt && gFill.pending.empty();
+}
+
+void ClearTocBox(WindowInfo* win) {
+    if (!win->tocLoaded)
+        return;
+    StopFill(win);
+    if (win->hwndTocTree) {
+        SendMessageW(win->hwndTocTree, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(win->hwndTocTree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+        SendMessageW(win->hwndTocTree, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(win->hwndTocTree, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+    gTocGeneration++;
+    delete win->tocRoot;
+    win->tocRoot = nullptr;
+    win->tocLoaded = false;
+    win->currPageNo = 0;
+}
+
+void ForgetToc(WindowInfo* win) {
+    StopFill(win);
+    gTocGeneration++;
+    delete win->tocRoot;
+    win->tocRoot = nullptr;
+    win->tocLoaded = false;
+}
+
+void UpdateTocSelection(WindowInfo* win, int pageNo) {
+    if (!win->tocLoaded || !win->tocVisible || !win->hwndTocTree || GetFocus() == win->hwndTocTree)
+        return;
+    HWND tree = win->hwndTocTree;
+    HTREEITEM first = TreeView_GetRoot(tree);
+    HTREEITEM item = FindTocItem(tree, first, pageNo);
+    TreeView_SelectItem(tree, item ? item : first);
+}
+
+void GoToTocItem(WindowInfo* win, HTREEITEM hItem, bool allowExternal) {
+    if (!win->dm || !win->hwndTocTree)
+        return;
+    if (!hItem)
+        hItem = TreeView_GetSelection(win->hwndTocTree);
+    DocToCItem* entry = EntryOf(win->hwndTocTree, hItem);
+    if (!entry)
+        return;
+    PageDestination* dest = entry->Destination();
+    const char* kind = dest ? dest->DestinationKind() : nullptr;
+    bool inDocument = kind && strcmp(kind, "ScrollTo") == 0;
+    if (allowExternal || inDocument)
+        QueueWorkItem(new (std::nothrow) GoToTocLinkWorkItem(win, entry));
+}
+
+LRESULT OnTocTreeNotify(WindowInfo* win, NMHDR* hdr, bool* handled) {
+    *handled = false;
+    switch (hdr->code) {
+        case TVN_SELCHANGEDW: {
+            auto* change = reinterpret_cast<NMTREEVIEWW*>(hdr);
+            if (change->action == TVC_BYMOUSE || change->action == TVC_BYKEYBOARD)
+                GoToTocItem(win, change->itemNew.hItem, change->action == TVC_BYMOUSE);
+            break;
+        }
+        case NM_CLICK: {
+            // A click on the selected entry follows it again.
+            DWORD pos = GetMessagePos();
+            TVHITTESTINFO hit = {};
+            hit.pt = {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+            ScreenToClient(win->hwndTocTree, &hit.pt);
+            HTREEITEM item = TreeView_HitTest(win->hwndTocTree, &hit);
+            if (item && (hit.flags & TVHT_ONITEM) && item == TreeView_GetSelection(win->hwndTocTree))
+                GoToTocItem(win, item, true);
+            break;
+        }
+        case NM_RETURN:
+            GoToTocItem(win, nullptr, true);
+            break;
+        case TVN_KEYDOWN:
+            if (reinterpret_cast<NMTVKEYDOWN*>(hdr)->wVKey == VK_TAB) {
+                CycleFocus(win);
+                *handled = true;
+                return 1;
+            }
+            break;
+        case TVN_GETINFOTIPW:
+            FillInfotip(win, reinterpret_cast<NMTVGETINFOTIPW*>(hdr));
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
