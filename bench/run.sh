@@ -98,6 +98,23 @@ for doc in "$@"; do
     [ ${#ours[@]} -gt 0 ] && result "$name" "start-up to first page" "reader" "" "${ours[@]}"
     result "$name" "start-up to first page" "mutool" "" "${native[@]}"
   fi
+
+  # The same start-up with and without the table of contents: the document
+  # against a copy of its pages without the outline (the box then stays
+  # hidden), runs alternating.
+  if [ -f "$reader" ] && command -v qpdf >/dev/null && [ -n "$(mutool show "$doc" outline 2>/dev/null | head -n 1)" ]; then
+    plain=$(mktemp -d)/"$name"
+    if qpdf --empty --pages "$doc" 1-z -- "$plain" 2>/dev/null || [ -s "$plain" ]; then
+      with=() without=()
+      for ((r = 0; r < repeat; r++)); do
+        ms=$(reader_startup_ms "$doc"); [ -n "$ms" ] && with+=("$ms")
+        ms=$(reader_startup_ms "$plain"); [ -n "$ms" ] && without+=("$ms")
+      done
+      [ ${#with[@]} -gt 0 ] && result "$name" "start-up to first page, ToC" "with ToC" "" "${with[@]}"
+      [ ${#without[@]} -gt 0 ] && result "$name" "start-up to first page, ToC" "without ToC" "" "${without[@]}"
+    fi
+    rm -rf "$(dirname "$plain")"
+  fi
 done
 
 # Documents of 5,000 to 20,000 pages in one flat page tree, generated.
@@ -172,6 +189,27 @@ awk -F'\t' '
       }
     }' "$raw"
 } | tee -a "$out"
+# The table of contents must not delay the first page: the reader's start-up
+# on a document with an outline against the same pages without one.
+if grep -q $'\twith ToC\t' "$raw"; then
+  {
+    echo
+    echo "| document | measure | unit | with ToC | without ToC | with/without |"
+    echo "|---|---|---|---|---|---|"
+    awk -F'\t' '
+      $4 == "with ToC" || $4 == "without ToC" {
+        if (!($2 in seen)) { seen[$2] = 1; order[++n] = $2 }
+        cell[$2, $4] = sprintf("%.3f (%.3f–%.3f)", $6, $5, $7); med[$2, $4] = $6; what[$2] = $3; unit[$2] = $8 }
+      END {
+        for (i = 1; i <= n; i++) {
+          d = order[i]
+          if (!((d, "with ToC") in med) || !((d, "without ToC") in med)) continue
+          printf "| %s | %s (process start included) | %s | %s | %s | %s |\n", d, what[d], unit[d], cell[d, "with ToC"],
+            cell[d, "without ToC"], (med[d, "without ToC"] > 0) ? sprintf("%.2f", med[d, "with ToC"] / med[d, "without ToC"]) : "–"
+        }
+      }' "$raw"
+  } | tee -a "$out"
+fi
 if [ -n "$callgrind_table" ]; then
   {
     echo

@@ -101,6 +101,8 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UIN
         ExpandOrCollapse(hwnd, wParam == VK_MULTIPLY);
         return 0;
     }
+    if (win && msg == WM_LBUTTONDOWN)
+        OnTocTreePress(hwnd);
     // The canvas hands the wheel back only while the cursor is over the tree.
     if (win && msg == WM_MOUSEWHEEL && !IsCursorOverWindow(hwnd) && win->hwndCanvas)
         return SendMessageW(win->hwndCanvas, msg, wParam, lParam);

@@ -39,6 +39,12 @@ TocFill gFill;
 // Counts the outlines loaded, so that following an entry queued for an
 // earlier outline does nothing.
 unsigned gTocGeneration = 0;
+// The entry selected when the left button last went down in the tree. The
+// tree selects the clicked entry before it reports the click, so the
+// selection at the click itself cannot tell a click on the entry that was
+// already selected from one that has just selected it (which follows it
+// already).
+HTREEITEM gSelectedAtPress = nullptr;
 
 class GoToTocLinkWorkItem : public UIThreadWorkItem {
 public:
@@ -278,6 +284,8 @@ void UpdateTocSelection(WindowInfo* win, int pageNo) {
     TreeView_SelectItem(tree, item ? item : first);
 }
 
+void OnTocTreePress(HWND tree) { gSelectedAtPress = TreeView_GetSelection(tree); }
+
 void GoToTocItem(WindowInfo* win, HTREEITEM hItem, bool allowExternal) {
     if (!win->dm || !win->hwndTocTree)
         return;
@@ -309,8 +317,10 @@ LRESULT OnTocTreeNotify(WindowInfo* win, NMHDR* hdr, bool* handled) {
             hit.pt = {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
             ScreenToClient(win->hwndTocTree, &hit.pt);
             HTREEITEM item = TreeView_HitTest(win->hwndTocTree, &hit);
-            if (item && (hit.flags & TVHT_ONITEM) && item == TreeView_GetSelection(win->hwndTocTree))
+            if (item && (hit.flags & TVHT_ONITEM) && item == TreeView_GetSelection(win->hwndTocTree) &&
+                item == gSelectedAtPress)
                 GoToTocItem(win, item, true);
+            gSelectedAtPress = nullptr;
             break;
         }
         case NM_RETURN:
