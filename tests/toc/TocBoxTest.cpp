@@ -133,6 +133,60 @@ TEST_F(TocTest, ArrowKeysFollowJumpsAndClicksFollowAddresses) {
     ASSERT_TRUE(PumpUntil([] { return gWindow->dm->CurrentPage() == 1; }));
 }
 
+std::wstring Infotip(const std::wstring& title) {
+    WCHAR buffer[256] = {};
+    NMTVGETINFOTIPW tip = {};
+    tip.hdr = {TocTest::Tree(), static_cast<UINT_PTR>(kTocTreeId), static_cast<UINT>(TVN_GETINFOTIPW)};
+    tip.pszText = buffer;
+    tip.cchTextMax = 256;
+    tip.hItem = TocTest::FindRow(title);
+    TVITEMW item = {};
+    item.mask = TVIF_PARAM;
+    item.hItem = tip.hItem;
+    TreeView_GetItem(TocTest::Tree(), &item);
+    tip.lParam = item.lParam;
+    SendMessageW(gWindow->hwndTocBox, WM_NOTIFY, kTocTreeId, reinterpret_cast<LPARAM>(&tip));
+    return buffer;
+}
+
+bool Expanded(const std::wstring& title) {
+    return (TreeView_GetItemState(TocTest::Tree(), TocTest::FindRow(title), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+}
+
+void PressInTree(WPARAM key, bool shift) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    SendMessageW(TocTest::Tree(), WM_KEYDOWN, key, 0);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+// Hovering an entry shows where it leads (only when it leaves the
+// document); "*" and "/" open and close whole branches.
+TEST_F(TocTest, InfotipsAndTheExpandAndCollapseKeys) {
+    LoadAndWait(OutlinedPdf(
+        3, {Entry("(A)", Fit(1), {Entry("(A1)", Fit(2), {Entry("(A1a)", Fit(3))})}, true),
+            Entry("(Web)", "/A << /S /URI /URI (https://example.com/w) >>"),
+            Entry("(Attachment)", "/A << /S /Launch /F << /Type /Filespec /F (docs/notes.txt) /EF << /F {2} >> >> >>",
+                  {Entry("(Inside)", Fit(1))}, true)}));
+    EXPECT_EQ(L"https://example.com/w", Infotip(L"Web"));
+    EXPECT_EQ(L"\u9644\u4EF6: docs\\notes.txt", Infotip(L"Attachment"));
+    EXPECT_EQ(L"", Infotip(L"A")) << "entries that only scroll have none";
+
+    TreeView_SelectItem(Tree(), FindRow(L"A"));
+    PressInTree(VK_MULTIPLY, false);
+    EXPECT_TRUE(Expanded(L"A") && Expanded(L"A1"));
+    PressInTree(VK_DIVIDE, false);
+    EXPECT_FALSE(Expanded(L"A") || Expanded(L"A1"));
+    EXPECT_TRUE(Expanded(L"Attachment")) << "only the selected branch";
+    PressInTree(VK_MULTIPLY, true);
+    EXPECT_TRUE(Expanded(L"A") && Expanded(L"A1") && Expanded(L"Attachment"));
+    PressInTree(VK_DIVIDE, true);
+    EXPECT_FALSE(Expanded(L"A") || Expanded(L"A1") || Expanded(L"Attachment"));
+}
+
 bool CanvasFillsFrame() {
     RECT frame, canvas;
     GetClientRect(gWindow->hwndFrame, &frame);
