@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TvPdfViewer/LinkHandler.h"
+#include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/TocBox.h"
 #include "TvPdfViewer/UIWorkQueue.h"
 #include "TvPdfViewer/ViewerKeyboard.h"
@@ -23,9 +24,10 @@ namespace {
 // paints and queued work get their turn (WM_TIMER comes after both).
 constexpr size_t kEntriesPerSlice = 150;
 constexpr UINT kFillTickMs = 10;
-// The fill waits for the first complete paint of the document, but not for
-// ever (a page that cannot be rendered never completes one).
-constexpr DWORD kMaxWaitForFirstPaintMs = 1000;
+// The fill waits for the first complete paint of the document. A page that
+// cannot be rendered never completes one: once the renderer has nothing
+// left to do after this long, the fill starts without it.
+constexpr DWORD kFirstPaintGraceMs = 1000;
 
 // The entries still to insert, each with the tree item it goes under.
 // There is one viewer at a time, so one fill.
@@ -104,6 +106,11 @@ HTREEITEM InsertEntry(HWND tree, DocToCItem* item, HTREEITEM parent) {
     tvi.item.stateMask = TVIS_EXPANDED;
     tvi.item.state = item->open ? TVIS_EXPANDED : 0;
     return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&tvi)));
+}
+
+bool FirstPaintWillNotCome() {
+    RenderCache* cache = TheRenderCache();
+    return GetTickCount() - gFill.startTick >= kFirstPaintGraceMs && (!cache || cache->Idle());
 }
 
 void StopFill(WindowInfo* win) {
@@ -234,7 +241,7 @@ void OnTocFillTimer(WindowInfo* win) {
         StopFill(win);
         return;
     }
-    if (!win->firstPaintReported && GetTickCount() - gFill.startTick < kMaxWaitForFirstPaintMs)
+    if (!win->firstPaintReported && !FirstPaintWillNotCome())
         return;
     if (!gFill.outlineBuilt)
         BuildOutline(win);
