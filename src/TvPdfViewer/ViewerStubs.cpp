@@ -14,14 +14,6 @@ void ShowOrHideToc(WindowInfo*) {}
 void ToggleToc(WindowInfo*) {}
 void SelectTocItemForPage(WindowInfo*, int) {}
 
-void ClearSelection(WindowInfo* win, bool) {
-    if (win)
-        win->showSelection = false;
-}
-void CopySelection(WindowInfo*) {}
-void SelectAll(WindowInfo*) {}
-void PaintSelection(WindowInfo*, HDC) {}
-
 bool FindInProgress(WindowInfo*) { return false; }
 void AbortFind(WindowInfo*, bool) {}
 void FindCommand(WindowInfo*) {}

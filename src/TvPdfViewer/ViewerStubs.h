@@ -1,5 +1,5 @@
 // Stand-ins for viewer operations whose parts are not built yet: the toolbar
-// with its page and find boxes, the table of contents, the selection, the
+// with its page and find boxes, the table of contents, the
 // search, printing, notifications and the link handler. Each does what can be done without its part (mostly nothing),
 // so that the viewer already calls them where they belong.
 #pragma once
@@ -25,13 +25,6 @@ void ClearTocBox(WindowInfo* win);
 void ShowOrHideToc(WindowInfo* win);
 void ToggleToc(WindowInfo* win);
 void SelectTocItemForPage(WindowInfo* win, int pageNo);
-
-// ---- Selection ----
-
-void ClearSelection(WindowInfo* win, bool alsoText);
-void CopySelection(WindowInfo* win);
-void SelectAll(WindowInfo* win);
-void PaintSelection(WindowInfo* win, HDC hdc);
 
 // ---- Search ----
 

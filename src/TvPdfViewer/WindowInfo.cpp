@@ -6,6 +6,8 @@
 #include "TvPdfViewer/CanvasInput.h"
 #include "TvPdfViewer/EngineManager.h"
 #include "TvPdfViewer/RenderCache.h"
+#include "TvPdfViewer/Selection.h"
+#include "TvPdfViewer/SelectionCopy.h"
 #include "TvPdfViewer/PageSizesWatch.h"
 #include "TvPdfViewer/UIWorkQueue.h"
 #include "TvPdfViewer/ViewerInvariant.h"
@@ -111,6 +113,7 @@ void WindowInfo::PageNeedsRendering(int pageNo) {
 int WindowInfo::ScreenDpi() { return dpi; }
 
 void WindowInfo::ReleaseModel(DisplayModel* model) {
+    FinishSelectionCopies(model);
     RenderCache* cache = TheRenderCache();
     if (!cache)
         return;
