@@ -211,9 +211,9 @@ int TextSelection::FromEnd(int pageNo, int glyph) {
 }
 
 void TextSelection::StartAt(int pageNo, int glyph) {
-    anchorPending = false;
-    anchorPage = pageNo;
-    anchorGlyph = glyph < 0 ? FromEnd(pageNo, glyph) : glyph;
+    ends.anchorPending = false;
+    ends.anchorPage = pageNo;
+    ends.anchorGlyph = glyph < 0 ? FromEnd(pageNo, glyph) : glyph;
 }
 
 void TextSelection::StartAtPoint(int pageNo, double x, double y) {
@@ -221,33 +221,33 @@ void TextSelection::StartAtPoint(int pageNo, double x, double y) {
         StartAt(pageNo, ClosestGlyph(pageNo, x, y));
         return;
     }
-    anchorPage = pageNo;
-    anchorGlyph = -1;
-    anchorPending = true;
-    anchorPoint = PointD(x, y);
+    ends.anchorPage = pageNo;
+    ends.anchorGlyph = -1;
+    ends.anchorPending = true;
+    ends.anchorPoint = PointD(x, y);
     incomplete.store(true, std::memory_order_release);
 }
 
 void TextSelection::ExtendTo(int pageNo, int glyph, bool waitForText) {
-    if (anchorPage == -1 || (anchorGlyph == -1 && !anchorPending))
+    if (ends.anchorPage == -1 || (ends.anchorGlyph == -1 && !ends.anchorPending))
         return;
-    focusPending = false;
-    focusPage = pageNo;
-    focusGlyph = glyph < 0 ? FromEnd(pageNo, glyph) : glyph;
+    ends.focusPending = false;
+    ends.focusPage = pageNo;
+    ends.focusGlyph = glyph < 0 ? FromEnd(pageNo, glyph) : glyph;
     Rebuild(waitForText);
 }
 
 void TextSelection::ExtendToPoint(int pageNo, double x, double y) {
-    if (anchorPage == -1 || (anchorGlyph == -1 && !anchorPending))
+    if (ends.anchorPage == -1 || (ends.anchorGlyph == -1 && !ends.anchorPending))
         return;
-    focusPage = pageNo;
+    ends.focusPage = pageNo;
     if (RequestPage(pageNo, true)) {
-        focusPending = false;
-        focusGlyph = ClosestGlyph(pageNo, x, y);
+        ends.focusPending = false;
+        ends.focusGlyph = ClosestGlyph(pageNo, x, y);
     } else {
-        focusPending = true;
-        focusGlyph = -1;
-        focusPoint = PointD(x, y);
+        ends.focusPending = true;
+        ends.focusGlyph = -1;
+        ends.focusPoint = PointD(x, y);
     }
     Rebuild(false);
 }
@@ -258,13 +258,13 @@ void TextSelection::Refresh() {
 }
 
 void TextSelection::ResolvePendingEnds() {
-    if (anchorPending && PageLoaded(anchorPage)) {
-        anchorGlyph = ClosestGlyph(anchorPage, anchorPoint.x, anchorPoint.y);
-        anchorPending = false;
+    if (ends.anchorPending && PageLoaded(ends.anchorPage)) {
+        ends.anchorGlyph = ClosestGlyph(ends.anchorPage, ends.anchorPoint.x, ends.anchorPoint.y);
+        ends.anchorPending = false;
     }
-    if (focusPending && PageLoaded(focusPage)) {
-        focusGlyph = ClosestGlyph(focusPage, focusPoint.x, focusPoint.y);
-        focusPending = false;
+    if (ends.focusPending && PageLoaded(ends.focusPage)) {
+        ends.focusGlyph = ClosestGlyph(ends.focusPage, ends.focusPoint.x, ends.focusPoint.y);
+        ends.focusPending = false;
     }
 }
 
@@ -291,36 +291,23 @@ TextRange Ordered(int anchorPage, int anchorGlyph, int focusPage, int focusGlyph
 }  // namespace
 
 bool TextSelection::Range(TextRange* range) const {
-    if (anchorPending || focusPending || anchorGlyph < 0 || focusGlyph < 0 || !ValidPage(anchorPage) ||
-        !ValidPage(focusPage))
+    if (ends.anchorPending || ends.focusPending || ends.anchorGlyph < 0 || ends.focusGlyph < 0 ||
+        !ValidPage(ends.anchorPage) || !ValidPage(ends.focusPage))
         return false;
-    *range = Ordered(anchorPage, anchorGlyph, focusPage, focusGlyph);
+    *range = Ordered(ends.anchorPage, ends.anchorGlyph, ends.focusPage, ends.focusGlyph);
     return true;
 }
 
-TextSelectionEnds TextSelection::Ends() const {
-    TextSelectionEnds ends;
-    ends.anchorPage = anchorPage;
-    ends.anchorGlyph = anchorGlyph;
-    ends.anchorPending = anchorPending;
-    ends.anchorPoint = anchorPoint;
-    ends.focusPage = focusPage;
-    ends.focusGlyph = focusGlyph;
-    ends.focusPending = focusPending;
-    ends.focusPoint = focusPoint;
-    return ends;
-}
-
-bool TextSelection::RangeOf(const TextSelectionEnds& ends, TextRange* range) {
-    if (!ValidPage(ends.anchorPage) || !ValidPage(ends.focusPage))
+bool TextSelection::RangeOf(const TextSelectionEnds& given, TextRange* range) {
+    if (!ValidPage(given.anchorPage) || !ValidPage(given.focusPage))
         return false;
-    int anchor = ends.anchorPending ? ClosestGlyph(ends.anchorPage, ends.anchorPoint.x, ends.anchorPoint.y)
-                                    : ends.anchorGlyph;
-    int focus = ends.focusPending ? ClosestGlyph(ends.focusPage, ends.focusPoint.x, ends.focusPoint.y)
-                                  : ends.focusGlyph;
+    int anchor = given.anchorPending ? ClosestGlyph(given.anchorPage, given.anchorPoint.x, given.anchorPoint.y)
+                                     : given.anchorGlyph;
+    int focus = given.focusPending ? ClosestGlyph(given.focusPage, given.focusPoint.x, given.focusPoint.y)
+                                   : given.focusGlyph;
     if (anchor < 0 || focus < 0)
         return false;
-    *range = Ordered(ends.anchorPage, anchor, ends.focusPage, focus);
+    *range = Ordered(given.anchorPage, anchor, given.focusPage, focus);
     return true;
 }
 
@@ -376,7 +363,7 @@ void TextSelection::Rebuild(bool waitForText) {
     ResolvePendingEnds();
     TextRange r;
     if (!Range(&r)) {
-        incomplete.store(anchorPending || focusPending, std::memory_order_release);
+        incomplete.store(ends.anchorPending || ends.focusPending, std::memory_order_release);
         return;
     }
     bool missing = false;

@@ -102,10 +102,10 @@ public:
     // The selected range; false when there is none or an end still waits
     // for its page's text.
     bool Range(TextRange* range) const;
-    TextSelectionEnds Ends() const;
+    TextSelectionEnds Ends() const { return ends; }
     // Any thread: the range between the ends, loading the pages of ends
     // given by points; false when there is none.
-    bool RangeOf(const TextSelectionEnds& ends, TextRange* range);
+    bool RangeOf(const TextSelectionEnds& given, TextRange* range);
     // New string with the text between anchor and focus, runs of one line
     // joined with lineSeparator; none when nothing is selected. Loads pages.
     WCHAR* SelectedText(const WCHAR* lineSeparator);
@@ -114,8 +114,8 @@ public:
     WCHAR* TextOfRange(const TextRange& range, const WCHAR* lineSeparator,
                        const std::atomic<bool>* abort = nullptr);
 
-    int AnchorPage() const { return anchorPage; }
-    int FocusPage() const { return focusPage; }
+    int AnchorPage() const { return ends.anchorPage; }
+    int FocusPage() const { return ends.focusPage; }
 
     TextSelectionResult result;
 
@@ -145,11 +145,7 @@ private:
     int* lens = nullptr;
     std::atomic<int>* state = nullptr;
 
-    int anchorPage = -1, anchorGlyph = -1;
-    int focusPage = -1, focusGlyph = -1;
-    // An end set by a point on a page whose text was not at hand yet.
-    bool anchorPending = false, focusPending = false;
-    PointD anchorPoint, focusPoint;
+    TextSelectionEnds ends;
     std::atomic<bool> incomplete{false};
 
     // Guards the helper's queue and listener, and wakes the threads that
