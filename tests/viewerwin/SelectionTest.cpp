@@ -187,6 +187,20 @@ TEST_F(SelectionTest, DraggingOverTextSelectsFromGlyphToGlyphAndCopiesTheExactTe
     EXPECT_FALSE(gWindow->selectionOnPage);
 }
 
+TEST_F(SelectionTest, ACopyRightAfterTheDragWaitsForTextStillComing) {
+    ASSERT_TRUE(Load(TwoTextPagesPdf()));
+    gWindow->dm->SetZoom(50.0f);
+    ASSERT_TRUE(WaitUntilRendered());
+    // Ctrl+Shift selects text wherever the press is, also before the page's
+    // text has been fetched; the copy completes the selection itself.
+    Drag(GlyphPoint(1, 6, 0.25), GlyphPoint(2, 3, 0.75), MK_CONTROL | MK_SHIFT);
+    EXPECT_TRUE(gWindow->showSelection);
+    const std::wstring text = L"beta gamma\r\nDelta epsilon\r\nZeta";
+    EXPECT_EQ(CopyAndWaitForText(text), text);
+    // And the shown selection grows to its three lines once the text is in.
+    EXPECT_TRUE(PumpUntil([] { return gWindow->selectionOnPage && gWindow->selectionOnPage->Count() == 3; }));
+}
+
 TEST_F(SelectionTest, ChineseTextRoundTripsThroughTheClipboard) {
     ASSERT_TRUE(Load(TextPdf()));
     DisplayModel* dm = gWindow->dm;
