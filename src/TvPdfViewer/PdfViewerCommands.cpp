@@ -4,6 +4,7 @@
 #include "TvPdfViewer/TocBox.h"
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
+#include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/ViewerZoom.h"
 #include "TvPdfViewer/WindowInfo.h"

@@ -13,6 +13,8 @@
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/ViewerSettings.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
+#include "TvPdfViewer/Selection.h"
+#include "TvPdfViewer/SelectionCopy.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/utils/MemoryStream.h"
 #include "TvPdfViewer/utils/WinUtil.h"

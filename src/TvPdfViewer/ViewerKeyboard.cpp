@@ -6,6 +6,8 @@
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/ViewerSettings.h"
+#include "TvPdfViewer/Selection.h"
+#include "TvPdfViewer/SelectionCopy.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/ViewerZoom.h"
 #include "TvPdfViewer/WindowInfo.h"

@@ -7,14 +7,6 @@ void UpdateToolbarPageText(WindowInfo*, int) {}
 void UpdateFindboxState(WindowInfo*) {}
 void GoToPageCommand(WindowInfo*) {}
 
-void ClearSelection(WindowInfo* win, bool) {
-    if (win)
-        win->showSelection = false;
-}
-void CopySelection(WindowInfo*) {}
-void SelectAll(WindowInfo*) {}
-void PaintSelection(WindowInfo*, HDC) {}
-
 bool FindInProgress(WindowInfo*) { return false; }
 void AbortFind(WindowInfo*, bool) {}
 void FindCommand(WindowInfo*) {}

@@ -1,7 +1,7 @@
 // Stand-ins for viewer operations whose parts are not built yet: the toolbar
-// with its page and find boxes, the table of contents, the selection, the
-// search, printing, notifications and the link handler. Each does what can be done without its part (mostly nothing),
-// so that the viewer already calls them where they belong.
+// with its page and find boxes, the search, printing and notifications. Each
+// does what can be done without its part (mostly nothing), so that the viewer
+// already calls them where they belong.
 #pragma once
 #include <windows.h>
 
@@ -16,13 +16,6 @@ void UpdateToolbarPageText(WindowInfo* win, int pageCount);
 void UpdateFindboxState(WindowInfo* win);
 // Focuses the page box or asks for a page number.
 void GoToPageCommand(WindowInfo* win);
-
-// ---- Selection ----
-
-void ClearSelection(WindowInfo* win, bool alsoText);
-void CopySelection(WindowInfo* win);
-void SelectAll(WindowInfo* win);
-void PaintSelection(WindowInfo* win, HDC hdc);
 
 // ---- Search ----
 

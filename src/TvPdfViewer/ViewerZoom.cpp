@@ -1,5 +1,6 @@
 #include "TvPdfViewer/ViewerZoom.h"
 
+#include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/WindowInfo.h"
 
@@ -7,11 +8,13 @@ void ZoomAroundSelection(WindowInfo* win, float zoom, bool relative) {
     if (!win || !win->dm)
         return;
     DisplayModel* dm = win->dm;
-    // The fix point: the visible corner of the first visible page. (A shown
-    // selection will take its place once there is one.)
+    // The fix point: in a shown selection, else the visible corner of the
+    // first visible page.
     PointI fixPoint;
     bool fixed = false;
-    if (const PageInfo* pageInfo = dm->PageInfoFor(dm->FirstVisiblePage())) {
+    if (win->showSelection && win->selectionOnPage) {
+        fixed = SelectionFixPoint(win, &fixPoint);
+    } else if (const PageInfo* pageInfo = dm->PageInfoFor(dm->FirstVisiblePage())) {
         RectI visible = pageInfo->pageOnScreen.Intersect(win->canvasRc);
         if (!visible.IsEmpty()) {
             fixPoint = visible.TL();

@@ -5,7 +5,8 @@
 class WindowInfo;
 
 // Zooms to `zoom` (a zoom value; with relative, a factor of the current
-// zoom) keeping the top-left corner of the first visible page in place.
+// zoom) keeping a point of the shown selection in place, without one the
+// top-left corner of the first visible page.
 void ZoomAroundSelection(WindowInfo* win, float zoom, bool relative);
 // Fit width in continuous mode (ZoomFitWidth, continuous) or fit page in
 // single-page mode (ZoomFitPage, not continuous); the same command again

@@ -7,6 +7,8 @@
 #include "TvPdfViewer/EngineManager.h"
 #include "TvPdfViewer/LinkHandler.h"
 #include "TvPdfViewer/RenderCache.h"
+#include "TvPdfViewer/Selection.h"
+#include "TvPdfViewer/SelectionCopy.h"
 #include "TvPdfViewer/PageSizesWatch.h"
 #include "TvPdfViewer/TocBox.h"
 #include "TvPdfViewer/TocTree.h"
@@ -117,6 +119,7 @@ void WindowInfo::PageNeedsRendering(int pageNo) {
 int WindowInfo::ScreenDpi() { return dpi; }
 
 void WindowInfo::ReleaseModel(DisplayModel* model) {
+    FinishSelectionCopies(model);
     RenderCache* cache = TheRenderCache();
     if (!cache)
         return;

@@ -5,6 +5,7 @@
 #include <objidl.h>
 
 #include "TvPdfViewer/DisplayModel.h"
+#include "TvPdfViewer/PageSelection.h"
 #include "TvPdfViewer/utils/BaseUtil.h"
 #include "TvPdfViewer/utils/OffscreenBuffer.h"
 
@@ -121,6 +122,9 @@ public:
     // The selection being dragged, in canvas pixels: the start point and the
     // offset to the mouse (negative while dragging up or left).
     RectI selectionRect;
+    // The selection, one rectangle per page or text line in page order;
+    // none when nothing is selected.
+    Vec<PageSelection>* selectionOnPage = nullptr;
 
     bool fullScreen = false;
     bool presentation = false;

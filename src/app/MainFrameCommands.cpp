@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/ViewerStubs.h"
 
 #include "app/ResourceIds.h"

@@ -62,7 +62,16 @@ RectD FakeEngine::TransformRect(RectD rect, int pageNo, float zoom, int rotation
     return RectD::FromCorners(a, b);
 }
 
+std::vector<int> FakeEngine::TextPagesAsked() {
+    std::lock_guard<std::mutex> guard(textLock);
+    return textPagesAsked;
+}
+
 WCHAR* FakeEngine::PageText(int pageNo, const WCHAR*, RectI** coordsOut, RenderPurpose) {
+    {
+        std::lock_guard<std::mutex> guard(textLock);
+        textPagesAsked.push_back(pageNo);
+    }
     const FakePage& page = pages[pageNo - 1];
     if (page.text.empty())
         return nullptr;

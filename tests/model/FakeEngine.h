@@ -1,6 +1,7 @@
 // A document engine with pages of given boxes and rotations and nothing
 // drawn, for exercising the display model without MuPDF.
 #pragma once
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
 
     // Counts PageContentBounds calls (the expensive measurement).
     int contentBoundsCalls = 0;
+    // The pages whose text was asked for, in the order asked (any thread).
+    std::vector<int> TextPagesAsked();
     // The last ElementAt question (no element is ever found).
     int elementPage = 0;
     PointD elementPoint;
@@ -52,6 +55,8 @@ public:
     bool PreloadPage(int) override { return true; }
 
 private:
+    std::mutex textLock;
+    std::vector<int> textPagesAsked;
     std::vector<FakePage> pages;
     float fileDpi;
     int layoutHint;
