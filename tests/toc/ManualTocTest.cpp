@@ -33,6 +33,18 @@ void Collect(HWND tree, HTREEITEM item, std::vector<std::pair<HTREEITEM, DocToCI
     }
 }
 
+// Rows in the tree right after the canvas's first complete paint, read in
+// the paint itself: polling from the test could see it only later, after
+// some slices had gone in.
+int gRowsAtFirstPaint = -1;
+
+LRESULT CALLBACK RecordRowsAtFirstPaint(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+    if (msg == WM_PAINT && gRowsAtFirstPaint < 0 && gWindow && gWindow->firstPaintReported)
+        gRowsAtFirstPaint = static_cast<int>(TreeView_GetCount(gWindow->hwndTocTree));
+    return result;
+}
+
 int CountEntries(DocToCItem* item) {
     int n = 0;
     for (; item; item = item->next)
@@ -43,15 +55,14 @@ int CountEntries(DocToCItem* item) {
 TEST_F(TocTest, TheOutlineOfAThousandPageManualIsBuiltAndFollowed) {
     std::string manual = ReadFixture(L"source3.pdf");
     ASSERT_FALSE(manual.empty()) << "source3.pdf is missing: run tests/links/fetch-fixtures.sh";
+    gRowsAtFirstPaint = -1;
+    ASSERT_TRUE(SetWindowSubclass(gWindow->hwndCanvas, RecordRowsAtFirstPaint, 1, 0));
     ASSERT_TRUE(Load(manual));
     ASSERT_GT(gWindow->dm->PageCount(), 1000);
     // The tree fills after the first page is painted, a slice at a time.
-    int rowsAtFirstPaint = -1;
-    ASSERT_TRUE(PumpUntil([&] {
-        if (gWindow->firstPaintReported && rowsAtFirstPaint < 0)
-            rowsAtFirstPaint = static_cast<int>(TreeView_GetCount(Tree()));
-        return rowsAtFirstPaint >= 0;
-    }));
+    ASSERT_TRUE(PumpUntil([] { return gRowsAtFirstPaint >= 0; }));
+    int rowsAtFirstPaint = gRowsAtFirstPaint;
+    RemoveWindowSubclass(gWindow->hwndCanvas, RecordRowsAtFirstPaint, 1);
     ASSERT_TRUE(PumpUntil([] { return TocTreeComplete(gWindow); }));
     std::vector<std::pair<HTREEITEM, DocToCItem*>> rows;
     Collect(Tree(), TreeView_GetRoot(Tree()), &rows);
