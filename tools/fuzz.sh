@@ -39,9 +39,11 @@ export MUPDF_MEMORY_LIMIT=${MUPDF_MEMORY_LIMIT:-512}
 win() { local p; p=$(realpath -m -- "$1"); echo "Z:${p//\//\\}"; }
 limits=(--time-limit-ms "$TIME_LIMIT_MS" --memory-limit-mb "$MEMORY_LIMIT_MB")
 
-# replay_files LISTFILE [TARGET]: prints "FAIL <k> <target> <finding line>" per failure.
+# replay_files LISTFILE [TARGET [TIME-LIMIT-MS]]: prints "FAIL <k> <target>
+# <finding line>" per failure.
 replay_files() {
     local list=$1 target=${2:-} start=0 total rc log
+    local limits=(--time-limit-ms "${3:-$TIME_LIMIT_MS}" --memory-limit-mb "$MEMORY_LIMIT_MB")
     total=$(grep -c . "$list")
     log=$(mktemp)
     while [ "$start" -lt "$total" ]; do
@@ -88,7 +90,7 @@ summary=()
 for target in "${targets[@]}"; do
     mkdir -p "$out/$target"
     deadline=$((SECONDS + minutes * 60))
-    started=$SECONDS inputs=0 crashes=0 hangs=0 memory=0 batches=0
+    started=$SECONDS inputs=0 crashes=0 hangs=0 memory=0 slow=0 flaky=0 batches=0
     seed=$(( $(date +%s) % 1000000 * 1000 ))
     while [ $SECONDS -lt $deadline ]; do
         seed=$((seed + 1)) batches=$((batches + 1))
@@ -108,7 +110,6 @@ for target in "${targets[@]}"; do
         [ -n "$line" ] || line="CRASH $target ? exit=$rc"
         n=$(echo "$line" | grep -o 'input=[0-9]*' | cut -d= -f2)
         inputs=$((inputs + ${n:-0} + 1))
-        case $line in HANG*) hangs=$((hangs + 1)) ;; MEMORY*) memory=$((memory + 1)) ;; *) crashes=$((crashes + 1)) ;; esac
         input=$(ls -t "$work"/current.* 2>/dev/null | head -n 1)
         [ -n "$input" ] || { echo "fuzz.sh: the input of a finding is gone: $line" >&2; continue; }
         sum=$(sha1sum "$input" | cut -c1-12)
@@ -116,13 +117,23 @@ for target in "${targets[@]}"; do
         kept="$out/$target/$kind-$sum.${input##*.}"
         mv "$input" "$kept"
         echo "$line" | sed "s#file=current[^ ]*#file=$(basename "$kept")#" >"$kept.finding"
+        # Alone, with four times the time: a hang that then ends was only slow
+        # (on a loaded machine, or a decoder that takes its time).
         win "$kept" >"$work/alone.list"
-        alone=$(replay_files "$work/alone.list" "$target" 2>/dev/null)
-        if [ -n "$alone" ]; then echo "alone: again" >>"$kept.finding"; else echo "alone: not again" >>"$kept.finding"; fi
+        alone=$(replay_files "$work/alone.list" "$target" $((TIME_LIMIT_MS * 4)) 2>/dev/null)
+        if [ -n "$alone" ]; then
+            echo "alone: again" >>"$kept.finding"
+            case $line in HANG*) hangs=$((hangs + 1)) ;; MEMORY*) memory=$((memory + 1)) ;; *) crashes=$((crashes + 1)) ;; esac
+        else
+            echo "alone: not again" >>"$kept.finding"
+            case $line in HANG*) slow=$((slow + 1)) ;; *) flaky=$((flaky + 1)) ;; esac
+        fi
         echo "[fuzz] $target: $(head -n 1 "$kept.finding") -> $kept" >&2
     done
-    summary+=("$(printf '%-8s %9d %6d s %7d %5d %6d %s' "$target" "$inputs" $((SECONDS - started)) \
-        "$crashes" "$hangs" "$memory" "$(ls "$out/$target"/*.finding 2>/dev/null | wc -l)")")
+    summary+=("$(printf '%-8s %9d %6d s %7d %5d %6d %4d %5d %s' "$target" "$inputs" $((SECONDS - started)) \
+        "$crashes" "$hangs" "$memory" "$slow" "$flaky" "$(ls "$out/$target"/*.finding 2>/dev/null | wc -l)")")
 done
-printf '%-8s %9s %8s %7s %5s %6s %s\n' target inputs time crashes hangs memory "kept (all runs)"
+# slow: over the time limit in the run, within four times it alone; flaky: a
+# crash or memory finding that does not happen again alone.
+printf '%-8s %9s %8s %7s %5s %6s %4s %5s %s\n' target inputs time crashes hangs memory slow flaky "kept (all runs)"
 printf '%s\n' "${summary[@]}"
