@@ -4,11 +4,14 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "TvPdfViewer/utils/MemoryStream.h"
+#include "views/MetafileCheck.h"
 #include "winkit/Image.h"
 
 namespace views {
@@ -108,6 +111,19 @@ bool DrawMetafile(Gdiplus::GpImage* picture, winkit::Image& image) {
            Gdiplus::Ok;
 }
 
+// A metafile's size is only what its header claims: one claiming a picture
+// of gigabytes is drawn smaller, in proportion, within this many pixels.
+constexpr double MAX_METAFILE_PIXELS = 64.0 * 1024 * 1024;
+
+void FitMetafileRaster(UINT& width, UINT& height) {
+    double pixels = static_cast<double>(width) * height;
+    if (pixels <= MAX_METAFILE_PIXELS)
+        return;
+    double scale = sqrt(MAX_METAFILE_PIXELS / pixels);
+    width = static_cast<UINT>(std::max(1.0, floor(width * scale)));
+    height = static_cast<UINT>(std::max(1.0, floor(height * scale)));
+}
+
 bool DecodeStream(IStream* stream, winkit::Image& image) {
     Gdiplus::GpImage* loaded = nullptr;
     if (flat::GdipLoadImageFromStream(stream, &loaded) != Gdiplus::Ok || !loaded)
@@ -129,9 +145,11 @@ bool DecodeStream(IStream* stream, winkit::Image& image) {
         image.DropAlphaIfOpaque();
         return true;
     }
-    if (type == Gdiplus::ImageTypeMetafile)
+    if (type == Gdiplus::ImageTypeMetafile) {
+        FitMetafileRaster(width, height);
         return image.Create(static_cast<int>(width), static_cast<int>(height), 32, true) &&
                DrawMetafile(loaded, image);
+    }
     return false;
 }
 
@@ -139,6 +157,8 @@ bool DecodeStream(IStream* stream, winkit::Image& image) {
 
 bool DecodeImage(const void* bytes, size_t size, winkit::Image& image) {
     image.Destroy();
+    if (!EnhancedMetafileFramingSound(bytes, size))
+        return false;
     // Damaged pictures make decoders seek past the end; this stream's reads
     // stop there.
     StreamPtr stream(bytes && size > 0 ? CreateMemoryStream(bytes, size) : nullptr);

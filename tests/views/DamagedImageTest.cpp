@@ -144,4 +144,47 @@ TEST_F(DamagedImages, MutatedAndTruncatedCopiesNeverCrash) {
     }
 }
 
+// A small enhanced metafile recorded through GDI: a filled rectangle.
+std::string SmallEnhancedMetafile() {
+    HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    HBRUSH brush = CreateSolidBrush(RGB(200, 30, 30));
+    RECT r = {2, 2, 30, 20};
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    HENHMETAFILE emf = CloseEnhMetaFile(dc);
+    std::string bytes(GetEnhMetaFileBits(emf, 0, nullptr), '\0');
+    GetEnhMetaFileBits(emf, static_cast<UINT>(bytes.size()), reinterpret_cast<BYTE*>(&bytes[0]));
+    DeleteEnhMetaFile(emf);
+    return bytes;
+}
+
+// The system's metafile player trusts each record's size: a record of size
+// zero made it loop forever, one reaching past the end read out of bounds.
+TEST_F(DamagedImages, MetafileRecordsOfImpossibleSizeAreRefused) {
+    std::string sound = SmallEnhancedMetafile();
+    ASSERT_GT(sound.size(), 120u);
+    ASSERT_TRUE(view_->LoadImageBytes(sound.data(), sound.size()));
+    size_t second = static_cast<uint8_t>(sound[4]) | (static_cast<uint8_t>(sound[5]) << 8);  // header's size
+    ASSERT_LT(second + 8, sound.size());
+    for (uint32_t size : {0u, 4u, 9u, 0x7FFFFFF0u, static_cast<uint32_t>(sound.size())}) {
+        std::string bytes = sound;
+        PutLE32(bytes, second + 4, size);
+        EXPECT_FALSE(view_->LoadImageBytes(bytes.data(), bytes.size())) << "record size " << size;
+    }
+    std::string noEnd = sound.substr(0, sound.size() - 20);  // EMR_EOF is 20 bytes
+    EXPECT_FALSE(view_->LoadImageBytes(noEnd.data(), noEnd.size()));
+}
+
+// A metafile's size is only its header's word: a frame of kilometres is
+// drawn smaller, not into gigabytes.
+TEST_F(DamagedImages, MetafileClaimingAHugeFrameIsDrawnWithinBudget) {
+    std::string bytes = SmallEnhancedMetafile();
+    PutLE32(bytes, 16, 32777);      // rclBounds.right
+    PutLE32(bytes, 36, 268435694);  // rclFrame.bottom, in 0.01 mm
+    if (view_->LoadImageBytes(bytes.data(), bytes.size())) {
+        double pixels = static_cast<double>(view_->Picture().Width()) * view_->Picture().Height();
+        EXPECT_LE(pixels, 64.0 * 1024 * 1024);
+    }
+}
+
 }  // namespace

@@ -40,7 +40,11 @@ void LockMuPdf(void*, int lock) {
 
 void UnlockMuPdf(void*, int lock) { gLocks[lock].held.store(false, std::memory_order_release); }
 
+// Without a debugger the message would go nowhere, and under Wine each one
+// costs a round trip to the server: a damaged file can warn a million times.
 void DebugOut(const char* prefix, const char* message) {
+    if (!IsDebuggerPresent())
+        return;
     char line[1100];
     wsprintfA(line, "%s%.1000s\n", prefix, message);
     OutputDebugStringA(line);

@@ -5,9 +5,20 @@
 
 namespace {
 
-// Pages measured per hold of docLock: a render that wants the lock waits for
-// a few milliseconds at most.
+// Pages measured between looks at the clock.
 constexpr int PAGES_PER_STEP = 16;
+// How long one hold of docLock measures: a render that wants the lock waits
+// for about this long at most. Counting time rather than pages keeps a
+// damaged tree (each page looked up on its own, maybe a million of them)
+// from spending most of its time between holds.
+constexpr double MS_PER_HOLD = 4.0;
+
+double MillisecondsSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
 
 }  // namespace
 
@@ -51,7 +62,11 @@ void CPdfEngine::MeasurePages() {
     while (!complete && !stopMeasuring.load()) {
         {
             ScopedLock lock(&docLock);
-            complete = MeasureSomePages(PAGES_PER_STEP);
+            LARGE_INTEGER start;
+            QueryPerformanceCounter(&start);
+            do {
+                complete = MeasureSomePages(PAGES_PER_STEP);
+            } while (!complete && !stopMeasuring.load() && MillisecondsSince(start) < MS_PER_HOLD);
         }
         // A render waiting for the document lock gets it now (a lock just
         // left is otherwise taken again before the waiting thread wakes).
