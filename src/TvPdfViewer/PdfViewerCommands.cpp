@@ -3,6 +3,7 @@
 #include "TvPdfViewer/PdfXpsFrame.h"
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
+#include "TvPdfViewer/ViewerGoToPage.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/ViewerZoom.h"
 #include "TvPdfViewer/WindowInfo.h"

@@ -13,6 +13,7 @@
 #include "TvPdfViewer/ViewerSettings.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/ViewerToolbar.h"
 #include "TvPdfViewer/utils/MemoryStream.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 
@@ -65,7 +66,14 @@ ViewerWindows* CreateViewer(HWND hwndParent, HINSTANCE instance) {
     win->hwndInfotip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, win->hwndCanvas,
                                        nullptr, instance, nullptr);
-    // The toolbar, the splitter and the table of contents join here.
+    if (!CreateToolbar(win, instance)) {
+        // The frame's WM_DESTROY takes the WindowInfo with it.
+        DestroyWindow(frame);
+        ReleaseViewerResources();
+        return nullptr;
+    }
+    LayoutViewerFrame(win, true);
+    // The splitter and the table of contents join here.
     UpdateFindboxState(win);
 
     gWindow = win;
@@ -119,6 +127,7 @@ void TearDownViewer(WindowInfo* win) {
         ExitFullScreen(win);
     if (gWindow == win)
         gWindow = nullptr;
+    DestroyToolbarImages(win);
     AbortFind(win, true);
     WaitForPrintThread(win);
     delete win;

@@ -7,6 +7,7 @@
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/ViewerSettings.h"
 #include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/ViewerGoToPage.h"
 #include "TvPdfViewer/ViewerZoom.h"
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/utils/StrUtil.h"

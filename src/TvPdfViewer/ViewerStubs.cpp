@@ -4,11 +4,6 @@
 
 #include "TvPdfViewer/WindowInfo.h"
 
-void UpdateToolbarState(WindowInfo*) {}
-void UpdateToolbarPageText(WindowInfo*, int) {}
-void UpdateFindboxState(WindowInfo*) {}
-void GoToPageCommand(WindowInfo*) {}
-
 void ClearTocBox(WindowInfo*) {}
 void ShowOrHideToc(WindowInfo*) {}
 void ToggleToc(WindowInfo*) {}

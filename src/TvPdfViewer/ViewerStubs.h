@@ -1,5 +1,4 @@
-// Stand-ins for viewer operations whose parts are not built yet: the toolbar
-// with its page and find boxes, the table of contents, the selection, the
+// Stand-ins for viewer operations whose parts are not built yet: the table of contents, the selection, the
 // search, printing, notifications and the link handler. Each does what can be done without its part (mostly nothing),
 // so that the viewer already calls them where they belong.
 #pragma once
@@ -7,16 +6,6 @@
 
 class PageDestination;
 class WindowInfo;
-
-// ---- Toolbar, page box and find box ----
-
-// Enabled states of the toolbar buttons.
-void UpdateToolbarState(WindowInfo* win);
-// Page box text for the current page and the box's layout in the toolbar.
-void UpdateToolbarPageText(WindowInfo* win, int pageCount);
-void UpdateFindboxState(WindowInfo* win);
-// Focuses the page box or asks for a page number.
-void GoToPageCommand(WindowInfo* win);
 
 // ---- Table of contents ----
 
