@@ -157,10 +157,12 @@ BoxLayout LayOutBox(WindowInfo* win, int after, HWND label, const WCHAR* labelTe
     int frameY = (btn.bottom - layout.frame.dy) / 2;
     layout.labelY = frameY + (layout.frame.dy - layout.labelHeight + 1) / 2;
     int edge = GetSystemMetrics(SM_CXEDGE);
+    // Each control repaints where it lands: the toolbar clips its children,
+    // so nothing else paints those places.
     MoveWindow(label, layout.x, layout.labelY, layout.labelWidth, layout.labelHeight, TRUE);
-    MoveWindow(frame, layout.x + layout.labelWidth, frameY, layout.frame.dx, layout.frame.dy, FALSE);
+    MoveWindow(frame, layout.x + layout.labelWidth, frameY, layout.frame.dx, layout.frame.dy, TRUE);
     MoveWindow(box, layout.x + layout.labelWidth + edge, layout.labelY, layout.frame.dx - 2 * edge,
-               layout.labelHeight, FALSE);
+               layout.labelHeight, TRUE);
     return layout;
 }
 
@@ -262,7 +264,7 @@ void UpdateToolbarPageText(WindowInfo* win, int pageCount) {
     BoxLayout layout = LayOutBox(win, CmdPrint, win->hwndPageLabel, kPageLabelText, win->hwndPageBg,
                                  win->hwndPageBox);
     MoveWindow(win->hwndPageTotal, layout.x + layout.labelWidth + layout.frame.dx, layout.labelY, totalWidth,
-               layout.labelHeight, FALSE);
+               layout.labelHeight, TRUE);
     InvalidateRect(win->hwndPageTotal, nullptr, TRUE);
     int width = layout.labelWidth + totalWidth + layout.frame.dx + 12;
     if (width != SeparatorWidth(win->hwndToolbar, CmdGoToPage)) {

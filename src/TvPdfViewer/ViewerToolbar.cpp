@@ -60,6 +60,8 @@ LRESULT CALLBACK ToolbarSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
         }
         return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     }
+    if (msg == WM_CTLCOLOREDIT)
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     if (msg == WM_COMMAND && lParam && gWindow && IsToolbarBox(gWindow, reinterpret_cast<HWND>(lParam)))
         return 0;
     return CallWindowProcW(gToolbarProc, hwnd, msg, wParam, lParam);
