@@ -49,12 +49,20 @@ void KeepTextMargin(HWND hwnd) {
     SendMessageW(hwnd, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rc));
 }
 
-// Without a document the boxes are grey and show no I-beam.
-bool SetBoxCursor(WindowInfo* win) {
-    if (win->dm)
-        return false;
-    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-    return true;
+// Without a document the boxes are grey, with an arrow and no caret; they
+// keep their text. True with *result set when the message was handled.
+bool InertBoxMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, WNDPROC next, LRESULT* result) {
+    if (msg == WM_SETCURSOR) {
+        SetCursor(gViewerRes.cursorArrow ? gViewerRes.cursorArrow : LoadCursorW(nullptr, IDC_ARROW));
+        *result = TRUE;
+        return true;
+    }
+    if (msg == WM_SETFOCUS) {
+        *result = CallWindowProcW(next, hwnd, msg, wParam, lParam);
+        HideCaret(hwnd);
+        return true;
+    }
+    return false;
 }
 
 // What the two boxes share: the edit box filter, Tab, the viewer's keys.
@@ -73,12 +81,6 @@ bool CommonBoxMessage(WindowInfo* win, HWND hwnd, UINT msg, WPARAM wParam, LRESU
             return false;
         case WM_KEYDOWN:
             return OnViewerKeyDown(win, wParam, true);
-        case WM_SETCURSOR:
-            if (SetBoxCursor(win)) {
-                *result = TRUE;
-                return true;
-            }
-            return false;
         default:
             return false;
     }
@@ -86,9 +88,11 @@ bool CommonBoxMessage(WindowInfo* win, HWND hwnd, UINT msg, WPARAM wParam, LRESU
 
 LRESULT CALLBACK PageBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     WindowInfo* win = gWindow;
+    LRESULT result;
+    if (win && !win->dm && InertBoxMessage(hwnd, msg, wParam, lParam, gPageBoxProc, &result))
+        return result;
     if (EditBoxFilter(hwnd, msg, wParam) || !win || !win->dm)
         return CallWindowProcW(gPageBoxProc, hwnd, msg, wParam, lParam);
-    LRESULT result;
     if (CommonBoxMessage(win, hwnd, msg, wParam, &result))
         return result;
     if (msg == WM_CHAR && wParam == VK_RETURN) {
@@ -108,9 +112,11 @@ LRESULT CALLBACK PageBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 LRESULT CALLBACK FindBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     WindowInfo* win = gWindow;
+    LRESULT result;
+    if (win && !win->dm && InertBoxMessage(hwnd, msg, wParam, lParam, gFindBoxProc, &result))
+        return result;
     if (EditBoxFilter(hwnd, msg, wParam) || !win || !win->dm)
         return CallWindowProcW(gFindBoxProc, hwnd, msg, wParam, lParam);
-    LRESULT result;
     if (CommonBoxMessage(win, hwnd, msg, wParam, &result))
         return result;
     if (msg == WM_CHAR && wParam == VK_RETURN) {
@@ -269,8 +275,10 @@ void UpdateToolbarPageText(WindowInfo* win, int pageCount) {
     int width = layout.labelWidth + totalWidth + layout.frame.dx + 12;
     if (width != SeparatorWidth(win->hwndToolbar, CmdGoToPage)) {
         SetSeparatorWidth(win->hwndToolbar, CmdGoToPage, width);
-        // The buttons after the page box moved, the find box with them.
+        // The buttons after the page box moved, the find box with them; the
+        // toolbar and every control are drawn anew where they are now.
         UpdateToolbarFindText(win);
+        RedrawWindow(win->hwndToolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
 }
 

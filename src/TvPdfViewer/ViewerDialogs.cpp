@@ -107,6 +107,9 @@ struct PasswordDialogData {
     WCHAR* password;
 };
 
+// The box's own copy of what was typed goes before the dialog does.
+void ClearPasswordBox(HWND hDlg) { SetDlgItemTextW(hDlg, IDC_PASSWORD_EDIT, L""); }
+
 INT_PTR CALLBACK PasswordDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_INITDIALOG) {
         auto* data = TakeDialogData<PasswordDialogData>(hDlg, lParam);
@@ -130,14 +133,12 @@ INT_PTR CALLBACK PasswordDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM l
     auto* data = DialogData<PasswordDialogData>(hDlg);
     switch (LOWORD(wParam)) {
         case IDOK:
-            if (data) {
-                HWND edit = GetDlgItem(hDlg, IDC_PASSWORD_EDIT);
-                data->password = WindowText(edit);
-                // The box's own copy goes before the dialog does.
-                SetWindowTextW(edit, L"");
-            }
+            if (data)
+                data->password = WindowText(GetDlgItem(hDlg, IDC_PASSWORD_EDIT));
+            ClearPasswordBox(hDlg);
             return EndWith(hDlg, wParam);
         case IDCANCEL:
+            ClearPasswordBox(hDlg);
             return EndWith(hDlg, wParam);
         default:
             return FALSE;

@@ -1,14 +1,15 @@
 // Answers the modal dialogs that the code under test opens on this thread, as
 // a user would: each dialog in turn gets the next scripted answer (text typed
 // into an edit box, then OK, Enter or Cancel). A dialog beyond the script is
-// cancelled, so a test never hangs on one. With --hold=MS each dialog stays
-// up that long first.
+// cancelled, so a test never hangs on one.
 #pragma once
 #include <windows.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "support/DialogWatcher.h"
 
 struct DialogAnswer {
     enum Kind { ClickOk, PressEnter, Cancel };
@@ -27,23 +28,17 @@ public:
     using Inspector = std::function<void(HWND dialog)>;
 
     DialogDriver(std::vector<DialogAnswer> script, Inspector inspector = nullptr);
-    ~DialogDriver();
-    DialogDriver(const DialogDriver&) = delete;
-    DialogDriver& operator=(const DialogDriver&) = delete;
 
-    int DialogsSeen() const { return static_cast<int>(handled_.size()); }
+    int DialogsSeen() const { return static_cast<int>(watcher_.SeenDialogs().size()); }
 
 private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
-    static BOOL CALLBACK VisitWindow(HWND hwnd, LPARAM);
     void Answer(HWND dialog);
 
     std::vector<DialogAnswer> script_;
     Inspector inspector_;
-    std::vector<HWND> handled_;
-    HWND holding_ = nullptr;
-    DWORD holdStart_ = 0;
-    UINT_PTR timer_ = 0;
+    size_t answered_ = 0;
+    // Last: it starts watching once the script is in place.
+    testsupport::DialogWatcher watcher_;
 };
 
 // Text of a dialog's control.
