@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 #include <gdiplus.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +103,7 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UIN
         return 0;
     }
     if (win && msg == WM_LBUTTONDOWN)
-        OnTocTreePress(hwnd);
+        OnTocTreePress(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     // The canvas hands the wheel back only while the cursor is over the tree.
     if (win && msg == WM_MOUSEWHEEL && !IsCursorOverWindow(hwnd) && win->hwndCanvas)
         return SendMessageW(win->hwndCanvas, msg, wParam, lParam);

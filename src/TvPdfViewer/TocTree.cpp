@@ -47,6 +47,10 @@ unsigned gTocGeneration = 0;
 // already selected from one that has just selected it (which follows it
 // already).
 HTREEITEM gSelectedAtPress = nullptr;
+// The entry under the press itself, taken from the press message: the
+// system's last message position may still be an earlier pointer place
+// when the click arrives (seen under Wine when clicks follow a pointer move).
+HTREEITEM gPressedItem = nullptr;
 
 class GoToTocLinkWorkItem : public UIThreadWorkItem {
 public:
@@ -291,7 +295,13 @@ void UpdateTocSelection(WindowInfo* win, int pageNo) {
     TreeView_SelectItem(tree, item ? item : first);
 }
 
-void OnTocTreePress(HWND tree) { gSelectedAtPress = TreeView_GetSelection(tree); }
+void OnTocTreePress(HWND tree, POINT pt) {
+    gSelectedAtPress = TreeView_GetSelection(tree);
+    TVHITTESTINFO hit = {};
+    hit.pt = pt;
+    HTREEITEM item = TreeView_HitTest(tree, &hit);
+    gPressedItem = item && (hit.flags & TVHT_ONITEM) ? item : nullptr;
+}
 
 void GoToTocItem(WindowInfo* win, HTREEITEM hItem, bool allowExternal) {
     if (!win->dm || !win->hwndTocTree)
@@ -319,15 +329,10 @@ LRESULT OnTocTreeNotify(WindowInfo* win, NMHDR* hdr, bool* handled) {
         }
         case NM_CLICK: {
             // A click on the selected entry follows it again.
-            DWORD pos = GetMessagePos();
-            TVHITTESTINFO hit = {};
-            hit.pt = {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
-            ScreenToClient(win->hwndTocTree, &hit.pt);
-            HTREEITEM item = TreeView_HitTest(win->hwndTocTree, &hit);
-            if (item && (hit.flags & TVHT_ONITEM) && item == TreeView_GetSelection(win->hwndTocTree) &&
-                item == gSelectedAtPress)
+            HTREEITEM item = gPressedItem;
+            if (item && item == TreeView_GetSelection(win->hwndTocTree) && item == gSelectedAtPress)
                 GoToTocItem(win, item, true);
-            gSelectedAtPress = nullptr;
+            gSelectedAtPress = gPressedItem = nullptr;
             break;
         }
         case NM_RETURN:

@@ -16,9 +16,10 @@ bool TocTreeComplete(WindowInfo* win);
 // Follows an entry (none: the selected one) after the tree's current
 // notification; without allowExternal only jumps within the document.
 void GoToTocItem(WindowInfo* win, HTREEITEM item, bool allowExternal);
-// The tree gets a left press: remembers which entry was selected before
-// it, so that only a click on that entry follows it again.
-void OnTocTreePress(HWND tree);
+// The tree gets a left press at pt (client coordinates): remembers which
+// entry was selected before it and which entry is under it, so that only a
+// click on the entry already selected follows it again.
+void OnTocTreePress(HWND tree, POINT pt);
 // WM_NOTIFY from the tree at the box; handled is false for what the box's
 // own procedure should see.
 LRESULT OnTocTreeNotify(WindowInfo* win, NMHDR* hdr, bool* handled);

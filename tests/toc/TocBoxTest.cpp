@@ -89,20 +89,12 @@ void ClickRow(HTREEITEM item) {
     RECT r;
     ASSERT_TRUE(TreeView_GetItemRect(TocTest::Tree(), item, &r, TRUE));
     POINT pt = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    // The tree reads the click's place from the message position: the
-    // pointer goes there and both messages come through the queue.
+    // The pointer goes there as for a real click; the reader must take the
+    // place from the press itself, since under Wine the message position can
+    // still be the pointer's previous place when the click is reported.
     POINT screen = pt;
     ClientToScreen(TocTest::Tree(), &screen);
     SetCursorPos(screen.x, screen.y);
-    // Under Wine the pointer moves through the X server: the message position
-    // is the new one only once the system reports it.
-    POINT now = {};
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000;) {
-        if (GetCursorPos(&now) && now.x == screen.x && now.y == screen.y)
-            break;
-        testsupport::PumpFor(10);
-    }
-    ASSERT_TRUE(now.x == screen.x && now.y == screen.y);
     PostMessageW(TocTest::Tree(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
     PostMessageW(TocTest::Tree(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
     TocTest::Settle();
