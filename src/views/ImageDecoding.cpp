@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TvPdfViewer/utils/MemoryStream.h"
+#include "views/ImageFrameSize.h"
 #include "views/MetafileCheck.h"
 #include "winkit/Image.h"
 
@@ -124,7 +125,17 @@ void FitMetafileRaster(UINT& width, UINT& height) {
     height = static_cast<UINT>(std::max(1.0, floor(height * scale)));
 }
 
+// A raster picture's size is known before GDI+ decodes it whole.
+bool RasterSizeAcceptable(IStream* stream) {
+    UINT width = 0, height = 0;
+    if (!ReadFirstFrameSize(stream, &width, &height))
+        return true;
+    return static_cast<unsigned long long>(width) * height <= MAX_RASTER_PIXELS;
+}
+
 bool DecodeStream(IStream* stream, winkit::Image& image) {
+    if (!RasterSizeAcceptable(stream))
+        return false;
     Gdiplus::GpImage* loaded = nullptr;
     if (flat::GdipLoadImageFromStream(stream, &loaded) != Gdiplus::Ok || !loaded)
         return false;

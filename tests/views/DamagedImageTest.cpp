@@ -187,4 +187,48 @@ TEST_F(DamagedImages, MetafileClaimingAHugeFrameIsDrawnWithinBudget) {
     }
 }
 
+// A run-length bitmap whose data is only the end-of-bitmap code: every
+// pixel is the first colour, however large the header says the picture is.
+std::string RunLengthBmp(uint32_t width, uint32_t height, uint16_t bitsPerPixel) {
+    const uint32_t pixelsAt = 14 + 40 + 2 * 4;
+    std::string bmp(pixelsAt + 2, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    PutLE32(bmp, 2, static_cast<uint32_t>(bmp.size()));
+    PutLE32(bmp, 10, pixelsAt);
+    PutLE32(bmp, 14, 40);
+    PutLE32(bmp, 18, width);
+    PutLE32(bmp, 22, height);
+    bmp[26] = 1;  // planes
+    bmp[28] = static_cast<char>(bitsPerPixel);
+    PutLE32(bmp, 30, bitsPerPixel == 8 ? 1 : 2);  // BI_RLE8, BI_RLE4
+    PutLE32(bmp, 34, 2);
+    PutLE32(bmp, 46, 2);
+    PutLE32(bmp, 58, 0xFFFFFF);
+    bmp[pixelsAt + 1] = 1;  // 00 01: end of bitmap
+    return bmp;
+}
+
+// The system's decoder decodes a bitmap whole while loading it: a header
+// claiming hundreds of millions of pixels over a few bytes of data took
+// gigabytes and minutes. Such a picture is refused from its header.
+TEST_F(DamagedImages, BitmapsClaimingHundredsOfMillionsOfPixelsAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t width, height;
+        uint16_t bitsPerPixel;
+    };
+    const Case cases[] = {
+        {"run-length 8-bit, 16.7 million x 36", 16711472, 36, 8},
+        {"run-length 4-bit, 20000 x 20000", 20000, 20000, 4},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = RunLengthBmp(c.width, c.height, c.bitsPerPixel);
+        EXPECT_FALSE(view_->LoadImageBytes(bytes.data(), bytes.size())) << c.what;
+    }
+    // Within the limit the same picture opens.
+    std::string small = RunLengthBmp(3000, 2000, 8);
+    EXPECT_TRUE(view_->LoadImageBytes(small.data(), small.size()));
+}
+
 }  // namespace

@@ -1,0 +1,59 @@
+#include "views/ImageFrameSize.h"
+
+#include <wincodec.h>
+
+namespace views {
+
+namespace {
+
+template <class T>
+struct ComPtr {
+    T* p = nullptr;
+    ~ComPtr() {
+        if (p)
+            p->Release();
+    }
+};
+
+// COM for this thread, for as long as the size is read; a thread already in
+// another apartment keeps it.
+class ComScope {
+public:
+    ComScope() : hr_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
+    ~ComScope() {
+        if (SUCCEEDED(hr_))
+            CoUninitialize();
+    }
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+
+private:
+    HRESULT hr_;
+};
+
+bool Rewind(IStream* stream) {
+    LARGE_INTEGER start = {};
+    return SUCCEEDED(stream->Seek(start, STREAM_SEEK_SET, nullptr));
+}
+
+}  // namespace
+
+bool ReadFirstFrameSize(IStream* stream, UINT* width, UINT* height) {
+    bool read = false;
+    {
+        ComScope com;
+        ComPtr<IWICImagingFactory> factory;
+        ComPtr<IWICBitmapDecoder> decoder;
+        ComPtr<IWICBitmapFrameDecode> frame;
+        // Only the headers are read here: the decoders decode pixels when
+        // they are copied out, which this never asks for.
+        read = SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                          IID_IWICImagingFactory, reinterpret_cast<void**>(&factory.p))) &&
+               SUCCEEDED(factory.p->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand,
+                                                            &decoder.p)) &&
+               SUCCEEDED(decoder.p->GetFrame(0, &frame.p)) && SUCCEEDED(frame.p->GetSize(width, height));
+    }
+    return Rewind(stream) && read;
+}
+
+}  // namespace views
