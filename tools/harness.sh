@@ -146,7 +146,7 @@ tv_build() {
     cmake -S "$TAVREL_ROOT" -B "$dir" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$TAVREL_ROOT/cmake/toolchain-$arch.cmake" \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DTAVREL_MUPDF_PREFIX="$mupdf" -DTAVREL_TESTS="$tests" >"$TAVREL_ROOT/build/configure-$arch.log" 2>&1 \
+      -DTAVREL_MUPDF_PREFIX="$mupdf" -DTAVREL_TESTS="$tests" -DTAVREL_CACHE_DIR="$TAVREL_CACHE" >"$TAVREL_ROOT/build/configure-$arch.log" 2>&1 \
       || { tail -30 "$TAVREL_ROOT/build/configure-$arch.log" >&2; tv_die "configure for $arch failed"; }
     echo "$mupdf" >"$dir/.tavrel-mupdf"
   fi
