@@ -49,7 +49,7 @@ std::string Fixture(const wchar_t* name) {
 #define REQUIRE_FIXTURE(var, name)                                            \
     std::string var = Fixture(name);                                          \
     if (var.empty())                                                          \
-        GTEST_SKIP() << "fixture missing (run with --fixtures=): " << #name;
+        FAIL() << "fixture missing (run with --fixtures=): " << #name;
 
 TEST(Password, RightPasswordOnTheSecondRound) {
     REQUIRE_FIXTURE(pdf, L"r4-docenc.pdf");
@@ -99,7 +99,7 @@ TEST(Password, EveryEncodingOfTheTypedPassword) {
         }
         std::wstring path = FixturePath(c.file);
         if (path.empty())
-            GTEST_SKIP() << "fixtures missing";
+            FAIL() << "fixtures missing (run with --fixtures=)";
         std::string pdf = ReadFileBytes(path);
         ScriptedPasswords right({c.password});
         auto engine = LoadPdf(pdf, &right);

@@ -52,7 +52,7 @@ void Walk(DocToCItem* item, int depth, int pageCount, ToCStats* stats) {
 TEST(RealDocument, WholeOutlineWithValidDestinations) {
     auto engine = LoadManual();
     if (!engine)
-        GTEST_SKIP() << "source2e.pdf was not prepared (run fetch-fixtures.sh)";
+        FAIL() << "source2e.pdf is missing: the set-up test (fetch-fixtures.sh) did not prepare it";
     ASSERT_GT(engine->PageCount(), 1000);
     ASSERT_TRUE(engine->HasOutline());
     auto start = std::chrono::steady_clock::now();
@@ -75,7 +75,7 @@ TEST(RealDocument, WholeOutlineWithValidDestinations) {
 TEST(RealDocument, LabelsAndProperties) {
     auto engine = LoadManual();
     if (!engine)
-        GTEST_SKIP() << "source2e.pdf was not prepared (run fetch-fixtures.sh)";
+        FAIL() << "source2e.pdf is missing: the set-up test (fetch-fixtures.sh) did not prepare it";
     ASSERT_TRUE(engine->HasPageLabels());
     std::set<std::wstring> seen;
     int mismatches = 0;
@@ -99,7 +99,7 @@ TEST(RealDocument, LabelsAndProperties) {
 TEST(RealDocument, LinksOfTheFirstPagesLeadToExistingPages) {
     auto engine = LoadManual();
     if (!engine)
-        GTEST_SKIP() << "source2e.pdf was not prepared (run fetch-fixtures.sh)";
+        FAIL() << "source2e.pdf is missing: the set-up test (fetch-fixtures.sh) did not prepare it";
     int links = 0, invalid = 0;
     for (int pageNo = 1; pageNo <= 12; pageNo++) {
         ASSERT_TRUE(engine->PreloadPage(pageNo));
