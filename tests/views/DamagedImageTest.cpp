@@ -3,6 +3,8 @@
 // The view either shows what it could decode or fails silently; the process
 // lives on.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <psapi.h>
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +27,18 @@ void PutLE32(std::string& bytes, size_t at, uint32_t value) {
 }
 
 // A 4-bit BMP of `width` x `height`: 16-colour palette, rows padded to 4 bytes.
+// The most memory the process has had in use so far (Wine keeps the peak of
+// the working set, not of the committed memory).
+unsigned long long PeakMemoryBytes() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return counters.PeakWorkingSetSize;
+}
+
+// Refusing a damaged header costs no more than this.
+constexpr unsigned long long kRefusalBudget = 256ull << 20;
+
 std::string FourBitBmp(int width, int height) {
     const int rowBytes = ((width + 1) / 2 + 3) / 4 * 4;
     const uint32_t pixelsAt = 14 + 40 + 16 * 4;
@@ -222,13 +236,64 @@ TEST_F(DamagedImages, BitmapsClaimingHundredsOfMillionsOfPixelsAreRefused) {
         {"run-length 8-bit, 16.7 million x 36", 16711472, 36, 8},
         {"run-length 4-bit, 20000 x 20000", 20000, 20000, 4},
     };
+    unsigned long long peakBefore = PeakMemoryBytes();
     for (const Case& c : cases) {
         std::string bytes = RunLengthBmp(c.width, c.height, c.bitsPerPixel);
         EXPECT_FALSE(view_->LoadImageBytes(bytes.data(), bytes.size())) << c.what;
     }
+    EXPECT_LT(PeakMemoryBytes() - peakBefore, kRefusalBudget);
     // Within the limit the same picture opens.
     std::string small = RunLengthBmp(3000, 2000, 8);
     EXPECT_TRUE(view_->LoadImageBytes(small.data(), small.size()));
+}
+
+// An icon of one 32-bit frame of width x height pixels, its colour rows and
+// its mask rows all of one value; the header may claim other sizes.
+std::string Icon(uint32_t width, uint32_t height, int32_t claimedWidth, int32_t claimedHeight) {
+    const uint32_t maskRow = (width + 31) / 32 * 4;
+    const uint32_t frameSize = 40 + width * height * 4 + maskRow * height;
+    std::string ico(6 + 16 + frameSize, '\0');
+    ico[2] = 1;  // icon
+    ico[4] = 1;  // one frame
+    ico[6] = static_cast<char>(width);
+    ico[7] = static_cast<char>(height);
+    ico[10] = 1;   // planes
+    ico[12] = 32;  // bits per pixel
+    PutLE32(ico, 14, frameSize);
+    PutLE32(ico, 18, 22);
+    PutLE32(ico, 22, 40);
+    PutLE32(ico, 26, static_cast<uint32_t>(claimedWidth));
+    PutLE32(ico, 30, static_cast<uint32_t>(claimedHeight));
+    ico[34] = 1;
+    ico[36] = 32;
+    for (uint32_t i = 0; i < width * height; i++)
+        PutLE32(ico, 62 + 4 * i, 0xFF3366CC);
+    return ico;
+}
+
+// The system's icon decoder decodes a frame whole when asked even for its
+// size, into a buffer whose size is a 32-bit product: a 70-byte icon claiming
+// 268 million pixels took a gigabyte and seconds. Such icons are refused from
+// their headers.
+TEST_F(DamagedImages, IconsClaimingHugeFramesAreRefused) {
+    std::string sound = Icon(2, 2, 2, 4);
+    EXPECT_TRUE(view_->LoadImageBytes(sound.data(), sound.size()));
+    struct Case {
+        const char* what;
+        int32_t width, height;
+    };
+    const Case cases[] = {
+        {"2^28 x 1", 1 << 28, 2},
+        {"bottom-up 20000 x 20000", 20000, 40000},
+        {"top-down 20000 x 20000", 20000, -40000},
+        {"width whose 32-bit buffer size overflows", 1 << 30, 8},
+    };
+    unsigned long long peakBefore = PeakMemoryBytes();
+    for (const Case& c : cases) {
+        std::string bytes = Icon(2, 2, c.width, c.height);
+        EXPECT_FALSE(view_->LoadImageBytes(bytes.data(), bytes.size())) << c.what;
+    }
+    EXPECT_LT(PeakMemoryBytes() - peakBefore, kRefusalBudget);
 }
 
 }  // namespace
