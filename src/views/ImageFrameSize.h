@@ -6,10 +6,12 @@
 
 namespace views {
 
-// Pictures larger than this many pixels are refused: GDI+ decodes a raster
-// picture whole on loading, so a damaged header claiming billions of pixels
-// would take gigabytes and minutes before any check of ours could run.
-constexpr unsigned long long MAX_RASTER_PIXELS = 1ull << 28;
+// Pictures larger than this many pixels (8192 x 8192, 256 MiB as a 32-bit
+// DIB) are refused: GDI+ decodes a raster picture whole on loading, so a
+// damaged header of a few bytes claiming hundreds of millions of pixels took
+// gigabytes and over a minute before any check of ours could run (a run-length
+// bitmap of 134 million pixels still took over 15 seconds).
+constexpr unsigned long long MAX_RASTER_PIXELS = 1ull << 26;
 
 // Reads the first frame's size in pixels; false when no installed decoder
 // knows the format (metafiles among them) or the headers cannot be read.

@@ -235,6 +235,7 @@ TEST_F(DamagedImages, BitmapsClaimingHundredsOfMillionsOfPixelsAreRefused) {
     const Case cases[] = {
         {"run-length 8-bit, 16.7 million x 36", 16711472, 36, 8},
         {"run-length 4-bit, 20000 x 20000", 20000, 20000, 4},
+        {"run-length 8-bit, one row over 8192 x 8192", 8192, 8193, 8},
     };
     unsigned long long peakBefore = PeakMemoryBytes();
     for (const Case& c : cases) {
@@ -243,7 +244,7 @@ TEST_F(DamagedImages, BitmapsClaimingHundredsOfMillionsOfPixelsAreRefused) {
     }
     EXPECT_LT(PeakMemoryBytes() - peakBefore, kRefusalBudget);
     // Within the limit the same picture opens.
-    std::string small = RunLengthBmp(3000, 2000, 8);
+    std::string small = RunLengthBmp(8192, 8192, 8);
     EXPECT_TRUE(view_->LoadImageBytes(small.data(), small.size()));
 }
 
