@@ -7,6 +7,7 @@
 #include <new>
 
 #include "TvPdfViewer/EngineManager.h"
+#include "TvPdfViewer/Notifications.h"
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/TocBox.h"

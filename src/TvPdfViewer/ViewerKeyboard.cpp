@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cwctype>
 
+#include "TvPdfViewer/Notifications.h"
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/ViewerSettings.h"

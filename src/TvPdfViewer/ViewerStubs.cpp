@@ -15,8 +15,3 @@ void FindPreviousCommand(WindowInfo*) {}
 
 void PrintCommand(WindowInfo*) {}
 void WaitForPrintThread(WindowInfo*) {}
-
-void RemoveNotifications(WindowInfo*, int) {}
-void UpdatePageInfoNotification(WindowInfo*, int) {}
-void ShowNotification(WindowInfo*, const WCHAR*, bool, int) {}
-bool HasNotification(WindowInfo*, int) { return false; }

@@ -5,6 +5,7 @@
 
 #include "TvPdfViewer/CanvasInput.h"
 #include "TvPdfViewer/EngineManager.h"
+#include "TvPdfViewer/Notifications.h"
 #include "TvPdfViewer/LinkHandler.h"
 #include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/Selection.h"
@@ -70,6 +71,8 @@ WindowInfo::~WindowInfo() {
     delete model;
     delete buffer;
     buffer = nullptr;
+    delete notifications;
+    notifications = nullptr;
     if (hwndCanvas) {
         KillTimer(hwndCanvas, kRepaintTimerId);
         KillTimer(hwndCanvas, kSmoothScrollTimerId);

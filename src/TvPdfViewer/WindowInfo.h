@@ -26,6 +26,7 @@ constexpr UINT_PTR kSmoothScrollTimerId = 2;
 constexpr UINT_PTR kHideCursorTimerId = 3;
 
 class LinkHandler;
+class Notifications;
 
 class WindowInfo : public DisplayModelCallback {
 public:
@@ -146,6 +147,8 @@ public:
     UINT_PTR delayedRepaintTimer = 0;
     // Follows links and table-of-contents entries (owned).
     LinkHandler* linkHandler = nullptr;
+    // The notification windows over the canvas (owned; made on first use).
+    Notifications* notifications = nullptr;
 };
 
 // The viewer while it exists; none otherwise.
