@@ -238,22 +238,6 @@ LRESULT CALLBACK NotificationWnd::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LP
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-bool RegisterNotificationClass(HINSTANCE instance) {
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    if (GetClassInfoExW(instance, NOTIFICATION_WND_CLASS_NAME, &wc))
-        return true;
-    wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = NotificationWnd::WndProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_APPSTARTING);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = NOTIFICATION_WND_CLASS_NAME;
-    return RegisterClassExW(&wc) != 0;
-}
-
 // ---- The stack ----
 
 Notifications::~Notifications() {

@@ -50,6 +50,7 @@ public:
 
     // Closes as the close box or the time-out does.
     void Close();
+    // Of the window class, registered with the viewer's classes.
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     HWND hwnd = nullptr;
@@ -70,9 +71,6 @@ private:
     RectI CloseBoxRect() const;
     void Paint();
 };
-
-// Registers the window class (with the viewer's classes).
-bool RegisterNotificationClass(HINSTANCE instance);
 
 class Notifications : public NotificationWndCallback {
 public:

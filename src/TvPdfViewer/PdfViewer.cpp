@@ -45,7 +45,8 @@ bool RegisterViewerClasses(HINSTANCE instance) {
            // The splitter between table of contents and canvas.
            RegisterClassOnce(instance, kViewerSplitterClass, CS_HREDRAW | CS_VREDRAW, TocSplitterProc,
                              LoadCursorW(nullptr, IDC_SIZEWE), GetSysColorBrush(COLOR_BTNFACE)) &&
-           RegisterNotificationClass(instance);
+           RegisterClassOnce(instance, NOTIFICATION_WND_CLASS_NAME, CS_HREDRAW | CS_VREDRAW, NotificationWnd::WndProc,
+                             LoadCursorW(nullptr, IDC_APPSTARTING), GetSysColorBrush(COLOR_BTNFACE));
 }
 
 bool LoadViewerResources(HINSTANCE instance) {
