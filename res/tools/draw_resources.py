@@ -334,24 +334,27 @@ def render_button(draw_icon):
     return c.reduced()
 
 
-def toolbar_strip(icons):
+def toolbar_strip(icons, size=BUTTON):
     """Lays the buttons side by side over the toolbar face, then turns the
-    untouched background into the mask colour."""
-    strip = Image.new("RGB", (BUTTON * len(icons), BUTTON), MASK_COLOUR)
+    untouched background into the mask colour. Smaller sizes are reduced
+    from the 32-pixel drawing."""
+    strip = Image.new("RGB", (size * len(icons), size), MASK_COLOUR)
     for index, draw_icon in enumerate(icons):
         icon = render_button(draw_icon)
+        if size != BUTTON:
+            icon = icon.resize((size, size), Image.BOX)
         face = Image.new("RGBA", icon.size, TOOLBAR_FACE + (255,))
         flat = Image.alpha_composite(face, icon).convert("RGB")
         alpha = icon.getchannel("A")
-        for y in range(BUTTON):
-            for x in range(BUTTON):
+        for y in range(size):
+            for x in range(size):
                 # A trace of coverage would only leave a grey speck on other faces.
                 if alpha.getpixel((x, y)) < 8:
                     continue
                 pixel = flat.getpixel((x, y))
                 if pixel == MASK_COLOUR:
                     pixel = (254, 0, 254)
-                strip.putpixel((index * BUTTON + x, y), pixel)
+                strip.putpixel((index * size + x, y), pixel)
     return strip
 
 

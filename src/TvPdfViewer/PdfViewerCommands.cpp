@@ -5,6 +5,7 @@
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/Selection.h"
+#include "TvPdfViewer/ViewerGoToPage.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/ViewerZoom.h"
 #include "TvPdfViewer/WindowInfo.h"

@@ -17,6 +17,7 @@
 #include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/SelectionCopy.h"
 #include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/ViewerToolbar.h"
 #include "TvPdfViewer/utils/MemoryStream.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 
@@ -69,9 +70,15 @@ ViewerWindows* CreateViewer(HWND hwndParent, HINSTANCE instance) {
     win->hwndInfotip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, win->hwndCanvas,
                                        nullptr, instance, nullptr);
-    // The toolbar, the splitter and the table of contents join here.
+    if (!CreateToolbar(win, instance)) {
+        // The frame's WM_DESTROY takes the WindowInfo with it.
+        DestroyWindow(frame);
+        ReleaseViewerResources();
+        return nullptr;
+    }
     // Without a table of contents the viewer still shows documents.
     CreateTocBox(win, instance);
+    LayoutViewerFrame(win, true);
     UpdateFindboxState(win);
 
     gWindow = win;
@@ -125,6 +132,7 @@ void TearDownViewer(WindowInfo* win) {
         ExitFullScreen(win);
     if (gWindow == win)
         gWindow = nullptr;
+    DestroyToolbarImages(win);
     AbortFind(win, true);
     WaitForPrintThread(win);
     delete win;

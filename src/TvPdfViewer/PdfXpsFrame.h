@@ -9,7 +9,8 @@
 //
 // The host's own commands reach the viewer through gWindow (WindowInfo.h),
 // always after checking that gWindow and its dm exist: the zoom commands
-// through ZoomAroundSelection (ViewerZoom.h), the page commands through
+// through ZoomAroundSelection (ViewerZoom.h), go to page through
+// GoToPageCommand (ViewerGoToPage.h), the page commands through
 // gWindow->dm's PageForward, PageBack, FirstPage and LastPage.
 #pragma once
 #include <windows.h>
@@ -18,6 +19,7 @@
 
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/ViewerZoom.h"
+#include "TvPdfViewer/ViewerGoToPage.h"
 
 // Sent to the host window (the viewer frame's parent) when the viewer enters
 // full screen or presentation (wParam 1; the frame is then placed over its

@@ -10,6 +10,7 @@
 #include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/SelectionCopy.h"
 #include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/ViewerGoToPage.h"
 #include "TvPdfViewer/ViewerZoom.h"
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/utils/StrUtil.h"

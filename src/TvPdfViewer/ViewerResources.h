@@ -6,3 +6,18 @@
 #define IDC_VIEWER_DRAG 132
 // 16 x 16 marker on pages shown from bitmaps of an earlier load.
 #define IDB_VIEWER_STALE_CUE 2010
+
+// Buttons of the viewer's own toolbar: a strip of square images, magenta
+// transparent.
+#define IDB_VIEWER_TOOLBAR 2000
+
+// Viewer dialogs and their controls.
+#define IDD_VIEWER_GOTO_PAGE 129
+#define IDD_VIEWER_PASSWORD 130
+#define IDD_VIEWER_FIND 137
+#define IDC_GOTO_PAGE_EDIT 1000
+#define IDC_GOTO_PAGE_TOTAL 1005
+#define IDC_PASSWORD_EDIT 1007
+#define IDC_PASSWORD_PROMPT 1008
+#define IDC_FIND_EDIT 1032
+#define IDC_FIND_HINT 1034

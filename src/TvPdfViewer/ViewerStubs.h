@@ -1,21 +1,10 @@
-// Stand-ins for viewer operations whose parts are not built yet: the toolbar
-// with its page and find boxes, the search, printing and notifications. Each
-// does what can be done without its part (mostly nothing), so that the viewer
-// already calls them where they belong.
+// Stand-ins for viewer operations whose parts are not built yet: the search,
+// printing and notifications. Each does what can be done without its part
+// (mostly nothing), so that the viewer already calls them where they belong.
 #pragma once
 #include <windows.h>
 
 class WindowInfo;
-
-// ---- Toolbar, page box and find box ----
-
-// Enabled states of the toolbar buttons.
-void UpdateToolbarState(WindowInfo* win);
-// Page box text for the current page and the box's layout in the toolbar.
-void UpdateToolbarPageText(WindowInfo* win, int pageCount);
-void UpdateFindboxState(WindowInfo* win);
-// Focuses the page box or asks for a page number.
-void GoToPageCommand(WindowInfo* win);
 
 // ---- Search ----
 

@@ -1,7 +1,12 @@
 #include "TvPdfViewer/ViewerZoom.h"
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "TvPdfViewer/Selection.h"
+#include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/ViewerToolbar.h"
 #include "TvPdfViewer/WindowInfo.h"
 
 void ZoomAroundSelection(WindowInfo* win, float zoom, bool relative) {
@@ -27,6 +32,7 @@ void ZoomAroundSelection(WindowInfo* win, float zoom, bool relative) {
     else
         dm->SetZoom(zoom, fixed ? &fixPoint : nullptr);
     UpdateToolbarState(win);
+    ShowZoomButtonStates(win);
 }
 
 void FitToggle(WindowInfo* win, float zoom, bool continuous) {
@@ -63,8 +69,24 @@ void FitToggle(WindowInfo* win, float zoom, bool continuous) {
     }
 }
 
+void ShowZoomButtonStates(WindowInfo* win) {
+    if (!win || !win->dm)
+        return;
+    if (HWND toolbar = win->hwndToolbar) {
+        float zoom = win->dm->ZoomVirtual();
+        DisplayMode mode = win->dm->GetDisplayMode();
+        auto press = [toolbar](int command, bool pressed) {
+            SendMessageW(toolbar, TB_CHECKBUTTON, command, MAKELPARAM(pressed, 0));
+        };
+        press(CmdActualSize, zoom == ZoomActualSize);
+        press(CmdFitWidthContinuous, mode == DisplayMode::Continuous && zoom == ZoomFitWidth);
+        press(CmdFitPageSingle, mode == DisplayMode::SinglePage && zoom == ZoomFitPage);
+    }
+}
+
 void UpdateZoomButtons(WindowInfo* win) {
-    // The buttons' pressed states come with the viewer's toolbar.
-    if (win)
-        win->prevZoomVirtual = ZoomInvalid;
+    if (!win || !win->dm)
+        return;
+    ShowZoomButtonStates(win);
+    win->prevZoomVirtual = ZoomInvalid;
 }

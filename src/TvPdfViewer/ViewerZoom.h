@@ -15,3 +15,5 @@ void FitToggle(WindowInfo* win, float zoom, bool continuous);
 // Pressed states of the zoom buttons; forgets the zoom and mode a fit toggle
 // would return to.
 void UpdateZoomButtons(WindowInfo* win);
+// Pressed states of the zoom buttons only (every zoom change shows them).
+void ShowZoomButtonStates(WindowInfo* win);

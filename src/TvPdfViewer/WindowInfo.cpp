@@ -19,6 +19,9 @@
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/ViewerSettings.h"
 #include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/ViewerToolbar.h"
+#include "TvPdfViewer/ViewerDialogs.h"
+#include "TvPdfViewer/utils/FileUtil.h"
 #include "TvPdfViewer/ViewerZoom.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 
@@ -86,12 +89,11 @@ WindowInfo::~WindowInfo() {
     delete linkHandler;
 }
 
-WCHAR* WindowInfo::AskPassword(const WCHAR*, const unsigned char*, unsigned char*, bool* saveKey) {
-    // No password dialog yet: an encrypted document fails to load as if the
-    // user had cancelled.
+WCHAR* WindowInfo::AskPassword(const WCHAR* fileName, const unsigned char*, unsigned char*, bool* saveKey) {
+    // The key is never kept for later: the user is asked every time.
     if (saveKey)
         *saveKey = false;
-    return nullptr;
+    return ShowPasswordDialog(hwndFrame, fileName ? PathFileName(fileName) : nullptr);
 }
 
 void WindowInfo::RepaintCanvas() { RepaintAsync(0); }
@@ -100,7 +102,7 @@ void WindowInfo::CurrentPageChanged(int pageNo) {
     if (!TV_INVARIANT(kUnit, dm && dm->PageCount() > 0))
         return;
     if (pageNo != -1) {
-        UpdateToolbarPageText(this, dm->PageCount());
+        ShowPageInPageBox(this, pageNo);
         UpdateToolbarState(this);
     }
     if (pageNo == currPageNo)

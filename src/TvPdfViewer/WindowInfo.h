@@ -88,6 +88,12 @@ public:
     HWND hwndReBar = nullptr;
     HWND hwndFindBox = nullptr;
     HWND hwndPageBox = nullptr;
+    // The boxes' labels, the white frames behind them and the page total.
+    HWND hwndFindLabel = nullptr;
+    HWND hwndFindBg = nullptr;
+    HWND hwndPageLabel = nullptr;
+    HWND hwndPageBg = nullptr;
+    HWND hwndPageTotal = nullptr;
     // Table of contents and its splitter; none while there is none.
     HWND hwndTocBox = nullptr;
     HWND hwndTocTree = nullptr;

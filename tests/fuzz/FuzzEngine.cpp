@@ -4,11 +4,11 @@
 #include <objidl.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
 #include "TvPdfViewer/PdfEngine/XpsEngine.h"
+#include "TvPdfViewer/utils/MemoryStream.h"
 
 namespace {
 
@@ -27,24 +27,9 @@ struct ReleaseStream {
     void operator()(IStream* s) const { s->Release(); }
 };
 
-// The bytes in a global memory stream, as the viewer hands documents over.
+// The bytes in a memory stream, as the viewer hands documents over.
 std::unique_ptr<IStream, ReleaseStream> StreamOnBytes(const std::string& bytes) {
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);
-    if (!mem)
-        return nullptr;
-    if (void* p = GlobalLock(mem)) {
-        memcpy(p, bytes.data(), bytes.size());
-        GlobalUnlock(mem);
-    }
-    IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(mem, TRUE, &stream))) {
-        GlobalFree(mem);
-        return nullptr;
-    }
-    ULARGE_INTEGER size;
-    size.QuadPart = bytes.size();
-    stream->SetSize(size);
-    return std::unique_ptr<IStream, ReleaseStream>(stream);
+    return std::unique_ptr<IStream, ReleaseStream>(CreateMemoryStream(bytes.data(), bytes.size()));
 }
 
 void WalkOutline(DocToCItem* item, int depth) {

@@ -56,14 +56,6 @@ bool ReadBytes(const std::wstring& path, std::string& out) {
     return true;
 }
 
-bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    if (!f)
-        return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return fclose(f) == 0 && ok;
-}
-
 struct Options {
     std::map<std::wstring, std::wstring> named;
     std::vector<std::wstring> positional;
@@ -146,7 +138,7 @@ int Mutate(const Options& o) {
         const Seed& s = seeds[rnd.Below(seeds.size())];
         std::string mutant = MutateDocument(s.bytes, s.kind, rnd);
         std::wstring path = work + L"\\current" + Widen(KindExtension(s.kind, s.name));
-        if (!WriteBytes(path, mutant)) {
+        if (!WriteFileBytes(path, mutant)) {
             fprintf(stderr, "cannot write %s\n", Narrow(path).c_str());
             return 2;
         }

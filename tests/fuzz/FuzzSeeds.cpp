@@ -13,14 +13,6 @@
 
 namespace {
 
-bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    if (!f)
-        return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return fclose(f) == 0 && ok;
-}
-
 // A PDF whose cross-references are a stream, with objects inside an object
 // stream: the parser's other way of finding objects.
 std::string CrossReferenceStreamPdf() {
@@ -37,6 +29,14 @@ std::string CrossReferenceStreamPdf() {
 }
 
 }  // namespace
+
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    if (!f)
+        return false;
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}
 
 int WriteGeneratedSeeds(const std::wstring& folder, const std::wstring& fontPath) {
     CreateDirectoryW(folder.c_str(), nullptr);
@@ -72,7 +72,7 @@ int WriteGeneratedSeeds(const std::wstring& folder, const std::wstring& fontPath
     }
     int written = 0;
     for (const auto& [name, bytes] : seeds)
-        if (!bytes.empty() && WriteBytes(folder + L"\\" + name, bytes))
+        if (!bytes.empty() && WriteFileBytes(folder + L"\\" + name, bytes))
             written++;
     fixtures::CompoundSpec word;
     word.streams = {L"WordDocument", L"1Table"};

@@ -6,4 +6,7 @@
 
 // Writes them into `folder`; `fontPath` is a TrueType font for the XPS
 // documents to embed. Returns how many were written.
+// Writes the bytes as the whole content of the file; false on failure.
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
 int WriteGeneratedSeeds(const std::wstring& folder, const std::wstring& fontPath);

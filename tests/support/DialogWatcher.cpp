@@ -1,6 +1,9 @@
 #include "support/DialogWatcher.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "support/TestSupport.h"
 
 namespace testsupport {
 
@@ -42,6 +45,16 @@ BOOL CALLBACK DialogWatcher::VisitWindow(HWND hwnd, LPARAM) {
 void DialogWatcher::Check(HWND dialog) {
     if (std::find(dismissed_.begin(), dismissed_.end(), dialog) != dismissed_.end())
         return;
+    // --hold=MS leaves each dialog up that long for a look from outside.
+    static const DWORD hold = static_cast<DWORD>(_wtoi(CommandLineOption(L"hold").c_str()));
+    if (hold) {
+        if (dialog != holding_) {
+            holding_ = dialog;
+            holdStart_ = GetTickCount();
+        }
+        if (GetTickCount() - holdStart_ < hold)
+            return;
+    }
     dismissed_.push_back(dialog);
     HWND message = GetDlgItem(dialog, kMessageBoxTextId);
     seen_.push_back({TextOf(dialog), message ? TextOf(message) : std::wstring()});

@@ -1,6 +1,7 @@
 // Watches for modal dialogs (message boxes, the reader's dialogs) that the code
 // under test opens on this thread: each one is recorded, shown to an optional
-// inspector, and dismissed, so that the test goes on.
+// inspector, and dismissed, so that the test goes on. With --hold=MS each
+// dialog stays up that long first.
 #pragma once
 #include <windows.h>
 
@@ -33,6 +34,8 @@ private:
     Inspector inspector_;
     std::vector<Seen> seen_;
     std::vector<HWND> dismissed_;
+    HWND holding_ = nullptr;
+    DWORD holdStart_ = 0;
     UINT_PTR timer_ = 0;
 };
 

@@ -94,6 +94,15 @@ void ClickRow(HTREEITEM item) {
     POINT screen = pt;
     ClientToScreen(TocTest::Tree(), &screen);
     SetCursorPos(screen.x, screen.y);
+    // Under Wine the pointer moves through the X server: the message position
+    // is the new one only once the system reports it.
+    POINT now = {};
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000;) {
+        if (GetCursorPos(&now) && now.x == screen.x && now.y == screen.y)
+            break;
+        testsupport::PumpFor(10);
+    }
+    ASSERT_TRUE(now.x == screen.x && now.y == screen.y);
     PostMessageW(TocTest::Tree(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
     PostMessageW(TocTest::Tree(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
     TocTest::Settle();
@@ -122,7 +131,7 @@ TEST_F(TocTest, ArrowKeysFollowJumpsAndClicksFollowAddresses) {
     ClickRow(FindRow(L"Local file"));
     ClickRow(FindRow(L"Local file"));
     Settle();
-    EXPECT_EQ(1u, opened.size());
+    EXPECT_EQ(opened, std::vector<std::wstring>{L"HTTPS://example.com/toc"});
     // A click on the entry already selected follows it again.
     ClickRow(FindRow(L"Start"));
     Settle();

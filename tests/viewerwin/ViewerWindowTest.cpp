@@ -260,7 +260,15 @@ TEST_F(ViewerTest, AThousandPagePdfShowsItsFirstPageAndScrollsToTheEndWithinTheC
     ASSERT_TRUE(WaitUntilRendered());
     ink = dm->PageToScreen(1000, PointD(150, 275));
     EXPECT_EQ(dm->CurrentPage(), 1000);
-    EXPECT_TRUE(IsDark(PixelBuffer::OfClientArea(canvas).At(ink.x, ink.y)));
+    POINT onScreen = {ink.x, ink.y};
+    ClientToScreen(canvas, &onScreen);
+    char cls[64] = "";
+    GetClassNameA(WindowFromPoint(onScreen), cls, 64);
+    // The window repaints once the render thread's news arrives.
+    COLORREF seen = 0;
+    EXPECT_TRUE(PumpUntil([&] { return IsDark(seen = PixelBuffer::OfClientArea(canvas).At(ink.x, ink.y)); }))
+        << "colour " << std::hex << seen << std::dec << " at " << ink.x << "," << ink.y << " of a canvas of " << gWindow->canvasRc.dx << "x"
+        << gWindow->canvasRc.dy << "; window there: " << cls;
     EXPECT_LE(TheRenderCache()->CachedCount(), MAX_BITMAPS_CACHED);
     SaveShot(L"viewer_last_page");
 }
