@@ -58,6 +58,8 @@ public:
 
     int SearchPage() const { return searchPage; }
     const WCHAR* FindText() const { return findText; }
+    // The query as last given (leading whitespace skipped), or none.
+    const WCHAR* LastQuery() const { return lastQuery; }
     bool WholeWord() const { return wholeWord; }
     // Characters held by the text cache, and how many page texts were
     // extracted for it so far.

@@ -2,11 +2,5 @@
 
 #include "TvPdfViewer/WindowInfo.h"
 
-bool FindInProgress(WindowInfo*) { return false; }
-void AbortFind(WindowInfo*, bool) {}
-void FindCommand(WindowInfo*) {}
-void FindNextCommand(WindowInfo*) {}
-void FindPreviousCommand(WindowInfo*) {}
-
 void PrintCommand(WindowInfo*) {}
 void WaitForPrintThread(WindowInfo*) {}

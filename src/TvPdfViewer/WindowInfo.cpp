@@ -18,7 +18,7 @@
 #include "TvPdfViewer/ViewerScrollbars.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/ViewerSettings.h"
-#include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/Search.h"
 #include "TvPdfViewer/ViewerToolbar.h"
 #include "TvPdfViewer/ViewerDialogs.h"
 #include "TvPdfViewer/utils/FileUtil.h"

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <objidl.h>
 
+#include <atomic>
+
 #include "TvPdfViewer/DisplayModel.h"
 #include "TvPdfViewer/PageSelection.h"
 #include "TvPdfViewer/utils/BaseUtil.h"
@@ -25,6 +27,7 @@ constexpr UINT_PTR kRepaintTimerId = 1;
 constexpr UINT_PTR kSmoothScrollTimerId = 2;
 constexpr UINT_PTR kHideCursorTimerId = 3;
 
+class FindThreadData;
 class LinkHandler;
 class Notifications;
 
@@ -145,6 +148,13 @@ public:
     // none).
     float prevZoomVirtual = ZoomInvalid;
     int prevDisplayMode = 0;
+
+    // The search thread while one runs (Search.h), and the flag that stops
+    // it; findData is the latest search's data, until its end has been
+    // shown (owned by the search's work items, compared only).
+    HANDLE findThread = nullptr;
+    std::atomic<bool> findCanceled{false};
+    FindThreadData* findData = nullptr;
 
     RectI canvasRc;
     // The page CurrentPageChanged last handled; 0 = none.
