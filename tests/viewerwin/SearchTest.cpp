@@ -19,10 +19,10 @@
 #include "TvPdfViewer/UIWorkQueue.h"
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerResources.h"
-#include "TvPdfViewer/ViewerSettings.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 #include "ViewerHost.h"
 #include "engine/PdfBuilder.h"
+#include "engine/TestDocuments.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -50,12 +50,7 @@ const SearchPage kPages[] = {
 std::string SearchPdf() {
     PdfBuilder b;
     int font = b.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    int cid = b.Add("<< /Type /Font /Subtype /CIDFontType0 /BaseFont /STSong-Light /CIDSystemInfo << /Registry "
-                    "(Adobe) /Ordering (GB1) /Supplement 2 >> /FontDescriptor << /Type /FontDescriptor /FontName "
-                    "/STSong-Light /Flags 4 /FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 880 /Descent -120 "
-                    "/CapHeight 880 /StemV 80 >> /DW 1000 >>");
-    int cjk = b.Add("<< /Type /Font /Subtype /Type0 /BaseFont /STSong-Light /Encoding /UniGB-UCS2-H "
-                    "/DescendantFonts [" + Ref(cid) + "] >>");
+    int cjk = AddCjkFont(b);
     std::string resources = "<< /Font << /F1 " + Ref(font) + " /C1 " + Ref(cjk) + " >> >>";
     std::vector<TestPage> pages;
     for (const SearchPage& p : kPages) {
@@ -153,19 +148,6 @@ protected:
         else
             SendCommand(command);
         ASSERT_TRUE(PumpUntil(SearchDone)) << "the search did not end";
-    }
-};
-
-// Hides the viewer's toolbar as the reader's main frame does, for one test.
-class HiddenToolbar {
-public:
-    HiddenToolbar() {
-        gViewerSettings.toolbarVisible = false;
-        ShowOrHideToolbar();
-    }
-    ~HiddenToolbar() {
-        gViewerSettings.toolbarVisible = true;
-        ShowOrHideToolbar();
     }
 };
 
