@@ -49,8 +49,9 @@ TextSearch::~TextSearch() {
 void TextSearch::Reset() {
     free(findText);
     free(probe);
+    free(lowerProbe);
     free(lastQuery);
-    findText = probe = lastQuery = nullptr;
+    findText = probe = lowerProbe = lastQuery = nullptr;
     currentText = nullptr;
     TextSelection::Reset();
 }
@@ -79,6 +80,9 @@ void TextSearch::SetQuery(const WCHAR* text) {
         end++;
     }
     probe = str::DupN(findText, static_cast<size_t>(end - findText));
+    lowerProbe = str::Dup(probe);
+    if (lowerProbe)
+        CharLowerBuffW(lowerProbe, static_cast<DWORD>(wcslen(lowerProbe)));
 
     // One trailing space asks for whole words; more than one ask for the
     // word anywhere. The spaces are not part of the match.
@@ -148,10 +152,14 @@ const WCHAR* TextSearch::NextCandidate(const WCHAR* text, int from) const {
 }
 
 bool TextSearch::TextMayMatch(const WCHAR* text, int len) {
+    if (!lowerProbe)
+        return true;
     const WCHAR* saved = currentText;
     currentText = text;
     bool found = false;
-    for (const WCHAR* c = StrStrIW(text, probe); c && !found; c = StrStrIW(c + 1, probe)) {
+    // The cached text is lower-cased: a plain substring search finds every
+    // place where the probe matches ignoring case.
+    for (const WCHAR* c = wcsstr(text, lowerProbe); c && !found; c = wcsstr(c + 1, lowerProbe)) {
         if (c >= text + len)
             break;
         found = MatchLength(c) > 0;
@@ -243,6 +251,8 @@ const WCHAR* TextSearch::CachedPageText(int pageNo, int* len) {
             text = static_cast<WCHAR*>(calloc(1, sizeof(WCHAR)));
         slot.text = text;
         slot.len = text ? static_cast<int>(wcslen(text)) : 0;
+        if (slot.len > 0)
+            CharLowerBuffW(text, static_cast<DWORD>(slot.len));
         cachedChars += slot.len;
         // The page being searched stays, even when it alone is over budget.
         EvictDownTo(textBudget, pageNo);

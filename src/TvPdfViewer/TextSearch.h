@@ -11,8 +11,9 @@
 // before and after).
 //
 // Page texts: to decide whether a page holds a match, only its text is
-// needed. Those texts (2 bytes a character, no character boxes) are kept in a
-// cache of at most kSearchTextBudget characters, the least recently used page
+// needed. Those texts (2 bytes a character, no character boxes, lower-cased
+// once so that candidates are found by a plain substring search) are kept in
+// a cache of at most kSearchTextBudget characters, the least recently used page
 // going first, so that a second search of the same document does not extract
 // its pages again. Only a page with a candidate match has its text fetched
 // with character boxes (through the TextSelection's own page slots).
@@ -77,6 +78,8 @@ private:
     BaseEngine* searchEngine;
     WCHAR* findText = nullptr;
     WCHAR* probe = nullptr;
+    // The probe lower-cased, for the cached texts.
+    WCHAR* lowerProbe = nullptr;
     int searchPage = 0;
     bool forward = true;
     bool wholeWord = false;
