@@ -102,4 +102,30 @@ std::vector<int> SamplePages(int pageCount, int count) {
     return pages;
 }
 
+// The string and the boxes live outside the fz_try: a longjmp must not skip
+// destructors.
+void RawDocument::PageText(int page, std::wstring& out, std::vector<fz_rect>* boxes) {
+    fz_try(ctx) {
+        fz_page* p = fz_load_page(ctx, doc, page - 1);
+        fz_stext_page* text = fz_new_stext_page_from_page(ctx, p, nullptr);
+        for (fz_stext_block* block = text->first_block; block; block = block->next) {
+            if (block->type != FZ_STEXT_BLOCK_TEXT)
+                continue;
+            for (fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
+                for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) {
+                    out.push_back(static_cast<wchar_t>(ch->c));
+                    if (boxes)
+                        boxes->push_back(fz_rect_from_quad(ch->quad));
+                }
+                out.push_back(L'\n');
+                if (boxes)
+                    boxes->push_back(fz_empty_rect);
+            }
+        }
+        fz_drop_stext_page(ctx, text);
+        fz_drop_page(ctx, p);
+    }
+    fz_catch(ctx) {}
+}
+
 }  // namespace bench

@@ -40,6 +40,10 @@ public:
     // Renders the page (1-based) to a pixmap at zoom (pixels per unit of our
     // engine's page space, as RenderPageBitmap takes it) and drops it.
     void RenderPage(int page, float zoom);
+    // The page's structured text walked into `out` (a line break after each
+    // line) and, when boxes are asked for, one box per character (an empty
+    // one per line break), as our engine gives page text.
+    void PageText(int page, std::wstring& out, std::vector<fz_rect>* boxes);
     fz_context* ctx = nullptr;
     fz_document* doc = nullptr;
     int pageCount = 0;

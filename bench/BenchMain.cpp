@@ -1,5 +1,5 @@
 // tv_bench [--repeat=N] [--pages=N] [--text-pages=N] [--scroll-min-pages=N]
-//          [--only=open|render|text|layout|stall|scroll] [--zoom=Z] DOCUMENT...
+//          [--only=open|render|text|search|layout|stall|scroll] [--zoom=Z] DOCUMENT...
 // Measures our engine against raw MuPDF calls on the same bytes, in this one
 // process, and prints RESULT lines (see Benchmarks.h).
 // tv_bench --single=ours|raw|open|open-ours|open-raw [--zoom=Z] DOCUMENT renders page 1 once (or
@@ -85,6 +85,8 @@ int wmain(int argc, wchar_t** argv) {
             }
             if (only.empty() || only == L"text")
                 bench::BenchText(doc, options);
+            if (only.empty() || only == L"search")
+                bench::BenchSearch(doc, options);
             if (only.empty() || only == L"layout")
                 bench::BenchLayout(doc, options);
             if (only.empty() || only == L"stall")

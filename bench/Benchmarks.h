@@ -33,6 +33,10 @@ void RenderOnce(const DocumentBytes& doc, const std::wstring& variant, float zoo
 void BenchLayout(const DocumentBytes& doc, const Options& options);
 // Page text with character boxes.
 void BenchText(const DocumentBytes& doc, const Options& options);
+// Searching the whole document for a word it does not hold, against raw
+// text extraction of every page; then another such word on the same search
+// (its page texts cached).
+void BenchSearch(const DocumentBytes& doc, const Options& options);
 // The longest paint of the UI thread while the render cache renders the
 // document's heaviest sample page, beside one raw render of that page.
 void BenchStall(const DocumentBytes& doc, const Options& options);

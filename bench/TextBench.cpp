@@ -25,30 +25,6 @@ double TextOurs(const DocumentBytes& doc, const std::vector<int>& pages) {
     return perPage;
 }
 
-// The raw library's structured text, walked into a string and boxes as our engine does.
-// The string and the boxes live outside the fz_try: a longjmp must not skip destructors.
-void TextRawPage(RawDocument& raw, int page, std::wstring& out, std::vector<fz_rect>& boxes) {
-    fz_try(raw.ctx) {
-        fz_page* p = fz_load_page(raw.ctx, raw.doc, page - 1);
-        fz_stext_page* text = fz_new_stext_page_from_page(raw.ctx, p, nullptr);
-        for (fz_stext_block* block = text->first_block; block; block = block->next) {
-            if (block->type != FZ_STEXT_BLOCK_TEXT)
-                continue;
-            for (fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
-                for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) {
-                    out.push_back(static_cast<wchar_t>(ch->c));
-                    boxes.push_back(fz_rect_from_quad(ch->quad));
-                }
-                out.push_back(L'\n');
-                boxes.push_back(fz_empty_rect);
-            }
-        }
-        fz_drop_stext_page(raw.ctx, text);
-        fz_drop_page(raw.ctx, p);
-    }
-    fz_catch(raw.ctx) {}
-}
-
 double TextRaw(const DocumentBytes& doc, const std::vector<int>& pages) {
     RawDocument raw(doc);
     if (raw.pageCount <= 0)
@@ -59,7 +35,7 @@ double TextRaw(const DocumentBytes& doc, const std::vector<int>& pages) {
     for (int page : pages) {
         out.clear();
         boxes.clear();
-        TextRawPage(raw, page, out, boxes);
+        raw.PageText(page, out, &boxes);
     }
     return (NowMs() - start) / static_cast<double>(pages.size());
 }

@@ -32,6 +32,7 @@ DisplayModel::~DisplayModel() {
     delete[] pagesInfo;
     // It may be reading a page's text: it goes before the engine.
     delete textSelection;
+    delete textSearch;
     delete engine;
 }
 
@@ -51,6 +52,7 @@ bool DisplayModel::Load(BaseEngine* newEngine, int newEngineType) {
     engineType = newEngineType;
     startPage = 1;
     textSelection = new (std::nothrow) TextSelection(engine);
+    textSearch = new (std::nothrow) TextSearch(engine);
     double fileDpi = engine->FileDpi();
     dpiRatio = fileDpi > 0 ? static_cast<float>(callback->ScreenDpi() / fileDpi) : 1.0f;
     return true;

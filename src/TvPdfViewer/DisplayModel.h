@@ -20,6 +20,7 @@
 #include "TvPdfViewer/PageInfo.h"
 #include "TvPdfViewer/PageSpacing.h"
 #include "TvPdfViewer/PdfEngine/BaseEngine.h"
+#include "TvPdfViewer/TextSearch.h"
 #include "TvPdfViewer/TextSelection.h"
 #include "TvPdfViewer/ViewHistory.h"
 #include "TvPdfViewer/ZoomAndRotation.h"
@@ -82,6 +83,8 @@ public:
     const ViewHistory& History() const { return history; }
     // The pages' text and character boxes; none before Load.
     TextSelection* GetTextSelection() const { return textSelection; }
+    // The search through the pages' text; none before Load.
+    TextSearch* GetTextSearch() const { return textSearch; }
 
     // ---- Pages ----
 
@@ -254,6 +257,7 @@ private:
     DisplayMode savedDisplayMode = DisplayMode::Automatic;
     ViewHistory history;
     TextSelection* textSelection = nullptr;
+    TextSearch* textSearch = nullptr;
     // Read by the render thread.
     std::atomic<bool> closing{false};
 };

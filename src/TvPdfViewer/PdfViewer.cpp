@@ -2,6 +2,7 @@
 #include "TvPdfViewer/PdfViewer.h"
 
 #include "TvPdfViewer/LinkHandler.h"
+#include "TvPdfViewer/Notifications.h"
 #include "TvPdfViewer/TocBox.h"
 #include "TvPdfViewer/ViewerResources.h"
 
@@ -43,7 +44,9 @@ bool RegisterViewerClasses(HINSTANCE instance) {
                              arrow, nullptr) &&
            // The splitter between table of contents and canvas.
            RegisterClassOnce(instance, kViewerSplitterClass, CS_HREDRAW | CS_VREDRAW, TocSplitterProc,
-                             LoadCursorW(nullptr, IDC_SIZEWE), GetSysColorBrush(COLOR_BTNFACE));
+                             LoadCursorW(nullptr, IDC_SIZEWE), GetSysColorBrush(COLOR_BTNFACE)) &&
+           RegisterClassOnce(instance, NOTIFICATION_WND_CLASS_NAME, CS_HREDRAW | CS_VREDRAW, NotificationWnd::WndProc,
+                             LoadCursorW(nullptr, IDC_APPSTARTING), GetSysColorBrush(COLOR_BTNFACE));
 }
 
 bool LoadViewerResources(HINSTANCE instance) {

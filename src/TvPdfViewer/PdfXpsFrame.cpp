@@ -7,6 +7,7 @@
 #include <new>
 
 #include "TvPdfViewer/EngineManager.h"
+#include "TvPdfViewer/Notifications.h"
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/TocBox.h"
@@ -15,6 +16,7 @@
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/SelectionCopy.h"
+#include "TvPdfViewer/Search.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/ViewerToolbar.h"
 #include "TvPdfViewer/utils/MemoryStream.h"

@@ -71,6 +71,13 @@ bool TextSelection::PageLoaded(int pageNo) const {
     return ValidPage(pageNo) && state[pageNo - 1].load(std::memory_order_acquire) == Loaded;
 }
 
+const WCHAR* TextSelection::LoadedText(int pageNo, int* len) const {
+    bool loaded = PageLoaded(pageNo);
+    if (len)
+        *len = loaded ? lens[pageNo - 1] : 0;
+    return loaded ? pageTexts[pageNo - 1] : nullptr;
+}
+
 void TextSelection::LoadPage(int pageNo) {
     if (!ValidPage(pageNo))
         return;

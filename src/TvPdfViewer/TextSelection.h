@@ -63,6 +63,9 @@ public:
     void LoadPage(int pageNo);
     // Any thread: whether the page's text is at hand without waiting.
     bool PageLoaded(int pageNo) const;
+    // Any thread: the page's text and its length once it is at hand, else
+    // none (and 0).
+    const WCHAR* LoadedText(int pageNo, int* len = nullptr) const;
     // Whether the page's text is at hand; when not, it is fetched on the
     // helper thread. Hovering (queue false) asks for one page at a time and
     // drops what it asks while the helper is busy; a selection (queue true)

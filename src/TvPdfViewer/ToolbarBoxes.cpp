@@ -9,7 +9,7 @@
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerGoToPage.h"
 #include "TvPdfViewer/ViewerKeyboard.h"
-#include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/Search.h"
 #include "TvPdfViewer/ViewerToolbar.h"
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/utils/StrUtil.h"
@@ -120,7 +120,7 @@ LRESULT CALLBACK FindBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     if (CommonBoxMessage(win, hwnd, msg, wParam, &result))
         return result;
     if (msg == WM_CHAR && wParam == VK_RETURN) {
-        FindNextCommand(win);
+        StartFind(win, 1);
         return 0;
     }
     if (msg == WM_CHAR && wParam == VK_ESCAPE) {

@@ -3,12 +3,13 @@
 #include <cstdlib>
 #include <cwctype>
 
+#include "TvPdfViewer/Notifications.h"
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/ViewerSettings.h"
 #include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/SelectionCopy.h"
-#include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/Search.h"
 #include "TvPdfViewer/ViewerGoToPage.h"
 #include "TvPdfViewer/ViewerZoom.h"
 #include "TvPdfViewer/WindowInfo.h"
@@ -122,7 +123,10 @@ bool OnViewerKeyDown(WindowInfo* win, WPARAM key, bool inTextBox) {
 
     switch (key) {
         case VK_F3:
-            FindNextCommand(win);
+            if (shift)
+                FindPreviousCommand(win);
+            else
+                FindNextCommand(win);
             return true;
         case VK_F5:
             // Presentation has no key of its own in a host's accelerators.

@@ -2,16 +2,5 @@
 
 #include "TvPdfViewer/WindowInfo.h"
 
-bool FindInProgress(WindowInfo*) { return false; }
-void AbortFind(WindowInfo*, bool) {}
-void FindCommand(WindowInfo*) {}
-void FindNextCommand(WindowInfo*) {}
-void FindPreviousCommand(WindowInfo*) {}
-
 void PrintCommand(WindowInfo*) {}
 void WaitForPrintThread(WindowInfo*) {}
-
-void RemoveNotifications(WindowInfo*, int) {}
-void UpdatePageInfoNotification(WindowInfo*, int) {}
-void ShowNotification(WindowInfo*, const WCHAR*, bool, int) {}
-bool HasNotification(WindowInfo*, int) { return false; }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "TvPdfViewer/Search.h"
 #include "TvPdfViewer/ToolbarBoxes.h"
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerResources.h"
@@ -208,7 +209,8 @@ void UpdateToolbarState(WindowInfo* win) {
     if (!win || !win->hwndToolbar)
         return;
     DisplayModel* dm = win->dm;
-    bool findText = win->hwndFindBox && GetWindowTextLengthW(win->hwndFindBox) > 0;
+    // The find buttons stay disabled while a search runs.
+    bool findText = win->hwndFindBox && GetWindowTextLengthW(win->hwndFindBox) > 0 && !FindInProgress(win);
     int page = dm ? dm->CurrentPage() : 0;
     for (const ToolbarEntry& entry : kToolbarEntries) {
         SendMessageW(win->hwndToolbar, TB_HIDEBUTTON, entry.command, FALSE);

@@ -20,8 +20,8 @@ bool CreateToolbar(WindowInfo* win, HINSTANCE instance);
 void DestroyToolbarImages(WindowInfo* win);
 
 // Shows every button and enables those that can act now: none without a
-// document; find previous/next only while the find box holds text; next and
-// previous page only where there is such a page.
+// document; find previous/next only while the find box holds text and no
+// search runs; next and previous page only where there is such a page.
 void UpdateToolbarState(WindowInfo* win);
 // White boxes with a document, grey ones without.
 void UpdateFindboxState(WindowInfo* win);

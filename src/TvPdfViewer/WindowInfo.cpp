@@ -5,6 +5,7 @@
 
 #include "TvPdfViewer/CanvasInput.h"
 #include "TvPdfViewer/EngineManager.h"
+#include "TvPdfViewer/Notifications.h"
 #include "TvPdfViewer/LinkHandler.h"
 #include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/Selection.h"
@@ -17,7 +18,7 @@
 #include "TvPdfViewer/ViewerScrollbars.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/ViewerSettings.h"
-#include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/Search.h"
 #include "TvPdfViewer/ViewerToolbar.h"
 #include "TvPdfViewer/ViewerDialogs.h"
 #include "TvPdfViewer/utils/FileUtil.h"
@@ -73,6 +74,8 @@ WindowInfo::~WindowInfo() {
     delete model;
     delete buffer;
     buffer = nullptr;
+    delete notifications;
+    notifications = nullptr;
     if (hwndCanvas) {
         KillTimer(hwndCanvas, kRepaintTimerId);
         KillTimer(hwndCanvas, kSmoothScrollTimerId);

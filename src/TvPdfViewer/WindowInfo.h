@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <objidl.h>
 
+#include <atomic>
+
 #include "TvPdfViewer/DisplayModel.h"
 #include "TvPdfViewer/PageSelection.h"
 #include "TvPdfViewer/utils/BaseUtil.h"
@@ -25,7 +27,9 @@ constexpr UINT_PTR kRepaintTimerId = 1;
 constexpr UINT_PTR kSmoothScrollTimerId = 2;
 constexpr UINT_PTR kHideCursorTimerId = 3;
 
+class FindThreadData;
 class LinkHandler;
+class Notifications;
 
 class WindowInfo : public DisplayModelCallback {
 public:
@@ -145,6 +149,13 @@ public:
     float prevZoomVirtual = ZoomInvalid;
     int prevDisplayMode = 0;
 
+    // The search thread while one runs (Search.h), and the flag that stops
+    // it; findData is the latest search's data, until its end has been
+    // shown (owned by the search's work items, compared only).
+    HANDLE findThread = nullptr;
+    std::atomic<bool> findCanceled{false};
+    FindThreadData* findData = nullptr;
+
     RectI canvasRc;
     // The page CurrentPageChanged last handled; 0 = none.
     int currPageNo = 0;
@@ -152,6 +163,8 @@ public:
     UINT_PTR delayedRepaintTimer = 0;
     // Follows links and table-of-contents entries (owned).
     LinkHandler* linkHandler = nullptr;
+    // The notification windows over the canvas (owned; made on first use).
+    Notifications* notifications = nullptr;
 };
 
 // The viewer while it exists; none otherwise.

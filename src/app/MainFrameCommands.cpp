@@ -7,6 +7,7 @@
 
 #include "TvPdfViewer/PdfXpsFrame.h"
 #include "TvPdfViewer/Selection.h"
+#include "TvPdfViewer/Search.h"
 #include "TvPdfViewer/ViewerStubs.h"
 
 #include "app/ResourceIds.h"

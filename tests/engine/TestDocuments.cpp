@@ -159,15 +159,19 @@ std::string NumberedPagesPdf(int pages) {
     return b.BuildPages(list);
 }
 
-std::string TextPdf() {
-    PdfBuilder b;
-    int font = b.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+int AddCjkFont(PdfBuilder& b) {
     int cid = b.Add("<< /Type /Font /Subtype /CIDFontType0 /BaseFont /STSong-Light /CIDSystemInfo << /Registry "
                     "(Adobe) /Ordering (GB1) /Supplement 2 >> /FontDescriptor << /Type /FontDescriptor /FontName "
                     "/STSong-Light /Flags 4 /FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 880 /Descent -120 "
                     "/CapHeight 880 /StemV 80 >> /DW 1000 >>");
-    int cjk = b.Add("<< /Type /Font /Subtype /Type0 /BaseFont /STSong-Light /Encoding /UniGB-UCS2-H "
-                    "/DescendantFonts [" + Ref(cid) + "] >>");
+    return b.Add("<< /Type /Font /Subtype /Type0 /BaseFont /STSong-Light /Encoding /UniGB-UCS2-H "
+                 "/DescendantFonts [" + Ref(cid) + "] >>");
+}
+
+std::string TextPdf() {
+    PdfBuilder b;
+    int font = b.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    int cjk = AddCjkFont(b);
     std::string fonts = "<< /Font << /F1 " + Ref(font) + " /C1 " + Ref(cjk) + " >> >>";
     TestPage p1{"BT /F1 20 Tf 72 700 Td (Hello world) Tj 0 -30 Td (Visit www.example.com/path now.) Tj ET", fonts};
     TestPage p2{"BT /C1 32 Tf 72 600 Td <4E2D6587 6D4B8BD5> Tj ET", fonts};

@@ -18,3 +18,8 @@ std::string NumberedPagesPdf(int pages);
 // 2: Chinese in a CJK font that is not embedded; page 3: an address covered
 // by a link annotation.
 std::string TextPdf();
+
+class PdfBuilder;
+// Adds a Chinese font that is not embedded (UCS-2 codes in hex strings,
+// <4E2D6587> for 中文) and returns its object number.
+int AddCjkFont(PdfBuilder& b);

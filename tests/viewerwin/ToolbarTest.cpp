@@ -11,7 +11,6 @@
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerResources.h"
-#include "TvPdfViewer/ViewerSettings.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 #include "ViewerHost.h"
 #include "engine/PdfBuilder.h"
@@ -43,19 +42,6 @@ std::wstring Text(HWND hwnd) {
 }
 
 void Type(HWND hwnd, WCHAR ch) { SendMessageW(hwnd, WM_CHAR, ch, 1); }
-
-// Hides the viewer's toolbar as the reader's main frame does, for one test.
-class HiddenToolbar {
-public:
-    HiddenToolbar() {
-        gViewerSettings.toolbarVisible = false;
-        ShowOrHideToolbar();
-    }
-    ~HiddenToolbar() {
-        gViewerSettings.toolbarVisible = true;
-        ShowOrHideToolbar();
-    }
-};
 
 struct GoToCase {
     const wchar_t* typed;

@@ -6,6 +6,7 @@
 #include "engine/PdfBuilder.h"
 #include "support/TestSupport.h"
 #include "TvPdfViewer/RenderCache.h"
+#include "TvPdfViewer/ViewerSettings.h"
 
 namespace {
 
@@ -114,6 +115,16 @@ void ViewerTest::SaveShot(const wchar_t* name) {
     if (dir.empty() || !gWindow)
         return;
     PixelBuffer::OfClientArea(gWindow->hwndCanvas).Save(testsupport::HostPathToWindows(dir) + L"\\" + name + L".bmp");
+}
+
+HiddenToolbar::HiddenToolbar() {
+    gViewerSettings.toolbarVisible = false;
+    ShowOrHideToolbar();
+}
+
+HiddenToolbar::~HiddenToolbar() {
+    gViewerSettings.toolbarVisible = true;
+    ShowOrHideToolbar();
 }
 
 std::string BarPagesPdf(int count) {

@@ -31,6 +31,15 @@ protected:
     ViewerWindows* windows = nullptr;
 };
 
+// Hides the viewer's toolbar as the reader's main frame does, for one test.
+class HiddenToolbar {
+public:
+    HiddenToolbar();
+    ~HiddenToolbar();
+    HiddenToolbar(const HiddenToolbar&) = delete;
+    HiddenToolbar& operator=(const HiddenToolbar&) = delete;
+};
+
 // A PDF of `count` pages of 300 x 400 points, each with a black bar from
 // (100, 250) to (200, 300) in page units.
 std::string BarPagesPdf(int count);
