@@ -84,6 +84,34 @@ std::vector<BadFile> BadFiles() {
     return files;
 }
 
+// Each page is an object of its own: a page tree claiming more pages than
+// the file holds objects is damaged, and the document has the pages the tree
+// really holds. The claimed count once sized the page tables at gigabytes.
+TEST(Robustness, PageCountsBeyondTheFileAreTheTreesOwn) {
+    struct Case {
+        const char* what;
+        int pages;
+        std::string count;
+        int expected;
+    };
+    const Case cases[] = {
+        {"fourteen digits", 1, "99999999999999", 1},
+        {"a million over one kid", 1, "1000000", 1},
+        {"twice the objects", 3, "40", 3},
+        {"the truth", 3, "3", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string pdf = Replace(NumberedPagesPdf(c.pages), "/Count " + std::to_string(c.pages) + " ",
+                                  "/Count " + c.count + " ");
+        ASSERT_NE(std::string::npos, pdf.find("/Count " + c.count));
+        auto engine = LoadPdf(pdf);
+        ASSERT_TRUE(engine);
+        EXPECT_EQ(c.expected, engine->PageCount());
+        delete engine->RenderPageBitmap(engine->PageCount(), 0.5f, 0);
+    }
+}
+
 TEST(Robustness, BadFilesFailCleanly) {
     for (const BadFile& f : BadFiles()) {
         SCOPED_TRACE(f.name);

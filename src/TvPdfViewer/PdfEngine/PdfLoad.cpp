@@ -7,6 +7,7 @@
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/PdfEngine/PageTable.h"
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
+#include "TvPdfViewer/PdfEngine/PdfPageCount.h"
 #include "TvPdfViewer/PdfEngine/PdfSource.h"
 #include "TvPdfViewer/utils/StrUtil.h"
 
@@ -123,7 +124,7 @@ bool CPdfEngine::OpenEmbedded(int num, int gen, PasswordUI* pwdUI) {
 bool CPdfEngine::FinishLoading() {
     ScopedLock lock(&docLock);
     int count = 0;
-    fz_try(ctx) { count = pdf_count_pages(ctx, doc); }
+    fz_try(ctx) { count = PlausiblePageCount(ctx, doc); }
     fz_catch(ctx) { count = 0; }
     if (count <= 0)
         return false;

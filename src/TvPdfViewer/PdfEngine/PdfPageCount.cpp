@@ -1,0 +1,41 @@
+#include "TvPdfViewer/PdfEngine/PdfPageCount.h"
+
+#include "TvPdfViewer/PdfEngine/PdfVisitedObjects.h"
+
+namespace {
+
+// Deeper page trees are damaged (or hostile): counting stops there.
+constexpr int MAX_TREE_DEPTH = 64;
+
+// Counts the leaves below `node` into `found`, stopping at `limit`.
+void CountLeaves(fz_context* ctx, pdf_obj* node, int depth, int limit, VisitedObjects& visited, int& found) {
+    if (found >= limit || depth > MAX_TREE_DEPTH || !pdf_is_dict(ctx, node) || !visited.FirstVisit(ctx, node))
+        return;
+    pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+    if (!pdf_is_array(ctx, kids)) {
+        found++;
+        return;
+    }
+    int n = pdf_array_len(ctx, kids);
+    for (int i = 0; i < n && found < limit; i++)
+        CountLeaves(ctx, pdf_array_get(ctx, kids, i), depth + 1, limit, visited, found);
+}
+
+}  // namespace
+
+int PlausiblePageCount(fz_context* ctx, pdf_document* doc) {
+    int claimed = pdf_count_pages(ctx, doc);
+    int objects = pdf_xref_len(ctx, doc);
+    if (claimed <= objects)
+        return claimed;
+    VisitedObjects visited;
+    int found = 0;
+    fz_try(ctx) {
+        CountLeaves(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"), 0, objects, visited, found);
+    }
+    fz_catch(ctx) {
+        fz_warn(ctx, "cannot count the pages of the damaged page tree: %s", fz_caught_message(ctx));
+    }
+    fz_warn(ctx, "the page tree claims %d pages, the file holds %d objects: %d pages found", claimed, objects, found);
+    return found;
+}
