@@ -6,6 +6,7 @@
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/ViewerGoToPage.h"
+#include "TvPdfViewer/Print.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/ViewerZoom.h"
 #include "TvPdfViewer/WindowInfo.h"

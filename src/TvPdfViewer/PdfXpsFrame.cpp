@@ -16,6 +16,7 @@
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/SelectionCopy.h"
+#include "TvPdfViewer/Print.h"
 #include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/ViewerToolbar.h"
 #include "TvPdfViewer/utils/MemoryStream.h"

@@ -7,6 +7,3 @@ void AbortFind(WindowInfo*, bool) {}
 void FindCommand(WindowInfo*) {}
 void FindNextCommand(WindowInfo*) {}
 void FindPreviousCommand(WindowInfo*) {}
-
-void PrintCommand(WindowInfo*) {}
-void WaitForPrintThread(WindowInfo*) {}

@@ -15,9 +15,3 @@ void AbortFind(WindowInfo* win, bool hideMessage);
 void FindCommand(WindowInfo* win);
 void FindNextCommand(WindowInfo* win);
 void FindPreviousCommand(WindowInfo* win);
-
-// ---- Printing ----
-
-void PrintCommand(WindowInfo* win);
-// Waits until a running print job has ended.
-void WaitForPrintThread(WindowInfo* win);

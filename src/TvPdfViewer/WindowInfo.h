@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <objidl.h>
 
+#include <atomic>
+
 #include "TvPdfViewer/DisplayModel.h"
 #include "TvPdfViewer/PageSelection.h"
 #include "TvPdfViewer/utils/BaseUtil.h"
@@ -155,6 +157,10 @@ public:
     LinkHandler* linkHandler = nullptr;
     // The notification windows over the canvas (owned; made on first use).
     Notifications* notifications = nullptr;
+    // The running print job's thread (owned by the job), and the request
+    // that it stop; the print thread reads the flag.
+    HANDLE printThread = nullptr;
+    std::atomic<bool> printCanceled{false};
 };
 
 // The viewer while it exists; none otherwise.
