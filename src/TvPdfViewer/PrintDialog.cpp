@@ -1,6 +1,7 @@
 #include "TvPdfViewer/PrintDialog.h"
 
 #include "TvPdfViewer/ViewerResources.h"
+#include "TvPdfViewer/utils/WinUtil.h"
 
 namespace {
 
@@ -96,6 +97,13 @@ LRESULT CALLBACK ApplyButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return oldProc ? CallWindowProcW(oldProc, hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
+// The sheet of its own appears over the viewer like its other dialogs.
+int CALLBACK AdvancedSheetCallback(HWND sheet, UINT msg, LPARAM) {
+    if (msg == PSCB_INITIALIZED)
+        CenterDialog(sheet);
+    return 0;
+}
+
 }  // namespace
 
 HPROPSHEETPAGE AdvancedPage(AdvancedPageState* state) {
@@ -107,7 +115,8 @@ bool ShowAdvancedSheet(HWND owner, AdvancedPageState* state) {
     PROPSHEETPAGEW psp = AdvancedPageSheet(state);
     PROPSHEETHEADERW psh = {};
     psh.dwSize = sizeof(psh);
-    psh.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_NOCONTEXTHELP;
+    psh.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_NOCONTEXTHELP | PSH_USECALLBACK;
+    psh.pfnCallback = AdvancedSheetCallback;
     psh.hwndParent = owner;
     psh.hInstance = psp.hInstance;
     psh.pszCaption = kAdvancedSheetCaption;
