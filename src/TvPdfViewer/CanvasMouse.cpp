@@ -4,7 +4,6 @@
 #include "TvPdfViewer/CanvasInput.h"
 #include "TvPdfViewer/LinkHandler.h"
 #include "TvPdfViewer/Selection.h"
-#include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/PdfViewer.h"
 

@@ -7,7 +7,7 @@
 #include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/ViewerGoToPage.h"
 #include "TvPdfViewer/Search.h"
-#include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/Print.h"
 #include "TvPdfViewer/ViewerZoom.h"
 #include "TvPdfViewer/WindowInfo.h"
 

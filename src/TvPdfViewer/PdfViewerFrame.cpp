@@ -7,7 +7,6 @@
 #include "TvPdfViewer/ViewerSettings.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/ViewerKeyboard.h"
-#include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 

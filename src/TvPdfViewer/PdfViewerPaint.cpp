@@ -7,7 +7,6 @@
 #include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/Selection.h"
-#include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 

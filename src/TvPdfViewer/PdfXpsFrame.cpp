@@ -17,7 +17,7 @@
 #include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/SelectionCopy.h"
 #include "TvPdfViewer/Search.h"
-#include "TvPdfViewer/ViewerStubs.h"
+#include "TvPdfViewer/Print.h"
 #include "TvPdfViewer/ViewerToolbar.h"
 #include "TvPdfViewer/utils/MemoryStream.h"
 #include "TvPdfViewer/utils/WinUtil.h"

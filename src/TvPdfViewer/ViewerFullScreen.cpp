@@ -5,7 +5,6 @@
 #include "TvPdfViewer/PdfXpsFrame.h"
 #include "TvPdfViewer/TocBox.h"
 #include "TvPdfViewer/ViewerSettings.h"
-#include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 

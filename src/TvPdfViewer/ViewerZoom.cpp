@@ -5,7 +5,6 @@
 
 #include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/ViewerCommands.h"
-#include "TvPdfViewer/ViewerStubs.h"
 #include "TvPdfViewer/ViewerToolbar.h"
 #include "TvPdfViewer/WindowInfo.h"
 

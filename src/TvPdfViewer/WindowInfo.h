@@ -165,6 +165,10 @@ public:
     LinkHandler* linkHandler = nullptr;
     // The notification windows over the canvas (owned; made on first use).
     Notifications* notifications = nullptr;
+    // The running print job's thread (owned by the job), and the request
+    // that it stop; the print thread reads the flag.
+    HANDLE printThread = nullptr;
+    std::atomic<bool> printCanceled{false};
 };
 
 // The viewer while it exists; none otherwise.

@@ -6,9 +6,9 @@
 #include <shellapi.h>
 
 #include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/Print.h"
 #include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/Search.h"
-#include "TvPdfViewer/ViewerStubs.h"
 
 #include "app/ResourceIds.h"
 #include "app/SupportLinks.h"
@@ -121,6 +121,8 @@ void CMainFrame::OnPrintCommand() {
         PrintTextOrImage();
     else if (m_officeFrame)
         CallOffice([](COfficeFrame& office) { office.ExecPrintCommand(0); });
+    else if (app::IsPagedKind(m_docKind) && HasViewerModel())
+        PrintCommand(gWindow);
 }
 
 void CMainFrame::OnPreviewCommand() {

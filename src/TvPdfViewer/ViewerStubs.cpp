@@ -1,6 +1,0 @@
-#include "TvPdfViewer/ViewerStubs.h"
-
-#include "TvPdfViewer/WindowInfo.h"
-
-void PrintCommand(WindowInfo*) {}
-void WaitForPrintThread(WindowInfo*) {}
