@@ -169,7 +169,8 @@ bool DecodeStream(IStream* stream, winkit::Image& image) {
 
 bool DecodeImage(const void* bytes, size_t size, winkit::Image& image) {
     image.Destroy();
-    if (!EnhancedMetafileFramingSound(bytes, size) || !IconFramesWithinSize(bytes, size))
+    if (!EnhancedMetafileFramingSound(bytes, size) || !WindowsMetafileFramingSound(bytes, size) ||
+        !IconFramesWithinSize(bytes, size))
         return false;
     // Damaged pictures make decoders seek past the end; this stream's reads
     // stop there.

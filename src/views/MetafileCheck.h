@@ -11,8 +11,15 @@ namespace views {
 bool LooksLikeEnhancedMetafile(const void* bytes, size_t size);
 
 // For an enhanced metafile: every record from the header to EMR_EOF is at
-// least 8 bytes, a multiple of 4 and inside the bytes, and EMR_EOF comes.
+// least 8 bytes, a multiple of 4 and inside the bytes, and EMR_EOF comes;
+// curved shapes hold their whole fixed part and span at most 2^21 units.
 // Any other bytes pass (other formats are not this check's business).
 bool EnhancedMetafileFramingSound(const void* bytes, size_t size);
+
+// For a placeable Windows metafile (the kind GDI+ reads): every record from
+// the header to META_EOF is at least 3 words and inside the bytes, and
+// META_EOF comes; a record claiming two billion words kept the player busy
+// for most of a minute. Any other bytes pass.
+bool WindowsMetafileFramingSound(const void* bytes, size_t size);
 
 }  // namespace views

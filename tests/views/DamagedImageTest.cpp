@@ -297,4 +297,88 @@ TEST_F(DamagedImages, IconsClaimingHugeFramesAreRefused) {
     EXPECT_LT(PeakMemoryBytes() - peakBefore, kRefusalBudget);
 }
 
+// The metafile with one more record before its EMR_EOF.
+std::string WithRecord(std::string emf, uint32_t type, const std::vector<int32_t>& fields) {
+    std::string record(8 + 4 * fields.size(), '\0');
+    PutLE32(record, 0, type);
+    PutLE32(record, 4, static_cast<uint32_t>(record.size()));
+    for (size_t i = 0; i < fields.size(); i++)
+        PutLE32(record, 8 + 4 * i, static_cast<uint32_t>(fields[i]));
+    emf.insert(emf.size() - 20, record);  // EMR_EOF is 20 bytes
+    PutLE32(emf, 48, static_cast<uint32_t>(emf.size()));  // nBytes
+    uint32_t records = static_cast<uint8_t>(emf[52]) | (static_cast<uint8_t>(emf[53]) << 8);
+    PutLE32(emf, 52, records + 1);
+    return emf;
+}
+
+// The system's shape drawing crashed on a pie 4 million units tall and
+// 262,000 wide, and ran for minutes on an ellipse of that box; a curved
+// shape's record shorter than its fixed part makes the player read the next
+// record as its points. Such metafiles are refused; ordinary shapes draw.
+TEST_F(DamagedImages, MetafileShapesOfImpossibleSizeAreRefused) {
+    std::string sound = SmallEnhancedMetafile();
+    struct Case {
+        const char* what;
+        uint32_t type;
+        std::vector<int32_t> fields;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"pie of 50 units", EMR_PIE, {0, 0, 50, 50, 0, 0, 10, 10}, true},
+        {"ellipse a million units tall", EMR_ELLIPSE, {0, 0, 50, 1000000}, true},
+        {"pie of the crash", EMR_PIE, {127, 4194304, 262153, 9, 0, 0, 10, 10}, false},
+        {"ellipse of the hang", EMR_ELLIPSE, {127, 4194304, 262153, 9}, false},
+        {"pie record without its points", EMR_PIE, {0, 0, 50, 50}, false},
+        {"arc of a radius of two million", EMR_ANGLEARC, {10, 10, 2000000, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = WithRecord(sound, c.type, c.fields);
+        EXPECT_EQ(c.opens, view_->LoadImageBytes(bytes.data(), bytes.size())) << c.what;
+    }
+}
+
+// A placeable Windows metafile of 100 x 100 units holding one rectangle;
+// `rectangleWords` is what the rectangle's record says of its size.
+std::string PlaceableMetafile(uint32_t rectangleWords, bool withEof) {
+    std::string wmf(22, '\0');
+    PutLE32(wmf, 0, 0x9AC6CDD7);
+    wmf[10] = 100;  // right
+    wmf[12] = 100;  // bottom
+    wmf[14] = static_cast<char>(1440 & 0xFF);
+    wmf[15] = static_cast<char>(1440 >> 8);
+    uint16_t checksum = 0;
+    for (int i = 0; i < 10; i++)
+        checksum ^= static_cast<uint8_t>(wmf[2 * i]) | (static_cast<uint8_t>(wmf[2 * i + 1]) << 8);
+    wmf[20] = static_cast<char>(checksum & 0xFF);
+    wmf[21] = static_cast<char>(checksum >> 8);
+    const uint16_t header[9] = {1, 9, 0x300, 0, 0, 0, 7, 0, 0};
+    const uint16_t rectangle[7] = {0, 0, 0x041B, 90, 90, 10, 10};  // bottom, right, top, left
+    const uint16_t eof[3] = {3, 0, 0};
+    std::string body;
+    for (uint16_t w : header)
+        body.append({static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)});
+    for (uint16_t w : rectangle)
+        body.append({static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)});
+    PutLE32(body, 18, rectangleWords);
+    if (withEof) {
+        for (uint16_t w : eof)
+            body.append({static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)});
+    }
+    PutLE32(body, 6, static_cast<uint32_t>(body.size() / 2));  // mtSize
+    return wmf + body;
+}
+
+// The system's metafile player trusts each record's size: a record claiming
+// two billion words kept it busy for most of a minute.
+TEST_F(DamagedImages, WindowsMetafileRecordsOfImpossibleSizeAreRefused) {
+    std::string sound = PlaceableMetafile(7, true);
+    EXPECT_TRUE(view_->LoadImageBytes(sound.data(), sound.size()));
+    for (uint32_t words : {0u, 2u, 0x80000000u, 200u}) {
+        std::string bytes = PlaceableMetafile(words, true);
+        EXPECT_FALSE(view_->LoadImageBytes(bytes.data(), bytes.size())) << "record of " << words << " words";
+    }
+    std::string noEnd = PlaceableMetafile(7, false);
+    EXPECT_FALSE(view_->LoadImageBytes(noEnd.data(), noEnd.size()));
+}
+
 }  // namespace
