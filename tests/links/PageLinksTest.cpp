@@ -1,5 +1,7 @@
 // Links and comments of a page, their destinations, and named destinations.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -98,6 +100,35 @@ TEST(PageLinks, ElementsOfEveryKindInPageOrder) {
     EXPECT_EQ(nullptr, comment->AsDestination());
     EXPECT_EQ(L"\u5907\u6CE8 note", Take(comment->Value()));
     EXPECT_TRUE(SameRect(RectD(415, 460, 100, 40), comment->Rect())) << RectText(comment->Rect());
+}
+
+// A page tree whose /Count claims trillions of pages: the document has its
+// four pages, and MuPDF's own page map, sized by the same count when links
+// to pages are resolved, is not gigabytes: every link leads where it did.
+TEST(PageLinks, ALyingPageCountLeavesLinksToPagesIntact) {
+    std::string pdf = LinksPdf(EmbeddedPdf());
+    size_t at = pdf.find("/Type /Pages /Kids [");
+    ASSERT_NE(std::string::npos, at);
+    at = pdf.find("/Count 4 ", at);
+    ASSERT_NE(std::string::npos, at);
+    pdf.replace(at, 9, "/Count 99999999999999 ");
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof(memory);
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+    const SIZE_T peakBefore = memory.PeakWorkingSetSize;
+    auto engine = LoadPdf(pdf);
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(4, engine->PageCount());
+    ASSERT_TRUE(engine->PreloadPage(1));
+    ElementList elements(engine->PageElements(1));
+    ASSERT_TRUE(elements);
+    const size_t links = sizeof(LINK_CASES) / sizeof(LINK_CASES[0]);
+    ASSERT_EQ(links + 1, elements->Count());
+    for (size_t i = 0; i < links; i++)
+        ExpectCase(elements->At(i), LINK_CASES[links - 1 - i]);
+    // Wine keeps the peak of the working set, not of the committed memory.
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+    EXPECT_LT(memory.PeakWorkingSetSize - peakBefore, SIZE_T{256} << 20);
 }
 
 TEST(PageLinks, ElementAtPrefersLinksAndIncludesEdges) {

@@ -30,8 +30,13 @@ int PlausiblePageCount(fz_context* ctx, pdf_document* doc) {
         return claimed;
     VisitedObjects visited;
     int found = 0;
+    pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
     fz_try(ctx) {
-        CountLeaves(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"), 0, objects, visited, found);
+        CountLeaves(ctx, root, 0, objects, visited, found);
+        // MuPDF sizes its own page maps (for links and the outline) by the
+        // root's /Count too: the document in memory gets the true one.
+        if (found > 0)
+            pdf_dict_put_int(ctx, root, PDF_NAME(Count), found);
     }
     fz_catch(ctx) {
         fz_warn(ctx, "cannot count the pages of the damaged page tree: %s", fz_caught_message(ctx));
