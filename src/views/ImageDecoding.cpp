@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TvPdfViewer/utils/MemoryStream.h"
+#include "views/GifCheck.h"
 #include "views/IconCheck.h"
 #include "views/ImageFrameSize.h"
 #include "views/MetafileCheck.h"
@@ -170,7 +171,7 @@ bool DecodeStream(IStream* stream, winkit::Image& image) {
 bool DecodeImage(const void* bytes, size_t size, winkit::Image& image) {
     image.Destroy();
     if (!EnhancedMetafileFramingSound(bytes, size) || !WindowsMetafileFramingSound(bytes, size) ||
-        !IconFramesWithinSize(bytes, size))
+        !IconFramesWithinSize(bytes, size) || !GifCodeSizesSound(bytes, size))
         return false;
     // Damaged pictures make decoders seek past the end; this stream's reads
     // stop there.

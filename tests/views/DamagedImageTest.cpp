@@ -381,4 +381,20 @@ TEST_F(DamagedImages, WindowsMetafileRecordsOfImpossibleSizeAreRefused) {
     EXPECT_FALSE(view_->LoadImageBytes(noEnd.data(), noEnd.size()));
 }
 
+// The system's GIF decoder reads every frame as soon as the file is opened;
+// a 33-byte GIF whose image has no colour table and an LZW code size of 0
+// crashed it. Such GIFs are refused (sound GIFs still open: see
+// TheSoundSamplesDecode).
+TEST_F(DamagedImages, GifImagesWithoutACodeSizeAreRefused) {
+    // The fuzzer's GIF: its data's second sub-block runs past the end.
+    const std::string crash("GIF89a\x04\x00\x04\x00\x77\x00\x00"
+                            "\x2c\x00\x00\x00\x00\x04\x00\x04\x00\x00"
+                            "\x00\x04\x00\x3c\x3c\x3c\x3c\x00\x3b\x3b",
+                            33);
+    EXPECT_FALSE(view_->LoadImageBytes(crash.data(), crash.size()));
+    std::string wide = crash;
+    wide[23] = 12;
+    EXPECT_FALSE(view_->LoadImageBytes(wide.data(), wide.size()));
+}
+
 }  // namespace
