@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "views/ByteFields.h"
+
 namespace views {
 
 namespace {
@@ -13,14 +15,6 @@ constexpr size_t DIR_ENTRY_SIZE = 16;   // ICONDIRENTRY
 constexpr size_t ENTRY_OFFSET_AT = 12;  // ICONDIRENTRY.dwImageOffset
 constexpr size_t CORE_HEADER_SIZE = 12; // BITMAPCOREHEADER
 constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-uint32_t Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
-uint32_t Le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint32_t Be32(const unsigned char* p) {
-    return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
 
 bool LooksLikeIcon(const unsigned char* p, size_t size) {
     uint32_t type = size >= DIR_HEADER_SIZE ? Le16(p + 2) : 0;

@@ -127,17 +127,16 @@ void FitMetafileRaster(UINT& width, UINT& height) {
     height = static_cast<UINT>(std::max(1.0, floor(height * scale)));
 }
 
-// A raster picture's size is known before GDI+ decodes it whole.
-bool RasterSizeAcceptable(IStream* stream) {
+// A raster picture's size is known before GDI+ decodes it whole, for the
+// formats whose headers can be read without decoding.
+bool RasterSizeAcceptable(const void* bytes, size_t size, IStream* stream) {
     UINT width = 0, height = 0;
-    if (!ReadFirstFrameSize(stream, &width, &height))
+    if (!SizeReadableFromHeaders(bytes, size) || !ReadFirstFrameSize(stream, &width, &height))
         return true;
     return static_cast<unsigned long long>(width) * height <= MAX_RASTER_PIXELS;
 }
 
 bool DecodeStream(IStream* stream, winkit::Image& image) {
-    if (!RasterSizeAcceptable(stream))
-        return false;
     Gdiplus::GpImage* loaded = nullptr;
     if (flat::GdipLoadImageFromStream(stream, &loaded) != Gdiplus::Ok || !loaded)
         return false;
@@ -176,7 +175,7 @@ bool DecodeImage(const void* bytes, size_t size, winkit::Image& image) {
     // Damaged pictures make decoders seek past the end; this stream's reads
     // stop there.
     StreamPtr stream(bytes && size > 0 ? CreateMemoryStream(bytes, size) : nullptr);
-    if (!stream)
+    if (!stream || !RasterSizeAcceptable(bytes, size, stream.get()))
         return false;
     GdiplusSession gdiplus;
     bool decoded = gdiplus.Started() && DecodeStream(stream.get(), image);

@@ -2,6 +2,8 @@
 
 #include <wincodec.h>
 
+#include <cstring>
+
 namespace views {
 
 namespace {
@@ -37,6 +39,14 @@ bool Rewind(IStream* stream) {
 }
 
 }  // namespace
+
+bool SizeReadableFromHeaders(const void* bytes, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    if (!p || size < 4)
+        return false;
+    return memcmp(p, "BM", 2) == 0 || memcmp(p, "II*\0", 4) == 0 || memcmp(p, "MM\0*", 4) == 0 ||
+           memcmp(p, "\xFF\xD8\xFF", 3) == 0;
+}
 
 bool ReadFirstFrameSize(IStream* stream, UINT* width, UINT* height) {
     bool read = false;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "views/ByteFields.h"
+
 namespace views {
 
 namespace {
@@ -12,9 +14,11 @@ constexpr uint32_t EMR_EOF = 14;
 constexpr size_t SIGNATURE_OFFSET = 40;  // ENHMETAHEADER.dSignature
 constexpr uint32_t ENHMETA_SIGNATURE = 0x464D4520;  // " EMF"
 
-uint32_t Le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+constexpr uint32_t PLACEABLE_KEY = 0x9AC6CDD7;  // a placeable Windows metafile's key
+constexpr size_t PLACEABLE_SIZE = 22;
+constexpr uint32_t METAHEADER_WORDS = 9;
+constexpr uint32_t META_EOF = 0;
+
 
 // Curved shapes: their record types and the size of their fixed part.
 constexpr uint32_t EMR_ANGLEARC = 41;
@@ -80,17 +84,6 @@ bool EnhancedMetafileFramingSound(const void* bytes, size_t size) {
     }
     return false;
 }
-
-namespace {
-
-constexpr uint32_t PLACEABLE_KEY = 0x9AC6CDD7;  // the placeable header's key
-constexpr size_t PLACEABLE_SIZE = 22;
-constexpr uint32_t METAHEADER_WORDS = 9;
-constexpr uint32_t META_EOF = 0;
-
-uint32_t Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
-
-}  // namespace
 
 bool WindowsMetafileFramingSound(const void* bytes, size_t size) {
     const auto* p = static_cast<const unsigned char*>(bytes);

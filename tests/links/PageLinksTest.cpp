@@ -1,7 +1,5 @@
 // Links and comments of a page, their destinations, and named destinations.
 #include <gtest/gtest.h>
-#include <windows.h>
-#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -112,10 +110,7 @@ TEST(PageLinks, ALyingPageCountLeavesLinksToPagesIntact) {
     at = pdf.find("/Count 4 ", at);
     ASSERT_NE(std::string::npos, at);
     pdf.replace(at, 9, "/Count 99999999999999 ");
-    PROCESS_MEMORY_COUNTERS memory = {};
-    memory.cb = sizeof(memory);
-    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-    const SIZE_T peakBefore = memory.PeakWorkingSetSize;
+    const unsigned long long peakBefore = testsupport::PeakMemoryBytes();
     auto engine = LoadPdf(pdf);
     ASSERT_TRUE(engine);
     EXPECT_EQ(4, engine->PageCount());
@@ -126,9 +121,7 @@ TEST(PageLinks, ALyingPageCountLeavesLinksToPagesIntact) {
     ASSERT_EQ(links + 1, elements->Count());
     for (size_t i = 0; i < links; i++)
         ExpectCase(elements->At(i), LINK_CASES[links - 1 - i]);
-    // Wine keeps the peak of the working set, not of the committed memory.
-    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-    EXPECT_LT(memory.PeakWorkingSetSize - peakBefore, SIZE_T{256} << 20);
+    EXPECT_LT(testsupport::PeakMemoryBytes() - peakBefore, 256ull << 20);
 }
 
 TEST(PageLinks, ElementAtPrefersLinksAndIncludesEdges) {

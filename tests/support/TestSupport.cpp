@@ -1,8 +1,16 @@
 #include "support/TestSupport.h"
 
+#include <psapi.h>
 #include <shellapi.h>
 
 namespace testsupport {
+
+unsigned long long PeakMemoryBytes() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return counters.PeakWorkingSetSize;
+}
 
 bool PumpFor(DWORD ms) {
     DWORD start = GetTickCount();

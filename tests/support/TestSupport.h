@@ -16,6 +16,10 @@ std::wstring CommandLineOption(const wchar_t* name);
 // A path of the machine that runs Wine ("/tmp/x") as Windows sees it ("Z:\tmp\x").
 std::wstring HostPathToWindows(const std::wstring& path);
 
+// The most memory this process has had in use so far, in bytes (Wine keeps
+// the peak of the working set, not of the committed memory).
+unsigned long long PeakMemoryBytes();
+
 // A fresh, empty folder under the system temporary folder, removed with its
 // files when the object goes.
 class TempDir {

@@ -4,7 +4,6 @@
 // lives on.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <psapi.h>
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +13,7 @@
 
 #include "ImageFixtures.h"
 #include "ViewHost.h"
+#include "support/TestSupport.h"
 #include "views/ImageView.h"
 #include "winkit/PrivateHeap.h"
 
@@ -27,15 +27,6 @@ void PutLE32(std::string& bytes, size_t at, uint32_t value) {
 }
 
 // A 4-bit BMP of `width` x `height`: 16-colour palette, rows padded to 4 bytes.
-// The most memory the process has had in use so far (Wine keeps the peak of
-// the working set, not of the committed memory).
-unsigned long long PeakMemoryBytes() {
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof(counters);
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
-    return counters.PeakWorkingSetSize;
-}
-
 // Refusing a damaged header costs no more than this.
 constexpr unsigned long long kRefusalBudget = 256ull << 20;
 
@@ -237,12 +228,12 @@ TEST_F(DamagedImages, BitmapsClaimingHundredsOfMillionsOfPixelsAreRefused) {
         {"run-length 4-bit, 20000 x 20000", 20000, 20000, 4},
         {"run-length 8-bit, one row over 8192 x 8192", 8192, 8193, 8},
     };
-    unsigned long long peakBefore = PeakMemoryBytes();
+    unsigned long long peakBefore = testsupport::PeakMemoryBytes();
     for (const Case& c : cases) {
         std::string bytes = RunLengthBmp(c.width, c.height, c.bitsPerPixel);
         EXPECT_FALSE(view_->LoadImageBytes(bytes.data(), bytes.size())) << c.what;
     }
-    EXPECT_LT(PeakMemoryBytes() - peakBefore, kRefusalBudget);
+    EXPECT_LT(testsupport::PeakMemoryBytes() - peakBefore, kRefusalBudget);
     // Within the limit the same picture opens.
     std::string small = RunLengthBmp(8192, 8192, 8);
     EXPECT_TRUE(view_->LoadImageBytes(small.data(), small.size()));
@@ -289,12 +280,12 @@ TEST_F(DamagedImages, IconsClaimingHugeFramesAreRefused) {
         {"top-down 20000 x 20000", 20000, -40000},
         {"width whose 32-bit buffer size overflows", 1 << 30, 8},
     };
-    unsigned long long peakBefore = PeakMemoryBytes();
+    unsigned long long peakBefore = testsupport::PeakMemoryBytes();
     for (const Case& c : cases) {
         std::string bytes = Icon(2, 2, c.width, c.height);
         EXPECT_FALSE(view_->LoadImageBytes(bytes.data(), bytes.size())) << c.what;
     }
-    EXPECT_LT(PeakMemoryBytes() - peakBefore, kRefusalBudget);
+    EXPECT_LT(testsupport::PeakMemoryBytes() - peakBefore, kRefusalBudget);
 }
 
 // The metafile with one more record before its EMR_EOF.
