@@ -338,8 +338,10 @@ void TextSelection::ForEachLine(int pageNo, int first, int count, Visit line) co
         if (rect.IsEmpty())
             continue;
         // A selection ending inside a line stops at the next glyph's left
-        // edge instead of reaching into its box.
-        int next = first + count;
+        // edge instead of reaching into its box. Only the glyph right after
+        // the run counts: it is the range's end or a line separator (no box),
+        // so that whole lines before the last one keep their full width.
+        int next = i + 1;
         if (next < len && HasBox(boxes[next]) && rect.x < boxes[next].x && boxes[next].x < rect.x + rect.dx)
             rect.dx = boxes[next].x - rect.x;
         line(runStart, i, rect);

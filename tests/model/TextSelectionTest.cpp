@@ -105,6 +105,10 @@ TEST(TextSelection, AGlyphRangeGivesOneRectangleAndOneStringPerLine) {
         // b, separator, c: one rectangle per line, "\r\n" between them.
         {"across a line break", 1, 1, 1, 4, {1, 1}, {RectI(20, 80, 10, 10), RectI(10, 60, 10, 10)}, L"b\r\nc"},
         {"the same backwards", 1, 4, 1, 1, {1, 1}, {RectI(20, 80, 10, 10), RectI(10, 60, 10, 10)}, L"b\r\nc"},
+        // Ending before d, whose left edge (20) lies inside the whole first
+        // line: only the last line stops there.
+        {"a whole line and into the next", 1, 0, 1, 4, {1, 1}, {RectI(10, 80, 20, 10), RectI(10, 60, 10, 10)},
+         L"ab\r\nc"},
         // a alone: its box (10..22) is cut where b begins.
         {"a glyph kerned into the next", 1, 0, 1, 1, {1}, {RectI(10, 80, 10, 10)}, L"a"},
         {"across a page break", 1, 3, 2, 2, {1, 2}, {RectI(10, 60, 20, 10), RectI(10, 80, 20, 10)}, L"cd\r\nef"},
