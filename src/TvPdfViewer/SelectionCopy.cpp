@@ -1,6 +1,7 @@
 #include "TvPdfViewer/SelectionCopy.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -59,7 +60,9 @@ public:
 
     void Execute() override {
         ReapFinishedJobs();
-        if (serial != gLatestCopy || !OpenClipboard(win->hwndCanvas))
+        // The copy emptied the clipboard and owns it; when something else
+        // was copied meanwhile (another program), that stays.
+        if (serial != gLatestCopy || GetClipboardOwner() != win->hwndCanvas || !OpenClipboard(win->hwndCanvas))
             return;
         EmptyClipboard();
         if (!text.empty())
@@ -122,6 +125,34 @@ void GatherSelection(CopyJob* job) {
     job->done.store(true, std::memory_order_release);
 }
 
+// A newer copy supersedes those under way: they stop at their next page
+// (or drawing step) and their results are dropped.
+void AbortRunningCopies() {
+    for (CopyJob* job : gCopyJobs) {
+        job->abort.store(true, std::memory_order_release);
+        job->cookie.abort = 1;
+    }
+}
+
+// The text of a text selection whose pages are all at hand, made at once
+// (no engine work); false when a page or an end is still coming.
+bool TextAtHand(TextSelection* ts, std::wstring* text) {
+    TextRange range;
+    if (!ts->Range(&range) || !ts->RangeLoaded(range))
+        return false;
+    WCHAR* chars = ts->TextOfRange(range, L"\r\n");
+    if (!chars)
+        return false;
+    try {
+        *text = chars;
+    } catch (const std::bad_alloc&) {
+        free(chars);
+        return false;
+    }
+    free(chars);
+    return true;
+}
+
 }  // namespace
 
 void CopySelection(WindowInfo* win) {
@@ -129,16 +160,32 @@ void CopySelection(WindowInfo* win) {
     DisplayModel* dm = win ? win->dm : nullptr;
     if (!dm || !dm->Engine() || !win->selectionOnPage)
         return;
+    AbortRunningCopies();
+    unsigned serial = ++gLatestCopy;
+    TextSelection* ts = dm->GetTextSelection();
+    // A text selection whose text is still coming is completed by the copy.
+    bool isText = ts && (ts->result.len > 0 || ts->Incomplete());
+    // The clipboard is emptied at once, so that a paste before a slow copy
+    // is complete gives nothing rather than what was copied before.
+    if (!OpenClipboard(win->hwndCanvas))
+        return;
+    EmptyClipboard();
+    std::wstring text;
+    bool done = isText && TextAtHand(ts, &text);
+    if (done && !text.empty())
+        CopyTextToClipboard(text.c_str());
+    CloseClipboard();
+    if (done)
+        return;
+
     CopyJob* job = new (std::nothrow) CopyJob();
     if (!job)
         return;
     job->win = win;
     job->dm = dm;
-    job->serial = ++gLatestCopy;
-    TextSelection* ts = dm->GetTextSelection();
+    job->serial = serial;
     try {
-        // A text selection whose text is still coming is completed by the copy.
-        job->isText = ts && (ts->result.len > 0 || ts->Incomplete());
+        job->isText = isText;
         if (job->isText)
             job->ends = ts->Ends();
         if (!job->isText)
@@ -155,6 +202,14 @@ void CopySelection(WindowInfo* win) {
         }
         delete job;
     }
+}
+
+bool SelectionCopyRunning() {
+    for (const CopyJob* job : gCopyJobs) {
+        if (!job->done.load(std::memory_order_acquire))
+            return true;
+    }
+    return false;
 }
 
 void FinishSelectionCopies(DisplayModel* dm) {

@@ -2,12 +2,15 @@
 // (CF_UNICODETEXT, lines ending in "\r\n"), and for a rectangle also a
 // picture of its part of the first page (CF_BITMAP).
 //
-// Threads: the text and the picture are gathered on a thread of the copy's
-// own, since page text and drawing may have to wait for the engine while it
-// renders; the clipboard is filled on the UI thread once they are ready (a
-// work item of the viewer). A newer copy supersedes an older one still under
-// way. The UI thread waits for a copy only when its document goes away
-// (FinishSelectionCopies), and then just for the page it is at.
+// Threads: the clipboard is emptied at the command. A text selection whose
+// pages' text is at hand is copied then and there; otherwise the text and
+// the picture are gathered on a thread of the copy's own, since page text
+// and drawing may have to wait for the engine while it renders, and the
+// clipboard is filled on the UI thread once they are ready (a work item of
+// the viewer), unless something else was copied meanwhile. A newer copy
+// stops and supersedes an older one still under way. The UI thread waits
+// for a copy only when its document goes away (FinishSelectionCopies), and
+// then just for the page it is at.
 #pragma once
 
 class DisplayModel;
@@ -15,6 +18,8 @@ class WindowInfo;
 
 // UI thread. Nothing without a selection or a document.
 void CopySelection(WindowInfo* win);
+// UI thread: whether a copy is still gathering its text or picture.
+bool SelectionCopyRunning();
 // UI thread: stops and waits for the copies of the model's selection (the
 // model is about to go). Their results are dropped.
 void FinishSelectionCopies(DisplayModel* dm);

@@ -305,6 +305,14 @@ bool TextSelection::Range(TextRange* range) const {
     return true;
 }
 
+bool TextSelection::RangeLoaded(const TextRange& range) const {
+    for (int p = range.fromPage; p <= range.toPage; p++) {
+        if (!PageLoaded(p))
+            return false;
+    }
+    return true;
+}
+
 bool TextSelection::RangeOf(const TextSelectionEnds& given, TextRange* range) {
     if (!ValidPage(given.anchorPage) || !ValidPage(given.focusPage))
         return false;

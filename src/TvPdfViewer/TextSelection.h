@@ -106,6 +106,8 @@ public:
     // for its page's text.
     bool Range(TextRange* range) const;
     TextSelectionEnds Ends() const { return ends; }
+    // Any thread: whether the text of every page of the range is at hand.
+    bool RangeLoaded(const TextRange& range) const;
     // Any thread: the range between the ends, loading the pages of ends
     // given by points; false when there is none.
     bool RangeOf(const TextSelectionEnds& given, TextRange* range);

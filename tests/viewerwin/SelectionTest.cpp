@@ -4,11 +4,15 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/Selection.h"
+#include "TvPdfViewer/SelectionCopy.h"
+#include "TvPdfViewer/UIWorkQueue.h"
 #include "TvPdfViewer/ViewerCommands.h"
 #include "ViewerHost.h"
 #include "engine/PdfBuilder.h"
@@ -61,6 +65,21 @@ void EmptyTheClipboard() {
         EmptyClipboard();
         CloseClipboard();
     }
+}
+
+// As another program copies: the clipboard without an owner in this viewer.
+void PutTextOnTheClipboard(const wchar_t* text) {
+    if (!OpenClipboard(nullptr))
+        return;
+    EmptyClipboard();
+    size_t size = (wcslen(text) + 1) * sizeof(wchar_t);
+    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size)) {
+        memcpy(GlobalLock(block), text, size);
+        GlobalUnlock(block);
+        if (!SetClipboardData(CF_UNICODETEXT, block))
+            GlobalFree(block);
+    }
+    CloseClipboard();
 }
 
 std::wstring ClipboardText() {
@@ -199,6 +218,46 @@ TEST_F(SelectionTest, ACopyRightAfterTheDragWaitsForTextStillComing) {
     EXPECT_EQ(CopyAndWaitForText(text), text);
     // And the shown selection grows to its three lines once the text is in.
     EXPECT_TRUE(PumpUntil([] { return gWindow->selectionOnPage && gWindow->selectionOnPage->Count() == 3; }));
+}
+
+TEST_F(SelectionTest, ACopyFillsTheClipboardAtOnceOrEmptiesItUntilItIsReady) {
+    ASSERT_TRUE(Load(TwoTextPagesPdf()));
+    gWindow->dm->SetZoom(50.0f);
+    ASSERT_TRUE(WaitUntilRendered());
+    // Text whose pages are at hand is on the clipboard when the command
+    // returns: a paste right afterwards gets it.
+    PointI from = GlyphPoint(1, 0, 0.25), to = GlyphPoint(1, 4, 0.75);
+    ASSERT_TRUE(PumpUntil([&] { return gWindow->dm->PointOverText(from); }));
+    Drag(from, to, 0);
+    PutTextOnTheClipboard(L"copied before");
+    SendCommand(CmdCopy);
+    EXPECT_EQ(ClipboardText(), L"Alpha");
+
+    // A rectangle is drawn on a thread of its own: until it is ready the
+    // clipboard holds nothing, not what was copied before...
+    Drag(GlyphPoint(1, 0, 0.25), GlyphPoint(2, 3, 0.75), MK_CONTROL);
+    ASSERT_TRUE(gWindow->selectionOnPage);
+    PutTextOnTheClipboard(L"copied before");
+    SendCommand(CmdCopy);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+    // ...and what another program copies meanwhile is not overwritten.
+    PutTextOnTheClipboard(L"copied elsewhere");
+    ASSERT_TRUE(PumpUntil([] { return !SelectionCopyRunning(); }));
+    ExecuteQueuedWorkItems();
+    EXPECT_EQ(ClipboardText(), L"copied elsewhere");
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+
+    // A newer copy supersedes one under way: the whole document's copy
+    // never replaces the word copied after it.
+    SendCommand(CmdSelectAll);
+    SendCommand(CmdCopy);
+    ASSERT_TRUE(PumpUntil([&] { return gWindow->dm->PointOverText(from); }));
+    Drag(from, to, 0);
+    SendCommand(CmdCopy);
+    ASSERT_TRUE(PumpUntil([] { return !SelectionCopyRunning(); }));
+    ExecuteQueuedWorkItems();
+    EXPECT_EQ(ClipboardText(), L"Alpha");
 }
 
 TEST_F(SelectionTest, ChineseTextRoundTripsThroughTheClipboard) {
