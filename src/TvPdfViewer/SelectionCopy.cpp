@@ -1,6 +1,7 @@
 #include "TvPdfViewer/SelectionCopy.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -53,10 +54,52 @@ void ReapFinishedJobs() {
     }
 }
 
+// The picture as a packed bottom-up device-independent bitmap (CF_DIB):
+// other programs read that, while a bitmap handle may stay the copying
+// process's own. None when memory runs out.
+HGLOBAL PackedDib(const PageBitmap& picture) {
+    BITMAP info;
+    if (!picture.bitmap || !GetObjectW(picture.bitmap, sizeof(info), &info) || info.bmWidth <= 0 ||
+        info.bmHeight <= 0)
+        return nullptr;
+    uint64_t rowBytes = (uint64_t(info.bmWidth) * 24 + 31) / 32 * 4;
+    uint64_t bytes = rowBytes * uint64_t(info.bmHeight);
+    if (bytes > 0x7FFFFFF0u - sizeof(BITMAPINFOHEADER))
+        return nullptr;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(BITMAPINFOHEADER) + static_cast<size_t>(bytes));
+    auto* header = block ? static_cast<BITMAPINFOHEADER*>(GlobalLock(block)) : nullptr;
+    bool ok = false;
+    if (header) {
+        *header = {};
+        header->biSize = sizeof(*header);
+        header->biWidth = info.bmWidth;
+        header->biHeight = info.bmHeight;
+        header->biPlanes = 1;
+        header->biBitCount = 24;
+        header->biCompression = BI_RGB;
+        header->biSizeImage = static_cast<DWORD>(bytes);
+        if (HDC dc = CreateCompatibleDC(nullptr)) {
+            ok = GetDIBits(dc, picture.bitmap, 0, static_cast<UINT>(info.bmHeight), header + 1,
+                           reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS) == info.bmHeight;
+            DeleteDC(dc);
+        }
+        GlobalUnlock(block);
+    }
+    if (!ok && block) {
+        GlobalFree(block);
+        block = nullptr;
+    }
+    return block;
+}
+
 class FillClipboardWorkItem : public UIThreadWorkItem {
 public:
-    FillClipboardWorkItem(WindowInfo* win, unsigned serial, std::wstring text, PageBitmap* picture)
-        : UIThreadWorkItem(win), serial(serial), text(std::move(text)), picture(picture) {}
+    FillClipboardWorkItem(WindowInfo* win, unsigned serial, std::wstring text, PageBitmap* picture, HGLOBAL dib)
+        : UIThreadWorkItem(win), serial(serial), text(std::move(text)), picture(picture), dib(dib) {}
+    ~FillClipboardWorkItem() override {
+        if (dib)
+            GlobalFree(dib);
+    }
 
     void Execute() override {
         ReapFinishedJobs();
@@ -67,8 +110,10 @@ public:
         EmptyClipboard();
         if (!text.empty())
             CopyTextToClipboard(text.c_str());
+        // The clipboard owns a block or handle once it took it.
+        if (dib && SetClipboardData(CF_DIB, dib))
+            dib = nullptr;
         if (picture && picture->bitmap) {
-            // The clipboard owns the handle once it took it.
             if (SetClipboardData(CF_BITMAP, picture->bitmap))
                 picture->bitmap = nullptr;
         }
@@ -79,6 +124,7 @@ private:
     unsigned serial;
     std::wstring text;
     std::unique_ptr<PageBitmap> picture;
+    HGLOBAL dib;
 };
 
 void AppendText(std::wstring& text, WCHAR* part) {
@@ -113,14 +159,18 @@ void GatherSelection(CopyJob* job) {
     } catch (const std::bad_alloc&) {
         text.clear();
     }
+    HGLOBAL dib = nullptr;
+    UIThreadWorkItem* item = nullptr;
     if (!job->abort.load(std::memory_order_acquire)) {
-        UIThreadWorkItem* item = new (std::nothrow) FillClipboardWorkItem(job->win, job->serial, std::move(text), picture);
-        if (item)
-            QueueWorkItem(item);
-        else
-            delete picture;
+        dib = picture ? PackedDib(*picture) : nullptr;
+        item = new (std::nothrow) FillClipboardWorkItem(job->win, job->serial, std::move(text), picture, dib);
+    }
+    if (item) {
+        QueueWorkItem(item);
     } else {
         delete picture;
+        if (dib)
+            GlobalFree(dib);
     }
     job->done.store(true, std::memory_order_release);
 }

@@ -132,6 +132,35 @@ ClipboardPicture ClipboardBitmap() {
     return picture;
 }
 
+// The clipboard's packed 24-bit bitmap (what other programs paste) in the
+// same form; width 0 when there is none.
+ClipboardPicture ClipboardDib() {
+    ClipboardPicture picture;
+    if (!OpenClipboard(nullptr))
+        return picture;
+    HANDLE data = GetClipboardData(CF_DIB);
+    const auto* header = data ? static_cast<const BITMAPINFOHEADER*>(GlobalLock(data)) : nullptr;
+    if (header && header->biBitCount == 24 && header->biCompression == BI_RGB && header->biHeight > 0) {
+        int width = header->biWidth, height = header->biHeight;
+        size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+        const BYTE* rows = reinterpret_cast<const BYTE*>(header) + header->biSize;
+        picture.pixels.resize(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; y++) {
+            // Bottom-up rows.
+            const BYTE* row = rows + rowBytes * (height - 1 - y);
+            for (int x = 0; x < width; x++)
+                picture.pixels[static_cast<size_t>(y) * width + x] =
+                    (DWORD(row[3 * x + 2]) << 16) | (DWORD(row[3 * x + 1]) << 8) | row[3 * x];
+        }
+        picture.width = width;
+        picture.height = height;
+    }
+    if (header)
+        GlobalUnlock(data);
+    CloseClipboard();
+    return picture;
+}
+
 RectI SelectionOnScreen() {
     RectI all;
     if (gWindow->selectionOnPage) {
@@ -292,15 +321,23 @@ TEST_F(SelectionTest, ARectangleCopiesThePictureOfItsPartAndIsDrawnTranslucent) 
         picture = ClipboardBitmap();
         return picture.width > 0;
     }));
-    // The dragged part at the view's zoom, rounded outward.
+    // The dragged part at the view's zoom, rounded outward, as a bitmap and
+    // as the packed bitmap other programs read.
     int width = to.x - from.x, height = to.y - from.y;
-    EXPECT_NEAR(picture.width, width, 1);
-    EXPECT_NEAR(picture.height, height, 1);
-    // The bar's middle is black, the corners are the white page.
-    PointI bar = dm->PageToScreen(1, PointD(150, 275));
-    EXPECT_EQ(picture.At(bar.x - from.x, bar.y - from.y), RGB(0, 0, 0));
-    EXPECT_EQ(picture.At(2, 2), RGB(255, 255, 255));
-    EXPECT_EQ(picture.At(picture.width - 3, picture.height - 3), RGB(255, 255, 255));
+    // Just inside the bar's top edge, and just below its bottom edge (where
+    // an upside-down picture would show the bar).
+    PointI bar = dm->PageToScreen(1, PointD(150, 295)), belowBar = dm->PageToScreen(1, PointD(150, 246));
+    for (const ClipboardPicture& p : {picture, ClipboardDib()}) {
+        EXPECT_NEAR(p.width, width, 1);
+        EXPECT_NEAR(p.height, height, 1);
+        if (p.width <= 3 || p.height <= 3)
+            continue;
+        // The bar is black, the corners are the white page.
+        EXPECT_EQ(p.At(bar.x - from.x, bar.y - from.y), RGB(0, 0, 0));
+        EXPECT_EQ(p.At(belowBar.x - from.x, belowBar.y - from.y), RGB(255, 255, 255));
+        EXPECT_EQ(p.At(2, 2), RGB(255, 255, 255));
+        EXPECT_EQ(p.At(p.width - 3, p.height - 3), RGB(255, 255, 255));
+    }
     // No text lies in the rectangle: none is copied.
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
 
