@@ -13,6 +13,8 @@
 
 namespace {
 
+using testsupport::ClipboardText;
+
 constexpr int kLine = 16;
 
 std::string ReadFixture(const wchar_t* name) {
@@ -35,20 +37,6 @@ bool PumpUntil(Cond cond) {
     for (int i = 0; i < 1000 && !cond(); i++)
         testsupport::PumpFor(20);
     return cond();
-}
-
-std::wstring ClipboardText() {
-    std::wstring text;
-    if (!OpenClipboard(nullptr))
-        return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const WCHAR* chars = static_cast<const WCHAR*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
 }
 
 class ViewerKeysTest : public FrameTest {
@@ -85,10 +73,7 @@ protected:
     // them as the reader's loop does: filters, translation, dispatch.
     void Press(UINT vk, bool ctrl = false, bool shift = false) {
         SetModifiers(ctrl, shift);
-        HWND focus = GetFocus();
-        LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
-        PostMessageW(focus, WM_KEYDOWN, vk, scan | 1);
-        PostMessageW(focus, WM_KEYUP, vk, scan | 1 | (1u << 30) | (1u << 31));
+        testsupport::PostKeyPress(GetFocus(), vk);
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (loop_.PreTranslateMessage(&msg))

@@ -17,6 +17,8 @@
 
 namespace {
 
+using testsupport::ClipboardText;
+
 // Two pages of 300 x 400 points with two lines of Helvetica each.
 constexpr wchar_t kPage1[] = L"Alpha beta gamma\r\nDelta epsilon\r\n";
 constexpr wchar_t kPage2[] = L"Zeta eta theta\r\nIota kappa\r\n";
@@ -61,20 +63,6 @@ void EmptyTheClipboard() {
         EmptyClipboard();
         CloseClipboard();
     }
-}
-
-std::wstring ClipboardText() {
-    std::wstring text;
-    if (!OpenClipboard(nullptr))
-        return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const WCHAR* chars = static_cast<const WCHAR*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
 }
 
 // The clipboard's bitmap as top-down 32-bit pixels; width 0 when there is none.

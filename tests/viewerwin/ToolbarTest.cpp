@@ -19,6 +19,8 @@
 
 namespace {
 
+using testsupport::ClipboardText;
+
 // 25 pages labelled i, ii, iii, iv, then A-1 to A-21 (page 7 is "A-3").
 std::string LabelledPagesPdf() {
     TestPage page;
@@ -50,10 +52,7 @@ void PressCtrl(UINT vk) {
     GetKeyboardState(keys);
     keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
     SetKeyboardState(keys);
-    HWND focus = GetFocus();
-    LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
-    PostMessageW(focus, WM_KEYDOWN, vk, scan | 1);
-    PostMessageW(focus, WM_KEYUP, vk, scan | 1 | (1u << 30) | (1u << 31));
+    testsupport::PostKeyPress(GetFocus(), vk);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
@@ -61,20 +60,6 @@ void PressCtrl(UINT vk) {
     }
     keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
     SetKeyboardState(keys);
-}
-
-std::wstring ClipboardText() {
-    std::wstring text;
-    if (!OpenClipboard(nullptr))
-        return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const WCHAR* chars = static_cast<const WCHAR*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
 }
 
 struct GoToCase {
