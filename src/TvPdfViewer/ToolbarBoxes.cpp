@@ -214,7 +214,7 @@ void CreateToolbarBoxes(WindowInfo* win, HINSTANCE instance) {
     HWND toolbar = win->hwndToolbar;
     int edge = GetSystemMetrics(SM_CXEDGE);
     int boxDy = static_cast<int>(20 * win->uiScale + 2);
-    int frameDy = static_cast<int>(20 * win->uiScale + 4);
+    int frameDy = ToolbarBoxFrameHeight(win);
     int pageDx = static_cast<int>(40 * win->uiScale);
     int findDx = static_cast<int>(160 * win->uiScale);
 
@@ -241,6 +241,8 @@ void CreateToolbarBoxes(WindowInfo* win, HINSTANCE instance) {
         gFindBoxProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(win->hwndFindBox, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FindBoxProc)));
 }
+
+int ToolbarBoxFrameHeight(WindowInfo* win) { return static_cast<int>(20 * win->uiScale + 4); }
 
 bool IsToolbarBox(WindowInfo* win, HWND hwnd) {
     return hwnd && (hwnd == win->hwndPageBox || hwnd == win->hwndFindBox);

@@ -110,7 +110,10 @@ bool OnViewerKeyDown(WindowInfo* win, WPARAM key, bool inTextBox) {
                 GoToPageCommand(win);
                 return true;
             case 'A':
-                if (!FocusInToolbarBox(win, &focus))
+                // In a box the box's own text is selected, not the document.
+                if (FocusInToolbarBox(win, &focus))
+                    SendMessageW(focus, EM_SETSEL, 0, -1);
+                else
                     SelectAll(win);
                 return true;
             case 'F':

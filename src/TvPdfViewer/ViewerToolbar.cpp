@@ -182,6 +182,13 @@ bool CreateToolbar(WindowInfo* win, HINSTANCE instance) {
     SendMessageW(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
     // The buttons' texts are their tooltips, never drawn.
     SendMessageW(toolbar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_MIXEDBUTTONS);
+    // The boxes' frames are centred on the buttons and must fit in their
+    // height: the toolbar clips its children, and buttons with 16-pixel
+    // images can be lower than the frames (their edges were cut off).
+    LRESULT buttonSize = SendMessageW(toolbar, TB_GETBUTTONSIZE, 0, 0);
+    int minButtonDy = ToolbarBoxFrameHeight(win) + 2;
+    if (HIWORD(buttonSize) < minButtonDy)
+        SendMessageW(toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(LOWORD(buttonSize), minButtonDy));
 
     win->hwndReBar = CreateReBar(win, instance);
     if (!win->hwndReBar) {

@@ -7,8 +7,13 @@
 #include "app/ResourceIds.h"
 #include "support/TestSupport.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/Search.h"
+#include "TvPdfViewer/ViewerResources.h"
+#include "viewerwin/DialogDriver.h"
 
 namespace {
+
+using testsupport::ClipboardText;
 
 constexpr int kLine = 16;
 
@@ -24,6 +29,14 @@ std::string ReadFixture(const wchar_t* name) {
         bytes.append(chunk, n);
     fclose(file);
     return bytes;
+}
+
+// Pumps messages until cond holds; false after 20 s.
+template <typename Cond>
+bool PumpUntil(Cond cond) {
+    for (int i = 0; i < 1000 && !cond(); i++)
+        testsupport::PumpFor(20);
+    return cond();
 }
 
 class ViewerKeysTest : public FrameTest {
@@ -60,10 +73,7 @@ protected:
     // them as the reader's loop does: filters, translation, dispatch.
     void Press(UINT vk, bool ctrl = false, bool shift = false) {
         SetModifiers(ctrl, shift);
-        HWND focus = GetFocus();
-        LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
-        PostMessageW(focus, WM_KEYDOWN, vk, scan | 1);
-        PostMessageW(focus, WM_KEYUP, vk, scan | 1 | (1u << 30) | (1u << 31));
+        testsupport::PostKeyPress(GetFocus(), vk);
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (loop_.PreTranslateMessage(&msg))
@@ -217,3 +227,49 @@ TEST_F(ViewerKeysTest, PresentationTakesTheFrameFullScreenAndEscapeRestoresBoth)
 }
 
 }  // namespace
+
+TEST_F(ViewerKeysTest, CtrlFAndCtrlGAskWithTheViewersDialogsAndCtrlCCopiesTheMatch) {
+    // The reader hides the viewer's toolbar: its boxes are never shown, and
+    // find and go to page ask with their dialogs.
+    EXPECT_FALSE(IsWindowVisible(gWindow->hwndReBar));
+    DisplayModel* dm = gWindow->dm;
+    {
+        DialogDriver driver({{DialogAnswer::PressEnter, L"TYPEDEF", IDC_FIND_EDIT}});
+        Press('F', true);
+        EXPECT_EQ(driver.DialogsSeen(), 1);
+    }
+    ASSERT_TRUE(PumpUntil([] { return !FindInProgress(gWindow) && gWindow->showSelection; }));
+    int matchPage = dm->CurrentPage();
+    EXPECT_GT(matchPage, 1);
+    // The match is selected: Ctrl+C copies it as the document spells it
+    // (the text is gathered in the background).
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    Press('C', true);
+    EXPECT_TRUE(PumpUntil([] { return !ClipboardText().empty(); }));
+    EXPECT_EQ(ClipboardText(), L"typedef");
+    // F3 finds the next one; the dialog keeps the text for the next time.
+    Press(VK_F3);
+    ASSERT_TRUE(PumpUntil([] { return !FindInProgress(gWindow); }));
+    EXPECT_GE(dm->CurrentPage(), matchPage);
+    {
+        std::wstring offered;
+        DialogDriver driver({{DialogAnswer::Cancel}},
+                            [&offered](HWND dialog) { offered = DialogItemText(dialog, IDC_FIND_EDIT); });
+        Press('F', true);
+        EXPECT_EQ(offered, L"TYPEDEF");
+    }
+
+    // Go to page: a number typed into the dialog.
+    {
+        DialogDriver driver({{DialogAnswer::PressEnter, L"20", IDC_GOTO_PAGE_EDIT}});
+        Press('G', true);
+        EXPECT_EQ(driver.DialogsSeen(), 1);
+    }
+    EXPECT_EQ(dm->CurrentPage(), 20);
+    // Ctrl+A selects the document.
+    Press('A', true);
+    EXPECT_TRUE(gWindow->showSelection);
+}

@@ -110,10 +110,19 @@ TEST_F(ViewerTest, PageAtActualSizeIsOneAndAHalfTimesItsSizeAt96Dpi) {
 }
 
 TEST_F(ViewerTest, ViewerImagesFollowTheUiScale) {
-    // The viewer has no toolbar of its own yet; its other image, the cue on
-    // pages shown from an earlier load's bitmaps, is a 16-pixel bitmap drawn
-    // floor(16 x 1.5) = 24 pixels wide at 144 dpi, 12 pixels in from the
-    // page's top-right corner: its blue mark grows by 1.5 with it.
+    // The toolbar's 16-pixel images are scaled by floor(1.5 + 0.5) = 2.
+    auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(gWindow->hwndToolbar, TB_GETIMAGELIST, 0, 0));
+    ASSERT_TRUE(images);
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(images, &cx, &cy));
+    EXPECT_EQ(cx, 32);
+    EXPECT_EQ(cy, 32);
+    EXPECT_EQ(ImageList_GetImageCount(images), 10);
+
+    // The other image, the cue on pages shown from an earlier load's
+    // bitmaps, is a 16-pixel bitmap drawn floor(16 x 1.5) = 24 pixels wide
+    // at 144 dpi, 12 pixels in from the page's top-right corner: its blue
+    // mark grows by 1.5 with it.
     ASSERT_TRUE(Load(BarPagesPdf(1)));
     ASSERT_TRUE(WaitUntilRendered());
     DisplayModel* dm = gWindow->dm;

@@ -10,6 +10,13 @@ namespace testsupport {
 // milliseconds (at least one pass). Returns false when a quit message was met.
 bool PumpFor(DWORD ms);
 
+// The clipboard's Unicode text; empty when it holds none.
+std::wstring ClipboardText();
+
+// Posts a key's down and up messages to `hwnd`, as the keyboard does (the
+// caller pumps them).
+void PostKeyPress(HWND hwnd, UINT vk);
+
 // The value of a "--name=value" argument of the test executable, or empty.
 std::wstring CommandLineOption(const wchar_t* name);
 

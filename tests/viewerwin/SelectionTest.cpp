@@ -21,6 +21,8 @@
 
 namespace {
 
+using testsupport::ClipboardText;
+
 // Two pages of 300 x 400 points with two lines of Helvetica each.
 constexpr wchar_t kPage1[] = L"Alpha beta gamma\r\nDelta epsilon\r\n";
 constexpr wchar_t kPage2[] = L"Zeta eta theta\r\nIota kappa\r\n";
@@ -80,20 +82,6 @@ void PutTextOnTheClipboard(const wchar_t* text) {
             GlobalFree(block);
     }
     CloseClipboard();
-}
-
-std::wstring ClipboardText() {
-    std::wstring text;
-    if (!OpenClipboard(nullptr))
-        return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const WCHAR* chars = static_cast<const WCHAR*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
 }
 
 // The clipboard's bitmap as top-down 32-bit pixels; width 0 when there is none.

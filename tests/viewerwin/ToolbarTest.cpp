@@ -19,6 +19,8 @@
 
 namespace {
 
+using testsupport::ClipboardText;
+
 // 25 pages labelled i, ii, iii, iv, then A-1 to A-21 (page 7 is "A-3").
 std::string LabelledPagesPdf() {
     TestPage page;
@@ -42,6 +44,23 @@ std::wstring Text(HWND hwnd) {
 }
 
 void Type(HWND hwnd, WCHAR ch) { SendMessageW(hwnd, WM_CHAR, ch, 1); }
+
+// Ctrl+key as the keyboard gives it to the focused window: key down and up
+// through the thread's translation and dispatch.
+void PressCtrl(UINT vk) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+    SetKeyboardState(keys);
+    testsupport::PostKeyPress(GetFocus(), vk);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
+    SetKeyboardState(keys);
+}
 
 struct GoToCase {
     const wchar_t* typed;
@@ -178,14 +197,55 @@ TEST_F(ViewerTest, TheBoxesSitBetweenTheirButtonsWithoutOverlapping) {
         EXPECT_GE(rc.x, box.after) << box.name;
         EXPECT_LE(rc.x + rc.dx, box.before) << box.name;
         EXPECT_GT(rc.dx, 0) << box.name;
-        // Centred on the buttons' middle.
+        // Centred on the buttons' middle, and within their height: the
+        // toolbar cuts off what lies outside.
         EXPECT_NEAR(rc.y + rc.dy / 2.0, (print.top + print.bottom) / 2.0, 1.5) << box.name;
+        EXPECT_GE(rc.y, print.top) << box.name;
+        EXPECT_LE(rc.y + rc.dy, print.bottom) << box.name;
     }
     // With a document the boxes' frames are white.
     EXPECT_TRUE(GetWindowLongPtrW(gWindow->hwndFindBg, GWL_STYLE) & SS_WHITERECT);
     EXPECT_TRUE(GetWindowLongPtrW(gWindow->hwndPageBg, GWL_STYLE) & SS_WHITERECT);
     SendCommand(CmdCloseDocument);
     EXPECT_FALSE(GetWindowLongPtrW(gWindow->hwndFindBg, GWL_STYLE) & SS_WHITERECT);
+}
+
+TEST_F(ViewerTest, CtrlAAndCtrlCInABoxTakeTheBoxsTextNotTheDocument) {
+    ASSERT_TRUE(Load(LabelledPagesPdf()));
+    struct Case {
+        const char* name;
+        HWND box;
+        const wchar_t* text;
+    } cases[] = {
+        {"find box", gWindow->hwndFindBox, L"needle in a haystack"},
+        {"page box", gWindow->hwndPageBox, L"A-12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFocus(c.box);
+        testsupport::PumpFor(10);
+        SetWindowTextW(c.box, c.text);
+        const DWORD length = static_cast<DWORD>(wcslen(c.text));
+        SendMessageW(c.box, EM_SETSEL, length, length);
+        ASSERT_TRUE(OpenClipboard(gWindow->hwndFrame));
+        EmptyClipboard();
+        CopyTextToClipboard(L"before");
+        CloseClipboard();
+
+        PressCtrl('A');
+        DWORD start = 1, end = 0;
+        SendMessageW(c.box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, length);
+        EXPECT_FALSE(gWindow->showSelection) << "the document was selected";
+        PressCtrl('C');
+        EXPECT_EQ(ClipboardText(), c.text);
+        EXPECT_EQ(GetFocus(), c.box);
+    }
+    // In the document the same key selects the pages.
+    SetFocus(gWindow->hwndFrame);
+    PressCtrl('A');
+    EXPECT_TRUE(gWindow->showSelection);
 }
 
 TEST_F(ViewerTest, TheZoomTogglesShowWhetherTheyAreOn) {
