@@ -230,6 +230,25 @@ void LayoutTocAndCanvas(WindowInfo* win, int boxDx, int y) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+// The box at its width (a quarter of the frame the first time) beside the
+// canvas; nothing while the frame has no area.
+void PlaceTocBox(WindowInfo* win, int y) {
+    RectI rc = ClientRect(win->hwndFrame);
+    if (rc.IsEmpty())
+        return;
+    int w = ClientRect(win->hwndTocBox).dx;
+    LayoutTocAndCanvas(win, w ? w : rc.dx / 4, y);
+}
+
+}  // namespace
+
+void PlaceTocBoxForOutline(WindowInfo* win, BaseEngine* engine) {
+    if (win->hwndTocBox && win->hwndTocTree && engine && engine->HasOutline())
+        PlaceTocBox(win, TocAreaTop(win));
+}
+
 void ShowToc(WindowInfo* win, bool show) {
     if (!win->hwndTocBox || !win->hwndTocTree)
         return;
@@ -247,10 +266,7 @@ void ShowToc(WindowInfo* win, bool show) {
         ShowWindow(win->hwndTocBox, SW_HIDE);
         return;
     }
-    if (!rc.IsEmpty()) {
-        int w = ClientRect(win->hwndTocBox).dx;
-        LayoutTocAndCanvas(win, w ? w : rc.dx / 4, y);
-    }
+    PlaceTocBox(win, y);
     UpdateTocSelection(win, win->dm->CurrentPage());
 }
 

@@ -3,11 +3,13 @@
 // splitter between the box and the canvas. UI thread only.
 //
 // The tree is filled in slices after the document's first page has been
-// painted, so that a long outline never delays the first view; the entry of
-// the current page is selected as soon as its row exists.
+// painted, so that a long outline never delays the first view; the outline
+// itself is read on a thread of its own, so that the viewer keeps reacting
+// meanwhile. The entry of the current page is selected once the tree is full.
 #pragma once
 #include <windows.h>
 
+class BaseEngine;
 class WindowInfo;
 
 // Control ids inside the box.
@@ -24,6 +26,10 @@ bool CreateTocBox(WindowInfo* win, HINSTANCE instance);
 // Shows the box and the splitter (when show is true and the document has an
 // outline) or hides them, and lays out the canvas beside them.
 void ShowToc(WindowInfo* win, bool show);
+// Before a document is first laid out: places the box (still empty) when the
+// engine has an outline, so that the pages are laid out once, for the
+// canvas's width beside the box.
+void PlaceTocBoxForOutline(WindowInfo* win, BaseEngine* engine);
 // Command 417 and the close button.
 void ToggleToc(WindowInfo* win);
 // Empties the tree and frees the outline (next load and close).
