@@ -153,6 +153,8 @@ struct DocumentHolder {
 DocumentHolder* gHolder = nullptr;
 int gTicks = 0;
 
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) { gTicks++; }
+
 LRESULT CALLBACK HoldDocumentAtFirstPaint(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
     LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
     if (msg == WM_PAINT && gHolder && !gHolder->started && gWindow && gWindow->firstPaintReported)
@@ -171,7 +173,7 @@ TEST_F(TocTest, TheViewerGoesOnWhileTheOutlineIsRead) {
     RemoveWindowSubclass(gWindow->hwndCanvas, HoldDocumentAtFirstPaint, 4);
     // A timer of our own: its ticks come after the fill's first ones.
     gTicks = 0;
-    UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { gTicks++; });
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, CountTick);
     ASSERT_TRUE(timer);
     EXPECT_TRUE(PumpUntil([] { return gTicks >= 3 || gHolder->gaveUp; }));
     KillTimer(nullptr, timer);
