@@ -26,10 +26,10 @@ bool CreateTocBox(WindowInfo* win, HINSTANCE instance);
 // Shows the box and the splitter (when show is true and the document has an
 // outline) or hides them, and lays out the canvas beside them.
 void ShowToc(WindowInfo* win, bool show);
-// Before a document is first laid out: places the box (still empty) when the
-// engine has an outline, so that the pages are laid out once, for the
-// canvas's width beside the box.
-void PlaceTocBoxForOutline(WindowInfo* win, BaseEngine* engine);
+// Before a document is first laid out: when the engine has an outline, gives
+// the canvas its width beside the box (shown later by ShowToc), so that the
+// pages are laid out once, for that width.
+void MakeRoomForToc(WindowInfo* win, BaseEngine* engine);
 // Command 417 and the close button.
 void ToggleToc(WindowInfo* win);
 // Empties the tree and frees the outline (next load and close).
@@ -37,8 +37,8 @@ void ClearTocBox(WindowInfo* win);
 // Selects the entry of a page unless the user is in the tree.
 void UpdateTocSelection(WindowInfo* win, int pageNo);
 // Places box, splitter and canvas in the frame's client area below y, the
-// box `boxDx` wide (clamped to the limits).
-void LayoutTocAndCanvas(WindowInfo* win, int boxDx, int y);
+// box `boxDx` wide (clamped to the limits); without showBox only the canvas.
+void LayoutTocAndCanvas(WindowInfo* win, int boxDx, int y, bool showBox = true);
 // Top of the area below the toolbar (0 when it is hidden).
 int TocAreaTop(WindowInfo* win);
 

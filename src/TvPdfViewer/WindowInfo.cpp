@@ -149,10 +149,9 @@ void WindowInfo::LoadDocument(IStream* stream, int engineType) {
         delete model;
         model = nullptr;
     }
-    // Placed while there is no model yet: the canvas's new size lays out
-    // nothing.
+    // While there is no model yet: the canvas's new size lays out nothing.
     if (model)
-        PlaceTocBoxForOutline(this, model->Engine());
+        MakeRoomForToc(this, model->Engine());
     dm = model;
     docOpened = true;
     ClearTocBox(this);
