@@ -7,6 +7,9 @@ build=$1; shift
 here=$(cd "$(dirname "$0")" && pwd)
 repeat=${TAVREL_BENCH_REPEAT:-5}
 pages=${TAVREL_BENCH_PAGES:-10}
+# Start-up with and without the table of contents differs by less than the
+# spread of single runs: more pairs.
+toc_repeat=${TAVREL_BENCH_TOC_REPEAT:-15}
 # Extra arguments for tv_bench (e.g. --scroll-min-pages=N or --only=...).
 read -r -a bench_args <<<"${TAVREL_BENCH_ARGS:-}"
 raw="$build/bench-raw.tsv"
@@ -32,6 +35,27 @@ result() { printf 'RESULT\t%s\t%s\t%s\t%s\tms%s\n' "$1" "$2" "$3" "$(printf '%s\
 mutool_page_ms() {  # dpi document pages
   mutool draw -q -st -r "$1" -F ppm -o /dev/null "$2" "$3" 2>&1 >/dev/null |
     sed -n 's/^total \([0-9]*\)ms.* \/ \([0-9]*\) pages.*/\1 \2/p' | awk '{printf "%.3f", $1 / $2}'
+}
+
+# A copy of a PDF whose catalog an incremental update writes again, with its
+# outline (keep 1) or without it and its "show the outline" mode (keep 0):
+# the two copies differ in nothing else.
+catalog_copy() {  # document out keep
+  local trailer root size info catalog prev offset xref
+  trailer=$(mutool show -g "$1" trailer 2>/dev/null) || return 1
+  root=$(sed -n 's/.*\/Root \([0-9]*\) 0 R.*/\1/p' <<<"$trailer")
+  size=$(sed -n 's/.*\/Size \([0-9]*\).*/\1/p' <<<"$trailer")
+  info=$(sed -n 's/.*\/Info \([0-9]* [0-9]* R\).*/\/Info \1 /p' <<<"$trailer")
+  prev=$(tail -c 1024 "$1" | tr '\r' '\n' | awk '/^startxref/ {getline; v = $1} END {print v}')
+  [ -n "$root" ] && [ -n "$size" ] && [ -n "$prev" ] || return 1
+  catalog=$(mutool show -g "$1" "$root" 2>/dev/null | sed "s/^$root 0 obj *//") || return 1
+  [ "$3" = 1 ] || catalog=$(sed -e 's/\/Outlines *[0-9]* [0-9]* R//' -e 's/\/PageMode *\/UseOutlines//' <<<"$catalog")
+  cp "$1" "$2" && printf '\n' >>"$2"
+  offset=$(stat -c %s "$2")
+  printf '%s 0 obj\n%s\nendobj\n' "$root" "$catalog" >>"$2"
+  xref=$(stat -c %s "$2")
+  printf 'xref\n%s 1\n%010d 00000 n \ntrailer\n<< /Size %s /Root %s 0 R %s/Prev %s >>\nstartxref\n%s\n%%%%EOF\n' \
+    "$root" "$offset" "$size" "$root" "$info" "$prev" "$xref" >>"$2"
 }
 
 # From the reader's process start to its first complete paint of the
@@ -99,21 +123,30 @@ for doc in "$@"; do
     result "$name" "start-up to first page" "mutool" "" "${native[@]}"
   fi
 
-  # The same start-up with and without the table of contents: the document
-  # against a copy of its pages without the outline (the box then stays
-  # hidden), runs alternating.
-  if [ -f "$reader" ] && command -v qpdf >/dev/null && [ -n "$(mutool show "$doc" outline 2>/dev/null | head -n 1)" ]; then
-    plain=$(mktemp -d)/"$name"
-    if qpdf --empty --pages "$doc" 1-z -- "$plain" 2>/dev/null || [ -s "$plain" ]; then
-      with=() without=()
-      for ((r = 0; r < repeat; r++)); do
-        ms=$(reader_startup_ms "$doc"); [ -n "$ms" ] && with+=("$ms")
-        ms=$(reader_startup_ms "$plain"); [ -n "$ms" ] && without+=("$ms")
+  # The same start-up with and without the table of contents: two copies of
+  # the document that differ only in their catalog's outline, runs
+  # alternating (which copy goes first alternates too). Each pair also gives
+  # a ratio; their median and spread are the row's ratio.
+  if [ -f "$reader" ] && [ -n "$(mutool show "$doc" outline 2>/dev/null | head -n 1)" ]; then
+    copies=$(mktemp -d)
+    if catalog_copy "$doc" "$copies/with.pdf" 1 && catalog_copy "$doc" "$copies/without.pdf" 0; then
+      with=() without=() ratios=()
+      for ((r = 0; r < toc_repeat; r++)); do
+        if ((r % 2 == 0)); then
+          a=$(reader_startup_ms "$copies/with.pdf"); b=$(reader_startup_ms "$copies/without.pdf")
+        else
+          b=$(reader_startup_ms "$copies/without.pdf"); a=$(reader_startup_ms "$copies/with.pdf")
+        fi
+        [ -n "$a" ] && with+=("$a")
+        [ -n "$b" ] && without+=("$b")
+        [ -n "$a" ] && [ -n "$b" ] && ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.3f", a / b}')")
       done
       [ ${#with[@]} -gt 0 ] && result "$name" "start-up to first page, ToC" "with ToC" "" "${with[@]}"
       [ ${#without[@]} -gt 0 ] && result "$name" "start-up to first page, ToC" "without ToC" "" "${without[@]}"
+      [ ${#ratios[@]} -gt 0 ] && printf 'RESULT\t%s\t%s\t%s\t%s\t\n' "$name" "start-up to first page, ToC" "ratio" \
+        "$(printf '%s\n' "${ratios[@]}" | stats_of)" >>"$raw"
     fi
-    rm -rf "$(dirname "$plain")"
+    rm -rf "$copies"
   fi
 done
 
@@ -194,18 +227,19 @@ awk -F'\t' '
 if grep -q $'\twith ToC\t' "$raw"; then
   {
     echo
-    echo "| document | measure | unit | with ToC | without ToC | with/without |"
+    echo "| document | measure | unit | with ToC | without ToC | with/without, pairs |"
     echo "|---|---|---|---|---|---|"
     awk -F'\t' '
       $4 == "with ToC" || $4 == "without ToC" {
         if (!($2 in seen)) { seen[$2] = 1; order[++n] = $2 }
         cell[$2, $4] = sprintf("%.3f (%.3f–%.3f)", $6, $5, $7); med[$2, $4] = $6; what[$2] = $3; unit[$2] = $8 }
+      $4 == "ratio" { ratio[$2] = sprintf("%.2f (%.2f–%.2f)", $6, $5, $7) }
       END {
         for (i = 1; i <= n; i++) {
           d = order[i]
           if (!((d, "with ToC") in med) || !((d, "without ToC") in med)) continue
           printf "| %s | %s (process start included) | %s | %s | %s | %s |\n", d, what[d], unit[d], cell[d, "with ToC"],
-            cell[d, "without ToC"], (med[d, "without ToC"] > 0) ? sprintf("%.2f", med[d, "with ToC"] / med[d, "without ToC"]) : "–"
+            cell[d, "without ToC"], (d in ratio) ? ratio[d] : "–"
         }
       }' "$raw"
   } | tee -a "$out"

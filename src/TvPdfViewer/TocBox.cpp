@@ -218,16 +218,37 @@ int TocAreaTop(WindowInfo* win) {
     return WindowRect(win->hwndReBar).dy;
 }
 
-void LayoutTocAndCanvas(WindowInfo* win, int boxDx, int y) {
+void LayoutTocAndCanvas(WindowInfo* win, int boxDx, int y, bool showBox) {
     RectI rc = ClientRect(win->hwndFrame);
     int h = rc.dy - y;
     // In a frame narrower than twice the smallest box the canvas keeps half.
     int w = std::min(std::max(boxDx, kTocMinDx), rc.dx / 2);
-    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW;
-    SetWindowPos(win->hwndTocBox, nullptr, 0, y, w, h, flags);
-    SetWindowPos(win->hwndSplitter, nullptr, w, y, kSplitterDx, h, flags);
+    if (showBox) {
+        UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW;
+        SetWindowPos(win->hwndTocBox, nullptr, 0, y, w, h, flags);
+        SetWindowPos(win->hwndSplitter, nullptr, w, y, kSplitterDx, h, flags);
+    }
     SetWindowPos(win->hwndCanvas, nullptr, w + kSplitterDx, y, rc.dx - w - kSplitterDx, h,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+namespace {
+
+// The box at its width (a quarter of the frame the first time) beside the
+// canvas; nothing while the frame has no area.
+void PlaceTocBox(WindowInfo* win, int y, bool showBox) {
+    RectI rc = ClientRect(win->hwndFrame);
+    if (rc.IsEmpty())
+        return;
+    int w = ClientRect(win->hwndTocBox).dx;
+    LayoutTocAndCanvas(win, w ? w : rc.dx / 4, y, showBox);
+}
+
+}  // namespace
+
+void MakeRoomForToc(WindowInfo* win, BaseEngine* engine) {
+    if (win->hwndTocBox && win->hwndTocTree && engine && engine->HasOutline())
+        PlaceTocBox(win, TocAreaTop(win), false);
 }
 
 void ShowToc(WindowInfo* win, bool show) {
@@ -247,10 +268,7 @@ void ShowToc(WindowInfo* win, bool show) {
         ShowWindow(win->hwndTocBox, SW_HIDE);
         return;
     }
-    if (!rc.IsEmpty()) {
-        int w = ClientRect(win->hwndTocBox).dx;
-        LayoutTocAndCanvas(win, w ? w : rc.dx / 4, y);
-    }
+    PlaceTocBox(win, y, true);
     UpdateTocSelection(win, win->dm->CurrentPage());
 }
 

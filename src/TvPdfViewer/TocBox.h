@@ -3,11 +3,13 @@
 // splitter between the box and the canvas. UI thread only.
 //
 // The tree is filled in slices after the document's first page has been
-// painted, so that a long outline never delays the first view; the entry of
-// the current page is selected as soon as its row exists.
+// painted, so that a long outline never delays the first view; the outline
+// itself is read on a thread of its own, so that the viewer keeps reacting
+// meanwhile. The entry of the current page is selected once the tree is full.
 #pragma once
 #include <windows.h>
 
+class BaseEngine;
 class WindowInfo;
 
 // Control ids inside the box.
@@ -24,6 +26,10 @@ bool CreateTocBox(WindowInfo* win, HINSTANCE instance);
 // Shows the box and the splitter (when show is true and the document has an
 // outline) or hides them, and lays out the canvas beside them.
 void ShowToc(WindowInfo* win, bool show);
+// Before a document is first laid out: when the engine has an outline, gives
+// the canvas its width beside the box (shown later by ShowToc), so that the
+// pages are laid out once, for that width.
+void MakeRoomForToc(WindowInfo* win, BaseEngine* engine);
 // Command 417 and the close button.
 void ToggleToc(WindowInfo* win);
 // Empties the tree and frees the outline (next load and close).
@@ -31,8 +37,8 @@ void ClearTocBox(WindowInfo* win);
 // Selects the entry of a page unless the user is in the tree.
 void UpdateTocSelection(WindowInfo* win, int pageNo);
 // Places box, splitter and canvas in the frame's client area below y, the
-// box `boxDx` wide (clamped to the limits).
-void LayoutTocAndCanvas(WindowInfo* win, int boxDx, int y);
+// box `boxDx` wide (clamped to the limits); without showBox only the canvas.
+void LayoutTocAndCanvas(WindowInfo* win, int boxDx, int y, bool showBox = true);
 // Top of the area below the toolbar (0 when it is hidden).
 int TocAreaTop(WindowInfo* win);
 

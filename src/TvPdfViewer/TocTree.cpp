@@ -29,12 +29,23 @@ constexpr UINT kFillTickMs = 10;
 // left to do after this long, the fill starts without it.
 constexpr DWORD kFirstPaintGraceMs = 1000;
 
+// Reading a long outline takes the engine hundreds of milliseconds: a
+// thread of its own does it, while the viewer goes on reacting.
+struct OutlineBuild {
+    BaseEngine* engine = nullptr;
+    DocToCItem* root = nullptr;
+    bool rightToLeft = false;
+};
+
 // The entries still to insert, each with the tree item it goes under.
 // There is one viewer at a time, so one fill.
 struct TocFill {
     HWND tree = nullptr;
     bool outlineBuilt = false;
     DWORD startTick = 0;
+    // The outline being read, and its thread (none before and after).
+    OutlineBuild* build = nullptr;
+    HANDLE builder = nullptr;
     std::vector<std::pair<DocToCItem*, HTREEITEM>> pending;
 };
 TocFill gFill;
@@ -117,21 +128,62 @@ bool FirstPaintWillNotCome() {
     return GetTickCount() - gFill.startTick >= kFirstPaintGraceMs && (!cache || cache->Idle());
 }
 
+DWORD WINAPI BuildOutlineThread(void* param) {
+    auto* build = static_cast<OutlineBuild*>(param);
+    build->root = build->engine->BuildOutline();
+    build->rightToLeft = MostlyRightToLeft(build->root);
+    return 0;
+}
+
+// Called before the engine goes: an outline still being read is waited for
+// (its thread uses the engine) and dropped.
 void StopFill(WindowInfo* win) {
     if (win->hwndTocBox)
         KillTimer(win->hwndTocBox, kTocFillTimerId);
+    if (gFill.builder) {
+        WaitForSingleObject(gFill.builder, INFINITE);
+        CloseHandle(gFill.builder);
+    }
+    if (gFill.build) {
+        delete gFill.build->root;
+        delete gFill.build;
+    }
     gFill = TocFill();
 }
 
-// The outline, and the tree's reading direction from its titles.
-void BuildOutline(WindowInfo* win) {
-    gFill.outlineBuilt = true;
-    win->tocRoot = win->dm->Engine()->BuildOutline();
-    if (!win->tocRoot)
+// Starts reading the outline (on this thread when no other can be started).
+void StartOutline(WindowInfo* win) {
+    gFill.build = new (std::nothrow) OutlineBuild();
+    if (!gFill.build)
         return;
-    SetWindowStyleBits(win->hwndTocTree, WS_EX_LAYOUTRTL | WS_EX_NOINHERITLAYOUT, MostlyRightToLeft(win->tocRoot),
-                       GWL_EXSTYLE);
-    gFill.pending.emplace_back(win->tocRoot, TVI_ROOT);
+    gFill.build->engine = win->dm->Engine();
+    gFill.builder = CreateThread(nullptr, 0, BuildOutlineThread, gFill.build, 0, nullptr);
+    if (!gFill.builder)
+        BuildOutlineThread(gFill.build);
+}
+
+// The outline once it has been read: it becomes the viewer's, and the tree
+// takes the reading direction of its titles. False while it is being read.
+bool TakeOutline(WindowInfo* win) {
+    if (gFill.builder) {
+        if (WaitForSingleObject(gFill.builder, 0) != WAIT_OBJECT_0)
+            return false;
+        CloseHandle(gFill.builder);
+        gFill.builder = nullptr;
+    }
+    gFill.outlineBuilt = true;
+    OutlineBuild* build = gFill.build;
+    gFill.build = nullptr;
+    if (!build)
+        return true;
+    win->tocRoot = build->root;
+    if (win->tocRoot) {
+        SetWindowStyleBits(win->hwndTocTree, WS_EX_LAYOUTRTL | WS_EX_NOINHERITLAYOUT, build->rightToLeft,
+                           GWL_EXSTYLE);
+        gFill.pending.emplace_back(win->tocRoot, TVI_ROOT);
+    }
+    delete build;
+    return true;
 }
 
 // Inserts up to `count` entries depth first: each sibling list in order, an
@@ -247,10 +299,14 @@ void OnTocFillTimer(WindowInfo* win) {
     }
     if (!win->firstPaintReported && !FirstPaintWillNotCome())
         return;
-    if (!gFill.outlineBuilt)
-        BuildOutline(win);
-    else
+    if (!gFill.outlineBuilt && !gFill.build)
+        StartOutline(win);
+    if (!gFill.outlineBuilt) {
+        if (!TakeOutline(win))
+            return;
+    } else {
         InsertSlice(win, kEntriesPerSlice);
+    }
     if (gFill.pending.empty()) {
         KillTimer(win->hwndTocBox, kTocFillTimerId);
         UpdateTocSelection(win, win->dm->CurrentPage());

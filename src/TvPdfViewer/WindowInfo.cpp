@@ -149,9 +149,13 @@ void WindowInfo::LoadDocument(IStream* stream, int engineType) {
         delete model;
         model = nullptr;
     }
+    // While there is no model yet: the canvas's new size lays out nothing.
+    if (model)
+        MakeRoomForToc(this, model->Engine());
     dm = model;
     docOpened = true;
     ClearTocBox(this);
+    firstPaintReported = false;
 
     int mode = gViewerSettings.defaultDisplayMode;
     if (dm && !dm->SetInitialView(IsKnownDisplayMode(mode) ? static_cast<DisplayMode>(mode) : DisplayMode::Automatic,

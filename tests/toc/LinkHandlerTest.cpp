@@ -2,12 +2,14 @@
 // the shell, named actions, and where jumps land.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "TocDocuments.h"
 #include "TocTestUtil.h"
 #include "TvPdfViewer/LinkHandler.h"
 #include "TvPdfViewer/ViewerCommands.h"
+#include "engine/XpsBuilder.h"
 #include "links/StructuredPdf.h"
 
 namespace {
@@ -80,6 +82,60 @@ TEST_F(TocTest, OnlyWebAndMailAddressesReachTheShell) {
             EXPECT_TRUE(opened.empty()) << cases[i].what << " opened " << testing::PrintToString(opened);
         EXPECT_EQ(before, gWindow->dm->ScrollOffset()) << cases[i].what << " moved the view";
     }
+}
+
+// Every link of page 1, followed in turn as a click would follow it.
+void FollowEveryLinkOfPage1() {
+    Vec<PageElement*>* elements = gWindow->dm->Engine()->PageElements(1);
+    ASSERT_TRUE(elements);
+    for (PageElement* element : *elements) {
+        if (element->AsDestination())
+            gWindow->linkHandler->GotoLink(element->AsDestination());
+    }
+    DeletePageElements(elements);
+}
+
+std::string XpsLinkPath(int i, const std::string& uri) {
+    int y = 40 + i * 60;
+    return "<Path Fill=\"#FF0000C0\" Data=\"M 40," + std::to_string(y) + " L 240," + std::to_string(y) + " 240," +
+           std::to_string(y + 40) + " 40," + std::to_string(y + 40) + " Z\" FixedPage.NavigateUri=\"" + uri + "\"/>";
+}
+
+// The other ways an address reaches the handler: the links of an XPS page,
+// and addresses written in a PDF page's text. Only web and mail addresses
+// reach the shell from them too.
+TEST_F(TocTest, XpsLinksAndAddressesInTextReachTheShellOnlyAsWebOrMail) {
+    const std::vector<std::string> xpsTargets = {
+        "HTTPS://EXAMPLE.COM/xps", "mailto:someone@example.com", "file:///C:/Windows/notepad.exe",
+        "FILE:///C:/x.exe", "javascript:alert(1)", "\\\\server\\share\\x.exe", "C:\\Windows\\notepad.exe",
+        "notepad.exe", "ftp://example.com/f", "%66ile:///C:/x.exe",
+    };
+    std::string page = "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"816\" Height=\"1056\">";
+    for (size_t i = 0; i < xpsTargets.size(); i++)
+        page += XpsLinkPath(static_cast<int>(i), xpsTargets[i]);
+    page += "</FixedPage>";
+    LoadAndWait(ZipParts(PagesXpsParts({page, SquarePage("816", "1056")})));
+    PointI before = gWindow->dm->ScrollOffset();
+    FollowEveryLinkOfPage1();
+    Settle();
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::wstring>{L"HTTPS://EXAMPLE.COM/xps", L"mailto:someone@example.com"}));
+    EXPECT_EQ(before, gWindow->dm->ScrollOffset()) << "a link of the XPS page moved the view";
+
+    TearDown();
+    SetUp();
+    StructuredPdf pdf(1);
+    int font = pdf.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    pdf.SetPageExtra(1, "/Resources << /Font << /F1 " + Ref(font) + " >> >>");
+    pdf.SetPageContent(1, "BT /F1 14 Tf 72 700 Td (Visit www.example.com/page today) Tj 0 -30 Td "
+                          "(or http://example.org/a and write to someone@example.com now) Tj 0 -30 Td "
+                          "(but not file:///C:/x.exe or javascript:alert) Tj ET");
+    LoadAndWait(pdf.Build());
+    FollowEveryLinkOfPage1();
+    Settle();
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::wstring>{L"http://example.org/a", L"http://www.example.com/page",
+                                                 L"mailto:someone@example.com"}));
 }
 
 // The same check when the user clicks the link on the canvas.

@@ -2,12 +2,16 @@
 // entries followed by keyboard and mouse, showing and hiding, the splitter.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 #include "TocDocuments.h"
 #include "TocTestUtil.h"
+#include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/TocBox.h"
+#include "TvPdfViewer/TocTree.h"
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerSettings.h"
 #include "links/StructuredPdf.h"
@@ -61,6 +65,126 @@ TEST_F(TocTest, TheEntryOfThePageBeingReadStaysSelected) {
     SetFocus(Tree());
     ShowPageOf(1);
     EXPECT_EQ(L"B", SelectedTitle());
+}
+
+// Canvas size changes that lay the document's pages out again.
+int gRelayouts = 0;
+
+LRESULT CALLBACK CountRelayouts(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    DisplayModel* dm = msg == WM_SIZE && gWindow ? gWindow->dm : nullptr;
+    SizeI before = dm ? dm->WindowSize() : SizeI();
+    LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+    if (dm && gWindow->dm == dm && dm->WindowSize() != before)
+        gRelayouts++;
+    return result;
+}
+
+// The box takes its place before the pages are first laid out: showing it
+// must not lay them all out again for the narrower canvas before the first
+// page can be painted.
+TEST_F(TocTest, ThePagesAreLaidOutOnceBesideTheBox) {
+    gRelayouts = 0;
+    ASSERT_TRUE(SetWindowSubclass(gWindow->hwndCanvas, CountRelayouts, 2, 0));
+    LoadAndWait(SpecOutlinePdf());
+    RemoveWindowSubclass(gWindow->hwndCanvas, CountRelayouts, 2);
+    ASSERT_TRUE(IsWindowVisible(gWindow->hwndTocBox));
+    EXPECT_EQ(0, gRelayouts);
+    EXPECT_EQ(gWindow->CanvasSizeWithoutScrollbars(), gWindow->dm->WindowSize());
+}
+
+// Whether the outline had been read when the canvas first painted the whole
+// page, and whether the viewer took that paint for its first; -1 before it.
+int gOutlineAtFirstPaint = -1;
+int gFirstPaintSeenBefore = -1;
+
+LRESULT CALLBACK RecordOutlineAtFirstPaint(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    if (msg == WM_PAINT && gOutlineAtFirstPaint < 0 && VisiblePagesRendered()) {
+        gOutlineAtFirstPaint = gWindow->tocRoot || TreeView_GetCount(gWindow->hwndTocTree) > 0;
+        gFirstPaintSeenBefore = gWindow->firstPaintReported;
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+// A document loaded into the viewer in place of another one reads its
+// outline only after its own first page is painted, as the first document
+// did (its page takes a while to render; the outline is read at once).
+TEST_F(TocTest, ADocumentReplacingAnotherReadsItsOutlineAfterItsFirstPage) {
+    LoadAndWait(SpecOutlinePdf());
+    gOutlineAtFirstPaint = -1;
+    ASSERT_TRUE(SetWindowSubclass(gWindow->hwndCanvas, RecordOutlineAtFirstPaint, 3, 0));
+    ASSERT_TRUE(Load(OutlinedPdf(3, {Entry("(One)", Fit(1)), Entry("(Three)", Fit(3))}, ManySquaresContent())));
+    EXPECT_TRUE(PumpUntil([] { return gOutlineAtFirstPaint >= 0; }));
+    RemoveWindowSubclass(gWindow->hwndCanvas, RecordOutlineAtFirstPaint, 3);
+    EXPECT_EQ(0, gFirstPaintSeenBefore) << "the first document's first paint was taken for this one's";
+    EXPECT_EQ(0, gOutlineAtFirstPaint);
+    ASSERT_TRUE(PumpUntil([] { return gWindow->firstPaintReported && TocTreeComplete(gWindow); }));
+    EXPECT_EQ(2u, TreeView_GetCount(Tree()));
+    EXPECT_EQ(L"One", SelectedTitle());
+}
+
+// A thread that takes the document's lock at the first complete paint,
+// before the tree's fill can begin, and holds it as a long render would.
+struct DocumentHolder {
+    HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread thread;
+    bool started = false;
+    std::atomic<bool> gaveUp{false};
+
+    void Start(CPdfEngine* engine) {
+        started = true;
+        thread = std::thread([this, engine] {
+            EnterCriticalSection(&engine->docLock);
+            SetEvent(held);
+            // A viewer that waits for the lock gets it back after this.
+            gaveUp = WaitForSingleObject(release, 10000) != WAIT_OBJECT_0;
+            LeaveCriticalSection(&engine->docLock);
+        });
+        WaitForSingleObject(held, 30000);
+    }
+    ~DocumentHolder() {
+        SetEvent(release);
+        if (thread.joinable())
+            thread.join();
+        CloseHandle(held);
+        CloseHandle(release);
+    }
+};
+DocumentHolder* gHolder = nullptr;
+int gTicks = 0;
+
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) { gTicks++; }
+
+LRESULT CALLBACK HoldDocumentAtFirstPaint(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+    if (msg == WM_PAINT && gHolder && !gHolder->started && gWindow && gWindow->firstPaintReported)
+        gHolder->Start(static_cast<CPdfEngine*>(gWindow->dm->Engine()));
+    return result;
+}
+
+// Reading the outline waits for the document like anything else; the
+// viewer must not: it goes on handling its messages meanwhile.
+TEST_F(TocTest, TheViewerGoesOnWhileTheOutlineIsRead) {
+    DocumentHolder holder;
+    gHolder = &holder;
+    ASSERT_TRUE(SetWindowSubclass(gWindow->hwndCanvas, HoldDocumentAtFirstPaint, 4, 0));
+    ASSERT_TRUE(Load(SpecOutlinePdf()));
+    ASSERT_TRUE(PumpUntil([] { return gHolder->started; }));
+    RemoveWindowSubclass(gWindow->hwndCanvas, HoldDocumentAtFirstPaint, 4);
+    // A timer of our own: its ticks come after the fill's first ones.
+    gTicks = 0;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, CountTick);
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(PumpUntil([] { return gTicks >= 3 || gHolder->gaveUp; }));
+    KillTimer(nullptr, timer);
+    EXPECT_FALSE(holder.gaveUp) << "the viewer waited for the document while the outline was read";
+    EXPECT_FALSE(TocTreeComplete(gWindow));
+    SetEvent(holder.release);
+    holder.thread.join();
+    gHolder = nullptr;
+    ASSERT_TRUE(PumpUntil([] { return TocTreeComplete(gWindow); }));
+    EXPECT_EQ(5u, TreeView_GetCount(Tree()));
+    EXPECT_EQ(L"A", SelectedTitle());
 }
 
 TEST_F(TocTest, TitlesAreTidiedAndMostlyRightToLeftOutlinesAreMirrored) {

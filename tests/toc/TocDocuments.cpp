@@ -16,10 +16,10 @@ std::string WithPages(const StructuredPdf& pdf, std::string text) {
     return text;
 }
 
-StructuredPdf PagesWithBars(int pageCount) {
+StructuredPdf PagesWithBars(int pageCount, const std::string& content = "") {
     StructuredPdf pdf(pageCount);
     for (int n = 1; n <= pageCount; n++)
-        pdf.SetPageContent(n, "0 0 0.6 rg 100 300 400 200 re f");
+        pdf.SetPageContent(n, content.empty() ? "0 0 0.6 rg 100 300 400 200 re f" : content);
     return pdf;
 }
 
@@ -56,8 +56,8 @@ ListRefs AddList(StructuredPdf& pdf, const std::vector<OutlineEntry>& entries, i
 
 }  // namespace
 
-std::string OutlinedPdf(int pageCount, const std::vector<OutlineEntry>& outline) {
-    StructuredPdf pdf = PagesWithBars(pageCount);
+std::string OutlinedPdf(int pageCount, const std::vector<OutlineEntry>& outline, const std::string& content) {
+    StructuredPdf pdf = PagesWithBars(pageCount, content);
     int root = pdf.Reserve();
     ListRefs top = AddList(pdf, outline, root);
     pdf.Set(root, "<< /Type /Outlines /First " + Ref(top.first) + " /Last " + Ref(top.last) + " /Count " +
@@ -84,4 +84,13 @@ std::string LinkedPdf(int pageCount, const std::vector<std::string>& targets) {
     }
     pdf.SetPageExtra(1, "/Annots [" + annots + "]");
     return pdf.Build();
+}
+
+std::string ManySquaresContent() {
+    std::string content = "0 0 1 rg\n";
+    for (int y = 0; y < 150; y++) {
+        for (int x = 0; x < 120; x++)
+            content += std::to_string(5 + x * 5) + " " + std::to_string(5 + y * 5) + " 1.5 1.5 re f\n";
+    }
+    return content;
 }

@@ -13,8 +13,11 @@ struct OutlineEntry {
     std::vector<OutlineEntry> kids;
 };
 
-// `pageCount` letter-sized pages, each with a bar to look at, and the outline.
-std::string OutlinedPdf(int pageCount, const std::vector<OutlineEntry>& outline);
+// `pageCount` letter-sized pages, each with a bar to look at (or the given
+// content), and the outline.
+std::string OutlinedPdf(int pageCount, const std::vector<OutlineEntry>& outline, const std::string& content = "");
+// Page content that takes a while to render: thousands of small squares.
+std::string ManySquaresContent();
 // `pageCount` pages; page 1 carries one link annotation per target (same
 // "{n}" convention), target i in LinkRect(i).
 std::string LinkedPdf(int pageCount, const std::vector<std::string>& targets);

@@ -20,8 +20,12 @@ public:
     // Loads and waits until the first page is painted and the whole outline
     // is in the tree (for a document with one).
     void LoadAndWait(const std::string& bytes);
-    // Waits for posted commands and queued work to run.
+    // Runs what has been posted and queued so far, and what that posts and
+    // queues in turn.
     static void Settle();
+    // Pumps until a thread message of this number comes out of the queue;
+    // false after 20 s.
+    static bool PumpUntilMessage(UINT message);
 
     static HWND Tree() { return gWindow->hwndTocTree; }
     static std::wstring TitleOf(HTREEITEM item);

@@ -80,26 +80,31 @@ bool ViewerTest::PumpUntil(const std::function<bool()>& cond) {
     return cond();
 }
 
+bool VisiblePagesRendered() {
+    DisplayModel* dm = gWindow ? gWindow->dm : nullptr;
+    RenderCache* cache = TheRenderCache();
+    if (!dm || !cache)
+        return false;
+    // Paint once more into memory: 0 means everything came from bitmaps of
+    // the current zoom.
+    HDC dc = CreateCompatibleDC(nullptr);
+    bool done = true;
+    for (int n = 1; n <= dm->PageCount() && done; n++) {
+        const PageInfo* info = dm->PageInfoFor(n);
+        if (info->visibleRatio > 0) {
+            RectI bounds = info->pageOnScreen.Intersect(RectI(0, 0, dm->ViewportSize().dx, dm->ViewportSize().dy));
+            done = cache->PaintPage(dc, bounds, dm, n, info, nullptr, gWindow) == 0;
+        }
+    }
+    DeleteDC(dc);
+    return done;
+}
+
 bool ViewerTest::WaitUntilRendered() {
     return PumpUntil([] {
-        if (!gWindow || !gWindow->dm)
+        if (!gWindow || !gWindow->dm || !TheRenderCache()->Idle())
             return false;
-        DisplayModel* dm = gWindow->dm;
-        RenderCache* cache = TheRenderCache();
-        if (!cache->Idle())
-            return false;
-        // Paint once more into memory: 0 means everything came from
-        // bitmaps of the current zoom.
-        HDC dc = CreateCompatibleDC(nullptr);
-        bool done = true;
-        for (int n = 1; n <= dm->PageCount() && done; n++) {
-            const PageInfo* info = dm->PageInfoFor(n);
-            if (info->visibleRatio > 0) {
-                RectI bounds = info->pageOnScreen.Intersect(RectI(0, 0, dm->ViewportSize().dx, dm->ViewportSize().dy));
-                done = cache->PaintPage(dc, bounds, dm, n, info, nullptr, gWindow) == 0;
-            }
-        }
-        DeleteDC(dc);
+        bool done = VisiblePagesRendered();
         if (done)
             UpdateWindow(gWindow->hwndCanvas);
         return done && !GetUpdateRect(gWindow->hwndCanvas, nullptr, FALSE);

@@ -31,6 +31,10 @@ protected:
     ViewerWindows* windows = nullptr;
 };
 
+// Whether painting the canvas now would show every visible page from bitmaps
+// of the current zoom.
+bool VisiblePagesRendered();
+
 // Hides the viewer's toolbar as the reader's main frame does, for one test.
 class HiddenToolbar {
 public:
