@@ -53,15 +53,17 @@ void CPdfEngine::EnsureInfo() {
 }
 
 StrVec* CPdfEngine::Labels() {
+    if (labelsLoaded.load(std::memory_order_acquire))
+        return pageLabels;
     ScopedLock lock(&docLock);
-    if (!labelsLoaded) {
+    if (!labelsLoaded.load(std::memory_order_relaxed)) {
         fz_try(ctx) {
             pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
             if (pdf_obj* labelTree = pdf_dict_gets(ctx, root, "PageLabels"))
                 pageLabels = LoadPageLabels(ctx, labelTree, pageCount);
         }
         fz_catch(ctx) { fz_warn(ctx, "cannot read the page labels: %s", fz_caught_message(ctx)); }
-        labelsLoaded = true;
+        labelsLoaded.store(true, std::memory_order_release);
     }
     return pageLabels;
 }
@@ -80,5 +82,5 @@ void CPdfEngine::FreeDocumentStructure() {
     infoLoaded = false;
     delete pageLabels;
     pageLabels = nullptr;
-    labelsLoaded = false;
+    labelsLoaded.store(false, std::memory_order_relaxed);
 }

@@ -228,7 +228,9 @@ private:
     PdfOutlineEntry* attachments = nullptr;  // the embedded files, listed like the outline
     bool infoLoaded = false;
     pdf_obj* info = nullptr;  // the document information dictionary
-    bool labelsLoaded = false;
+    // Set (release) once pageLabels is final: from then on they are read
+    // without docLock, which a page's first drawing holds for its whole run.
+    std::atomic<bool> labelsLoaded{false};
     StrVec* pageLabels = nullptr;  // one per page; none: plain page numbers
 };
 
