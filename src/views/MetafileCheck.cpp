@@ -19,7 +19,6 @@ constexpr size_t PLACEABLE_SIZE = 22;
 constexpr uint32_t METAHEADER_WORDS = 9;
 constexpr uint32_t META_EOF = 0;
 
-
 // Curved shapes: their record types and the size of their fixed part.
 constexpr uint32_t EMR_ANGLEARC = 41;
 constexpr uint32_t EMR_ELLIPSE = 42;

@@ -2,11 +2,14 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "TvPdfViewer/PdfEngine/PageDestination.h"
 #include "TvPdfViewer/PdfEngine/PageElement.h"
+
+class PdfEngine;
 
 // A new wide string of the engine (or none) as text; none becomes "<none>".
 std::wstring Take(WCHAR* s);
@@ -31,3 +34,8 @@ struct ElementsDeleter {
     void operator()(Vec<PageElement*>* elements) const { DeletePageElements(elements); }
 };
 using ElementList = std::unique_ptr<Vec<PageElement*>, ElementsDeleter>;
+
+// Runs `call` on a thread of its own while another thread holds the engine's
+// document lock, as a page's first drawing does. False when the call did not
+// answer within the deadline (it waited for the lock); it has ended either way.
+bool AnswersWhileTheDocumentIsHeld(PdfEngine* engine, const std::function<void()>& call);

@@ -2,16 +2,12 @@
 // duplicates, and damaged label trees.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "LinkTestUtil.h"
 #include "StructuredPdf.h"
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
-#include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
 #include "TvPdfViewer/PdfEngine/PdfPageLabels.h"
 #include "engine/EngineTestUtil.h"
 
@@ -177,26 +173,9 @@ TEST(PageLabels, ReadLabelsDoNotWaitWhileADrawingHoldsTheDocument) {
     auto engine = LoadPdf(LabelledPdf(3, "<< /Nums [0 << /S /r >>] >>"));
     ASSERT_TRUE(engine);
     ASSERT_TRUE(engine->HasPageLabels());
-    auto* impl = static_cast<CPdfEngine*>(engine.get());
-
-    HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread drawing([&] {
-        EnterCriticalSection(&impl->docLock);
-        SetEvent(held);
-        WaitForSingleObject(release, 30000);
-        LeaveCriticalSection(&impl->docLock);
-    });
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(held, 30000));
-    // Run with a deadline: a look-up that waits would hang here.
-    auto lookup = std::async(std::launch::async, [&] {
-        return Take(engine->PageLabel(2)) + L"|" + std::to_wstring(engine->PageNumberForLabel(L"iii"));
-    });
-    bool answered = lookup.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-    SetEvent(release);
-    drawing.join();
-    CloseHandle(held);
-    CloseHandle(release);
-    ASSERT_TRUE(answered) << "the label look-up waited for the document lock";
-    EXPECT_EQ(L"ii|3", lookup.get());
+    std::wstring answer;
+    ASSERT_TRUE(AnswersWhileTheDocumentIsHeld(engine.get(), [&] {
+        answer = Take(engine->PageLabel(2)) + L"|" + std::to_wstring(engine->PageNumberForLabel(L"iii"));
+    })) << "the label look-up waited for the document lock";
+    EXPECT_EQ(L"ii|3", answer);
 }

@@ -1,11 +1,8 @@
 // Links and comments of a page, their destinations, and named destinations.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
-#include <future>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "LinkDocuments.h"
@@ -79,6 +76,16 @@ void ExpectCase(PageElement* el, const LinkCase& c) {
     EXPECT_EQ(c.value, Take(el->Value()));
 }
 
+// The links of LinksPdf's page 1, in reverse order of the annotations, then
+// one comment.
+void ExpectEveryLinkCase(Vec<PageElement*>* elements) {
+    ASSERT_TRUE(elements);
+    const size_t links = sizeof(LINK_CASES) / sizeof(LINK_CASES[0]);
+    ASSERT_EQ(links + 1, elements->Count());
+    for (size_t i = 0; i < links; i++)
+        ExpectCase(elements->At(i), LINK_CASES[links - 1 - i]);
+}
+
 // The page's elements: its links in reverse order of the annotations (the
 // parser's order reversed when the page loads), then its comments.
 TEST(PageLinks, ElementsOfEveryKindInPageOrder) {
@@ -89,11 +96,7 @@ TEST(PageLinks, ElementsOfEveryKindInPageOrder) {
     EXPECT_EQ(0u, before->Count()) << "elements of a page never loaded";
     ASSERT_TRUE(engine->PreloadPage(1));
     ElementList elements(engine->PageElements(1));
-    ASSERT_TRUE(elements);
-    const size_t links = sizeof(LINK_CASES) / sizeof(LINK_CASES[0]);
-    ASSERT_EQ(links + 1, elements->Count());
-    for (size_t i = 0; i < links; i++)
-        ExpectCase(elements->At(i), LINK_CASES[links - 1 - i]);
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryLinkCase(elements.get()));
     PageElement* comment = elements->Last();
     EXPECT_EQ(nullptr, comment->AsDestination());
     EXPECT_EQ(L"\u5907\u6CE8 note", Take(comment->Value()));
@@ -116,11 +119,7 @@ TEST(PageLinks, ALyingPageCountLeavesLinksToPagesIntact) {
     EXPECT_EQ(4, engine->PageCount());
     ASSERT_TRUE(engine->PreloadPage(1));
     ElementList elements(engine->PageElements(1));
-    ASSERT_TRUE(elements);
-    const size_t links = sizeof(LINK_CASES) / sizeof(LINK_CASES[0]);
-    ASSERT_EQ(links + 1, elements->Count());
-    for (size_t i = 0; i < links; i++)
-        ExpectCase(elements->At(i), LINK_CASES[links - 1 - i]);
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryLinkCase(elements.get()));
     EXPECT_LT(testsupport::PeakMemoryBytes() - peakBefore, 256ull << 20);
 }
 
@@ -216,30 +215,13 @@ TEST(PageLinks, HoverNeverExtractsTextAndFindsAddressesOnceThePageIsComplete) {
 TEST(PageLinks, HoverDoesNotWaitWhileARenderHoldsTheDocument) {
     auto engine = LoadLinks();
     ASSERT_TRUE(engine);
-    auto* impl = static_cast<CPdfEngine*>(engine.get());
     ASSERT_TRUE(engine->PreloadPage(1));
-
-    HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread render([&] {
-        EnterCriticalSection(&impl->docLock);
-        SetEvent(held);
-        WaitForSingleObject(release, 30000);
-        LeaveCriticalSection(&impl->docLock);
-    });
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(held, 30000));
-    // Run with a deadline: a hover that waits would hang here.
-    auto hover = std::async(std::launch::async, [&] {
+    std::wstring value;
+    ASSERT_TRUE(AnswersWhileTheDocumentIsHeld(engine.get(), [&] {
         std::unique_ptr<PageElement> comment(engine->ElementAt(1, PointD(490, 480)));
-        return comment ? Take(comment->Value()) : std::wstring(L"(none)");
-    });
-    bool answered = hover.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-    SetEvent(release);
-    render.join();
-    ASSERT_TRUE(answered) << "the hover waited for the document lock";
-    EXPECT_EQ(L"\u5907\u6CE8 note", hover.get());
-    CloseHandle(held);
-    CloseHandle(release);
+        value = comment ? Take(comment->Value()) : std::wstring(L"(none)");
+    })) << "the hover waited for the document lock";
+    EXPECT_EQ(L"\u5907\u6CE8 note", value);
 }
 
 // Loaded from a file, an embedded PDF's value is the path with the marks
