@@ -138,6 +138,8 @@ tv_cups() {
 }
 
 # Configures (first time) and builds a target of one architecture; prints the build folder.
+# TAVREL_JOBS caps the parallel compile jobs (default: one per core), for several
+# work trees building at once.
 tv_build() {
   local arch=$1 tests=$2 target=${3:-all} mupdf dir
   mupdf=$(tv_mupdf "$arch")
@@ -150,6 +152,6 @@ tv_build() {
       || { tail -30 "$TAVREL_ROOT/build/configure-$arch.log" >&2; tv_die "configure for $arch failed"; }
     echo "$mupdf" >"$dir/.tavrel-mupdf"
   fi
-  cmake --build "$dir" --target "$target" -j "$(nproc)" >&2 || tv_die "build for $arch failed"
+  cmake --build "$dir" --target "$target" -j "${TAVREL_JOBS:-$(nproc)}" >&2 || tv_die "build for $arch failed"
   echo "$dir"
 }
