@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
 
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/ViewerZoom.h"
@@ -62,6 +63,25 @@ bool ViewerInFullScreen();
 void EnterViewerFullScreen();
 // Leaves either mode (as Escape does).
 void LeaveViewerFullScreen();
+
+// What the host's menus and status bar show of the viewer.
+struct ViewerState {
+    bool hasDocument = false;  // a document laid out in the viewer
+    int page = 0;              // the current page, 1-based
+    int pageCount = 0;
+    std::wstring pageLabel;    // the page's label where it is not its number
+    int zoomPercent = 0;       // the zoom in use, also in the fit modes
+    DisplayMode displayMode = DisplayMode::Automatic;
+    bool hasToc = false;       // an outline (or attachments) to show
+    bool tocShown = false;
+    bool presentation = false;
+};
+ViewerState QueryViewerState();
+// Runs one of the viewer's own commands (ViewerCommands.h), as its toolbar,
+// keys and links do.
+void RunViewerCommand(int command);
+// One of the six layouts (not Automatic).
+void SetViewerDisplayMode(DisplayMode mode);
 
 // DestroyViewer without destroying the frame window (which is being
 // destroyed already when its WM_DESTROY calls this).

@@ -247,7 +247,8 @@ void PlaceTocBox(WindowInfo* win, int y, bool showBox) {
 }  // namespace
 
 void MakeRoomForToc(WindowInfo* win, BaseEngine* engine) {
-    if (win->hwndTocBox && win->hwndTocTree && engine && engine->HasOutline())
+    win->hasOutline = engine && engine->HasOutline();
+    if (win->hwndTocBox && win->hwndTocTree && win->hasOutline)
         PlaceTocBox(win, TocAreaTop(win), false);
 }
 

@@ -150,6 +150,7 @@ void WindowInfo::LoadDocument(IStream* stream, int engineType) {
         model = nullptr;
     }
     // While there is no model yet: the canvas's new size lays out nothing.
+    hasOutline = false;
     if (model)
         MakeRoomForToc(this, model->Engine());
     dm = model;

@@ -102,6 +102,8 @@ public:
     HWND hwndTocTree = nullptr;
     bool tocLoaded = false;
     bool tocVisible = false;
+    // The document has an outline or attachments (read once, at load).
+    bool hasOutline = false;
     // The outline of the document (owned); each tree row points to its entry.
     DocToCItem* tocRoot = nullptr;
     HWND hwndSplitter = nullptr;

@@ -24,6 +24,7 @@ int Run(const wchar_t* commandLine, int showCommand) {
         if (commandLine && *commandLine)
             frame.SetDocPath(DocumentPathFromCommandLine(commandLine));
         if (frame.CreateEx()) {
+            frame.PlaceFirstWindow();
             ShowWindow(frame.Hwnd(), showCommand);
             exitCode = loop.Run();
         }

@@ -20,6 +20,8 @@ struct MenuItem {
 const MenuItem kSeparator1 = {ID_SEP_VIEW1, nullptr};
 const MenuItem kSeparator2 = {ID_SEP_VIEW2, nullptr};
 const MenuItem kSeparator3 = {ID_SEP_VIEW3, nullptr};
+const MenuItem kSeparator4 = {ID_SEP_VIEW4, nullptr};
+const MenuItem kSeparator5 = {ID_SEP_VIEW5, nullptr};
 const MenuItem kZoomIn = {ID_ZOOM_IN, L"放大(&I)\t+"};
 const MenuItem kZoomOut = {ID_ZOOM_OUT, L"缩小(O)\t－"};
 const MenuItem kActualSize = {ID_ACTUAL_SIZE, L"实际大小(&A)\tCtrl+0"};
@@ -31,6 +33,14 @@ const MenuItem kFindNext = {ID_FIND_NEXT, L"查找下一个(&N)\tF3"};
 const MenuItem kGoTo = {ID_GOTO_PAGE, L"转到(&G)...\tCtrl+G"};
 const MenuItem kWordWrap = {ID_WORD_WRAP, L"自动换行(&W)"};
 const MenuItem kFont = {ID_FORMAT_FONT, L"字体(&T)..."};
+const MenuItem kToc = {ID_VIEW_TOC, L"书签(&K)\tF9"};
+const MenuItem kModeSingle = {ID_MODE_SINGLE, L"单页"};
+const MenuItem kModeContinuous = {ID_MODE_CONTINUOUS, L"连续单页"};
+const MenuItem kModeFacing = {ID_MODE_FACING, L"双页"};
+const MenuItem kModeContinuousFacing = {ID_MODE_CONTINUOUS_FACING, L"连续双页"};
+const MenuItem kModeBook = {ID_MODE_BOOK, L"书本"};
+const MenuItem kModeContinuousBook = {ID_MODE_CONTINUOUS_BOOK, L"连续书本"};
+const MenuItem kPresentation = {ID_PRESENTATION, L"演示(&R)\tF5"};
 
 void Append(HMENU menu, const MenuItem& item) {
     if (item.text)
@@ -73,9 +83,12 @@ void RebuildFileMenu(HMENU file, int kind) {
 }
 
 void RebuildViewMenu(HMENU view, int kind) {
-    for (UINT id : {ID_SEP_VIEW1, ID_SEP_VIEW2, ID_SEP_VIEW3, ID_EDIT_FIND, ID_FIND_NEXT,
-                    ID_GOTO_PAGE, ID_WORD_WRAP, ID_FORMAT_FONT, ID_ZOOM_OUT, ID_ZOOM_IN,
-                    ID_ACTUAL_SIZE, ID_FIT_PAGE, ID_FIT_WIDTH, ID_FULL_SCREEN})
+    for (UINT id : {ID_SEP_VIEW1, ID_SEP_VIEW2, ID_SEP_VIEW3, ID_SEP_VIEW4, ID_SEP_VIEW5,
+                    ID_EDIT_FIND, ID_FIND_NEXT, ID_GOTO_PAGE, ID_WORD_WRAP, ID_FORMAT_FONT,
+                    ID_ZOOM_OUT, ID_ZOOM_IN, ID_ACTUAL_SIZE, ID_FIT_PAGE, ID_FIT_WIDTH,
+                    ID_VIEW_TOC, ID_MODE_SINGLE, ID_MODE_CONTINUOUS, ID_MODE_FACING,
+                    ID_MODE_CONTINUOUS_FACING, ID_MODE_BOOK, ID_MODE_CONTINUOUS_BOOK,
+                    ID_PRESENTATION, ID_FULL_SCREEN})
         DeleteMenu(view, id, MF_BYCOMMAND);
 
     switch (GroupOf(kind)) {
@@ -93,7 +106,9 @@ void RebuildViewMenu(HMENU view, int kind) {
     case GroupPaged:
         for (const MenuItem& item : {kSeparator1, kZoomIn, kZoomOut, kActualSize, kFitPage,
                                      kFitWidth, kSeparator2, kFind, kFindNext, kGoTo, kSeparator3,
-                                     kFullScreen})
+                                     kToc, kSeparator4, kModeSingle, kModeContinuous, kModeFacing,
+                                     kModeContinuousFacing, kModeBook, kModeContinuousBook,
+                                     kSeparator5, kPresentation, kFullScreen})
             Append(view, item);
         break;
     case GroupExcel:

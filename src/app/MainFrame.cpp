@@ -12,6 +12,9 @@
 namespace {
 
 constexpr UINT kOpenDelayMs = 100;
+constexpr UINT kStatusBarId = 0xE801;
+// The share of its monitor's work area a first window gets at the least.
+constexpr int kFirstWindowPercent = 80;
 
 // Keys that page through paged documents but move the caret in a text.
 bool IsTextNavigationKey(const MSG& msg) {
@@ -57,10 +60,11 @@ void CMainFrame::OnCreate() {
     winkit::AddReBarBand(m_hWndToolBar, m_mainToolBar);
     winkit::AddReBarBand(m_hWndToolBar, m_previewToolBar);
 
-    // The full-screen hint: a disabled button floating over the screen.
-    m_hintButton = CreateWindowExW(0, L"BUTTON", L"按Esc键退出全屏",
-                                   WS_POPUP | WS_DISABLED | BS_PUSHBUTTON, 8, 8, 242, 38, hwnd,
-                                   nullptr, instance, nullptr);
+    // The full-screen hint: a framed label floating over the screen, drawn in
+    // the normal text colour; clicks pass through it to the view below.
+    m_hintButton = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, L"STATIC", L"按Esc键退出全屏",
+                                   WS_POPUP | WS_BORDER | SS_CENTER | SS_CENTERIMAGE, 8, 8, 242, 38,
+                                   hwnd, nullptr, instance, nullptr);
     NONCLIENTMETRICSW metrics = {};
     metrics.cbSize = sizeof(metrics);
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
@@ -74,11 +78,16 @@ void CMainFrame::OnCreate() {
     m_backView.Create(hwnd, none, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                       WS_EX_CLIENTEDGE);
     m_hWndClient = m_backView.Hwnd();
+    m_hWndStatusBar = winkit::CreateStatusBar(hwnd, kStatusBarId);
+    if (m_hWndStatusBar && m_statusBarVisible)
+        ShowWindow(m_hWndStatusBar, SW_SHOWNA);
+    DragAcceptFiles(hwnd, TRUE);
 
     UIAddEntries();
     UIAddToolBar(m_mainToolBar);
     UIAddToolBar(m_previewToolBar);
     UISetCheck(ID_VIEW_TOOLBAR, true);
+    UISetCheck(ID_VIEW_STATUS_BAR, m_statusBarVisible);
     winkit::ShowReBarBand(m_hWndToolBar, kBandPreviewToolBar, false);
 
     if (winkit::MessageLoop* loop = winkit::Module().GetMessageLoop()) {
@@ -101,6 +110,40 @@ void CMainFrame::OnDestroy() {
         }
         m_filterRegistered = false;
     }
+}
+
+void CMainFrame::PlaceFirstWindow() {
+    // A size the starting program asked for stands.
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    GetStartupInfoW(&startup);
+    if (startup.dwFlags & STARTF_USESIZE)
+        return;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    RECT rc;
+    if (!GetWindowRect(Hwnd(), &rc) ||
+        !GetMonitorInfoW(MonitorFromWindow(Hwnd(), MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT& work = monitor.rcWork;
+    int width = (work.right - work.left) * kFirstWindowPercent / 100;
+    int height = (work.bottom - work.top) * kFirstWindowPercent / 100;
+    if (rc.right - rc.left >= width && rc.bottom - rc.top >= height)
+        return;
+    SetWindowPos(Hwnd(), nullptr, work.left + (work.right - work.left - width) / 2,
+                 work.top + (work.bottom - work.top - height) / 2, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMainFrame::OnDropFiles(HDROP drop) {
+    wchar_t path[MAX_PATH * 4] = {};
+    UINT length = DragQueryFileW(drop, 0, path, ARRAYSIZE(path));
+    DragFinish(drop);
+    if (length == 0 || length >= ARRAYSIZE(path) || Busy())
+        return;
+    SetForegroundWindow(Hwnd());
+    m_docPath = path;
+    OpenDocument();
 }
 
 void CMainFrame::OnTimer(UINT_PTR id) {
@@ -186,6 +229,19 @@ bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         OnTimer(wParam);
         result = 0;
         return true;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        result = 0;
+        return true;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->hwndFrom == m_hWndStatusBar && header->code == NM_CLICK) {
+            OnStatusBarClick(static_cast<int>(reinterpret_cast<NMMOUSE*>(lParam)->dwItemSpec));
+            result = 0;
+            return true;
+        }
+        break;
+    }
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
         result = 0;

@@ -1,6 +1,9 @@
 // The reader's only top-level window: command bar and toolbars in a rebar, one
 // view below them, command routing by document kind, full screen, help.
 #pragma once
+#include <windows.h>
+#include <shellapi.h>
+
 #include <functional>
 #include <string>
 
@@ -32,12 +35,18 @@ public:
 
     // Creates the frame window (title string 128, menu 128, accelerators 128).
     HWND CreateEx();
+    // Before the first show: a window the system placed smaller than 80 % of
+    // its monitor's work area gets that share, centred.
+    void PlaceFirstWindow();
 
     void SetDocPath(const std::wstring& path) { m_docPath = path; }
     const std::wstring& DocPath() const { return m_docPath; }
     int DocKind() const { return m_docKind; }
     bool IsFullScreen() const { return m_fullScreen; }
     bool IsToolbarVisible() const { return m_toolbarVisible; }
+    bool IsStatusBarVisible() const { return m_statusBarVisible; }
+    // The status bar's text of a part: 0 the document's place, 1 the zoom.
+    std::wstring StatusText(int part) const;
     bool IsPreviewMode() const { return m_previewMode; }
     HWND HintWindow() const { return m_hintButton; }
     // The Escape hook is installed only while full screen is on.
@@ -157,6 +166,16 @@ private:
     void OnPrintCommand();
     void OnPreviewCommand();
     void ToggleToolbar();
+    void ToggleStatusBar();
+    // The status bar's texts for the open document, refreshed when idle
+    // (MainFrameStatus.cpp).
+    void UpdateStatusBar();
+    void OnStatusBarClick(int part);
+    // The viewer's table of contents, layouts, presentation and history.
+    void OnViewerViewCommand(UINT id);
+    void UpdateViewerViewItems();
+    // A file dropped from Explorer opens as if chosen in the open dialog.
+    void OnDropFiles(HDROP drop);
     void ShowHelp();
     void ShowOnlineSupport();
 
@@ -201,6 +220,8 @@ private:
     std::wstring m_docPath;
     std::wstring m_errorCaption;
     bool m_toolbarVisible = true;
+    bool m_statusBarVisible = true;
+    int m_statusBarWidth = -1;  // the client width its parts were laid out for
     bool m_fullScreen = false;
     // Full screen and the viewer's mode go together: leaving the viewer's
     // mode ends the frame's full screen.

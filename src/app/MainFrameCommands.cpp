@@ -9,6 +9,7 @@
 #include "TvPdfViewer/Print.h"
 #include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/Search.h"
+#include "TvPdfViewer/ViewerCommands.h"
 
 #include "app/ResourceIds.h"
 #include "app/SupportLinks.h"
@@ -68,6 +69,21 @@ void CMainFrame::OnCommand(UINT id) {
         break;
     case ID_VIEW_TOOLBAR:
         ToggleToolbar();
+        break;
+    case ID_VIEW_STATUS_BAR:
+        ToggleStatusBar();
+        break;
+    case ID_VIEW_TOC:
+    case ID_MODE_SINGLE:
+    case ID_MODE_CONTINUOUS:
+    case ID_MODE_FACING:
+    case ID_MODE_CONTINUOUS_FACING:
+    case ID_MODE_BOOK:
+    case ID_MODE_CONTINUOUS_BOOK:
+    case ID_PRESENTATION:
+    case ID_HISTORY_BACK:
+    case ID_HISTORY_FORWARD:
+        OnViewerViewCommand(id);
         break;
     case ID_ZOOM_IN:
     case ID_TB_ZOOM_IN:
@@ -305,6 +321,61 @@ void CMainFrame::OnViewerCommand(UINT id) {
         SelectAll(gWindow);
         break;
     }
+}
+
+namespace {
+
+// The layouts of the 查看 menu's items.
+struct ModeItem {
+    UINT id;
+    DisplayMode mode;
+};
+constexpr ModeItem kModeItems[] = {
+    {ID_MODE_SINGLE, DisplayMode::SinglePage},
+    {ID_MODE_CONTINUOUS, DisplayMode::Continuous},
+    {ID_MODE_FACING, DisplayMode::Facing},
+    {ID_MODE_CONTINUOUS_FACING, DisplayMode::ContinuousFacing},
+    {ID_MODE_BOOK, DisplayMode::BookView},
+    {ID_MODE_CONTINUOUS_BOOK, DisplayMode::ContinuousBookView},
+};
+
+}  // namespace
+
+void CMainFrame::OnViewerViewCommand(UINT id) {
+    if (!app::IsPagedKind(m_docKind) || !HasViewerModel())
+        return;
+    for (const ModeItem& item : kModeItems) {
+        if (item.id == id) {
+            SetViewerDisplayMode(item.mode);
+            return;
+        }
+    }
+    switch (id) {
+    case ID_VIEW_TOC:
+        RunViewerCommand(CmdToggleToc);
+        break;
+    case ID_PRESENTATION:
+        RunViewerCommand(CmdTogglePresentation);
+        break;
+    case ID_HISTORY_BACK:
+        RunViewerCommand(CmdHistoryBack);
+        break;
+    default:
+        RunViewerCommand(CmdHistoryForward);
+        break;
+    }
+}
+
+void CMainFrame::UpdateViewerViewItems() {
+    ViewerState state = app::IsPagedKind(m_docKind) ? QueryViewerState() : ViewerState();
+    UIEnable(ID_VIEW_TOC, state.hasToc);
+    UISetCheck(ID_VIEW_TOC, state.tocShown);
+    for (const ModeItem& item : kModeItems) {
+        UIEnable(item.id, state.hasDocument && !state.presentation);
+        UISetCheck(item.id, state.hasDocument && state.displayMode == item.mode);
+    }
+    UIEnable(ID_PRESENTATION, state.hasDocument);
+    UISetCheck(ID_PRESENTATION, state.presentation);
 }
 
 void CMainFrame::ToggleToolbar() {

@@ -9,8 +9,10 @@
 void CMainFrame::UIAddEntries() {
     using winkit::UpdateUI;
     for (UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PAGE_SETUP, ID_FILE_PROPERTIES,
-                    ID_VIEW_TOOLBAR, ID_WORD_WRAP, ID_FIT_PAGE, ID_FIT_WIDTH, ID_ACTUAL_SIZE,
-                    ID_FULL_SCREEN})
+                    ID_FILE_CLOSE, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_WORD_WRAP, ID_FIT_PAGE,
+                    ID_FIT_WIDTH, ID_ACTUAL_SIZE, ID_FULL_SCREEN, ID_VIEW_TOC, ID_MODE_SINGLE,
+                    ID_MODE_CONTINUOUS, ID_MODE_FACING, ID_MODE_CONTINUOUS_FACING, ID_MODE_BOOK,
+                    ID_MODE_CONTINUOUS_BOOK, ID_PRESENTATION})
         UIAddEntry(id, UpdateUI::kMenu);
     for (UINT id : {ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FIT_PAGE, ID_TB_FIT_WIDTH,
                     ID_TB_ACTUAL_SIZE, ID_TB_FULL_SCREEN, ID_TB_PREV_PAGE, ID_TB_NEXT_PAGE,
@@ -25,7 +27,7 @@ void CMainFrame::UpdateMenusForKind() {
 
 void CMainFrame::OnIdle() {
     bool document = m_docKind != app::KindNone;
-    for (UINT id : {ID_FILE_PROPERTIES, ID_TB_PROPERTIES, ID_FULL_SCREEN, ID_TB_FULL_SCREEN})
+    for (UINT id : {ID_FILE_PROPERTIES, ID_TB_PROPERTIES, ID_FILE_CLOSE, ID_FULL_SCREEN, ID_TB_FULL_SCREEN})
         UIEnable(id, document);
     if (m_textView)
         UISetCheck(ID_WORD_WRAP, m_textView->WordWrap());
@@ -45,5 +47,7 @@ void CMainFrame::OnIdle() {
     UISetCheck(ID_TB_FULL_SCREEN, m_fullScreen);
     UIEnable(ID_PV_NEXT_PAGE, m_docKind != app::KindImage);
     UIEnable(ID_PV_PREV_PAGE, m_docKind != app::KindImage);
+    UpdateViewerViewItems();
     UIUpdateToolBar();
+    UpdateStatusBar();
 }

@@ -20,11 +20,11 @@ std::wstring Printf(const wchar_t* format, unsigned long a, unsigned long b) {
 std::wstring SizeText(uint32_t size) {
     // Unsigned: sizes of 2 GiB and more must not print as negative numbers.
     if (size > kMiB)
-        return Printf(L"%lu MB\t(%lu 字节)", size / kMiB, size);
+        return Printf(L"%lu MB (%lu 字节)", size / kMiB, size);
     if (size > kKiB)
-        return Printf(L"%lu KB\t(%lu 字节)", size / kKiB, size);
+        return Printf(L"%lu KB (%lu 字节)", size / kKiB, size);
     if (size > 0)
-        return Printf(L"%lu 字节\t(%lu 字节)", size, size);
+        return Printf(L"%lu 字节 (%lu 字节)", size, size);
     return std::wstring();
 }
 
@@ -46,8 +46,8 @@ std::wstring CreationTimeText(int32_t seconds) {
 }
 
 std::wstring CreatorText(const std::wstring& creator, const std::wstring& email) {
-    if (creator.empty())
-        return std::wstring();
+    if (creator.empty() || email.empty())
+        return creator;
     return creator + L" (" + email + L")";
 }
 

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cwchar>
 #include <vector>
 
 #include "winkit/AppModule.h"
@@ -119,6 +120,27 @@ int AddReBarBand(HWND rebar, HWND child) {
 
 void ShowReBarBand(HWND rebar, int index, bool show) {
     SendMessageW(rebar, RB_SHOWBAND, index, show);
+}
+
+HWND CreateStatusBar(HWND parent, UINT id) {
+    return CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_CLIPSIBLINGS | SBARS_SIZEGRIP, 0, 0,
+                           0, 0, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                           Module().Instance(), nullptr);
+}
+
+void SetStatusBarParts(HWND bar, const int* rightEdges, int count) {
+    SendMessageW(bar, SB_SETPARTS, count, reinterpret_cast<LPARAM>(rightEdges));
+}
+
+void SetStatusBarText(HWND bar, int part, const wchar_t* text) {
+    wchar_t current[256] = {};
+    LRESULT length = SendMessageW(bar, SB_GETTEXTLENGTHW, part, 0);
+    if (LOWORD(length) < ARRAYSIZE(current)) {
+        SendMessageW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(current));
+        if (wcscmp(current, text) == 0)
+            return;
+    }
+    SendMessageW(bar, SB_SETTEXTW, part, reinterpret_cast<LPARAM>(text));
 }
 
 }  // namespace winkit

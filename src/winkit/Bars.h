@@ -23,4 +23,11 @@ int AddReBarBand(HWND rebar, HWND child);
 // Shows or hides the band at `index`.
 void ShowReBarBand(HWND rebar, int index, bool show);
 
+// A status bar along the bottom of `parent`, with a sizing grip; hidden until shown.
+HWND CreateStatusBar(HWND parent, UINT id);
+// Sets the parts' right edges (in pixels; -1 reaches the right end) and
+// texts; a text is sent only when it changed.
+void SetStatusBarParts(HWND bar, const int* rightEdges, int count);
+void SetStatusBarText(HWND bar, int part, const wchar_t* text);
+
 }  // namespace winkit

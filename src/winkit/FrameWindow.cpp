@@ -19,6 +19,13 @@ void FrameWindowImpl::UpdateLayout() {
         GetWindowRect(m_hWndToolBar, &bar);
         rc.top += bar.bottom - bar.top;
     }
+    if (m_hWndStatusBar && (GetWindowLongW(m_hWndStatusBar, GWL_STYLE) & WS_VISIBLE)) {
+        // A status bar places itself along the bottom on WM_SIZE.
+        SendMessageW(m_hWndStatusBar, WM_SIZE, 0, 0);
+        RECT bar;
+        GetWindowRect(m_hWndStatusBar, &bar);
+        rc.bottom -= bar.bottom - bar.top;
+    }
     if (m_hWndClient) {
         SetWindowPos(m_hWndClient, nullptr, rc.left, rc.top, rc.right - rc.left,
                      rc.bottom > rc.top ? rc.bottom - rc.top : 0, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,5 +1,5 @@
-// A top-level frame: a rebar along the top and one client window filling the
-// rest; focus passes to the client window; toolbar tooltips come from the
+// A top-level frame: a rebar along the top, a status bar along the bottom
+// while it is shown, and one client window filling the rest; focus passes to the client window; toolbar tooltips come from the
 // string table (the text after the line break of the command's string).
 #pragma once
 #include "winkit/Window.h"
@@ -12,12 +12,14 @@ public:
     void UpdateLayout();
     HWND ClientWindow() const { return m_hWndClient; }
     HWND ReBar() const { return m_hWndToolBar; }
+    HWND StatusBar() const { return m_hWndStatusBar; }
 
     bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override;
 
 protected:
     HWND m_hWndToolBar = nullptr;  // the rebar
+    HWND m_hWndStatusBar = nullptr;
     HWND m_hWndClient = nullptr;
 
 private:

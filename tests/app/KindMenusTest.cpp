@@ -41,9 +41,11 @@ std::vector<UINT> VisibleButtons(HWND toolbar) {
     return ids;
 }
 
-const std::vector<UINT> kZoomView = {ID_VIEW_TOOLBAR, S, ID_ZOOM_IN, ID_ZOOM_OUT, ID_ACTUAL_SIZE,
-                                     ID_FIT_PAGE, ID_FIT_WIDTH, S, ID_FULL_SCREEN};
-const std::vector<UINT> kFourZoomView = {ID_VIEW_TOOLBAR, S, ID_ZOOM_IN, ID_ZOOM_OUT,
+const std::vector<UINT> kZoomView = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, S, ID_ZOOM_IN,
+                                     ID_ZOOM_OUT, ID_ACTUAL_SIZE, ID_FIT_PAGE, ID_FIT_WIDTH, S,
+                                     ID_FULL_SCREEN};
+const std::vector<UINT> kFourZoomView = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, S, ID_ZOOM_IN,
+                                         ID_ZOOM_OUT,
                                          ID_ACTUAL_SIZE, ID_FIT_PAGE, S, ID_FULL_SCREEN};
 const std::vector<UINT> kAllZoomButtons = {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES,
                                            ID_TB_FIT_WIDTH, ID_TB_FIT_PAGE, ID_TB_ACTUAL_SIZE,
@@ -58,10 +60,11 @@ struct KindCase {
 };
 
 const KindCase kCases[] = {
-    {app::KindNone, false, {ID_VIEW_TOOLBAR},
+    {app::KindNone, false, {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR},
      {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FULL_SCREEN}},
     {app::KindText, true,
-     {ID_VIEW_TOOLBAR, S, ID_EDIT_FIND, ID_FIND_NEXT, S, ID_WORD_WRAP, ID_FORMAT_FONT, S,
+     {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, S, ID_EDIT_FIND, ID_FIND_NEXT, S, ID_WORD_WRAP,
+      ID_FORMAT_FONT, S,
       ID_FULL_SCREEN},
      {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FIND, ID_TB_FULL_SCREEN}},
     {app::KindWord, false, kZoomView, kAllZoomButtons},
@@ -74,14 +77,17 @@ const KindCase kCases[] = {
     {app::KindImage, true, kFourZoomView,
      {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FIT_PAGE, ID_TB_ACTUAL_SIZE,
       ID_TB_ZOOM_OUT, ID_TB_ZOOM_IN, ID_TB_FULL_SCREEN}},
-    {app::KindPowerPoint, false, {ID_VIEW_TOOLBAR, S, ID_FULL_SCREEN},
+    {app::KindPowerPoint, false, {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, S, ID_FULL_SCREEN},
      {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FULL_SCREEN, ID_TB_PREV_PAGE,
       ID_TB_NEXT_PAGE}},
-    {app::KindProject, false, {ID_VIEW_TOOLBAR},
+    {app::KindProject, false, {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR},
      {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FULL_SCREEN}},
     {app::KindPaged1, false,
-     {ID_VIEW_TOOLBAR, S, ID_ZOOM_IN, ID_ZOOM_OUT, ID_ACTUAL_SIZE, ID_FIT_PAGE, ID_FIT_WIDTH, S,
-      ID_EDIT_FIND, ID_FIND_NEXT, ID_GOTO_PAGE, S, ID_FULL_SCREEN},
+     {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, S, ID_ZOOM_IN, ID_ZOOM_OUT, ID_ACTUAL_SIZE, ID_FIT_PAGE,
+      ID_FIT_WIDTH, S,
+      ID_EDIT_FIND, ID_FIND_NEXT, ID_GOTO_PAGE, S, ID_VIEW_TOC, S, ID_MODE_SINGLE,
+      ID_MODE_CONTINUOUS, ID_MODE_FACING, ID_MODE_CONTINUOUS_FACING, ID_MODE_BOOK,
+      ID_MODE_CONTINUOUS_BOOK, S, ID_PRESENTATION, ID_FULL_SCREEN},
      {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FIND, ID_TB_FIT_WIDTH, ID_TB_FIT_PAGE,
       ID_TB_ACTUAL_SIZE, ID_TB_ZOOM_OUT, ID_TB_ZOOM_IN, ID_TB_FULL_SCREEN, ID_TB_PREV_PAGE,
       ID_TB_NEXT_PAGE}},
@@ -134,7 +140,7 @@ TEST_F(KindMenus, BothPagedKindsAndUnknownOfficeKindsAreHandled) {
     // An Office kind with no application, like a kind with no view, adds nothing.
     for (int kind : {0x0120, 0x0302}) {
         app::ApplyMenusForKind(menu_, toolbar_, kind);
-        EXPECT_EQ(MenuItems(GetSubMenu(menu_, 1)), std::vector<UINT>{ID_VIEW_TOOLBAR});
+        EXPECT_EQ(MenuItems(GetSubMenu(menu_, 1)), std::vector<UINT>({ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}));
     }
 }
 

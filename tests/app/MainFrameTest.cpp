@@ -31,8 +31,8 @@ TEST_F(FrameTest, EmptyFrameShowsNoDocumentState) {
 
 TEST_F(FrameTest, IdleUpdateDisablesDocumentCommandsWithoutDocument) {
     frame_->OnIdle();
-    for (UINT id : {ID_FILE_PROPERTIES, ID_FULL_SCREEN, ID_FILE_PRINT, ID_FILE_PAGE_SETUP,
-                    ID_FILE_PRINT_PREVIEW})
+    for (UINT id : {ID_FILE_PROPERTIES, ID_FILE_CLOSE, ID_FULL_SCREEN, ID_FILE_PRINT,
+                    ID_FILE_PAGE_SETUP, ID_FILE_PRINT_PREVIEW})
         EXPECT_FALSE(frame_->UIIsEnabled(id)) << id;
     EXPECT_TRUE(frame_->UIIsChecked(ID_VIEW_TOOLBAR));
     EXPECT_FALSE(frame_->UIIsChecked(ID_FULL_SCREEN));
@@ -201,9 +201,9 @@ bool FilterConsumes(CMainFrame& frame, UINT message, WPARAM key, bool ctrl) {
     return consumed;
 }
 
-TEST_F(FrameTest, AcceleratorsUseTheKeypadDigitsWithCtrl) {
+TEST_F(FrameTest, AcceleratorsUseTheDigitsOfBothKeyboardsWithCtrl) {
     EXPECT_TRUE(FilterConsumes(*frame_, WM_KEYDOWN, VK_NUMPAD0, true));
-    EXPECT_FALSE(FilterConsumes(*frame_, WM_KEYDOWN, '0', true));
+    EXPECT_TRUE(FilterConsumes(*frame_, WM_KEYDOWN, '0', true));
     EXPECT_FALSE(FilterConsumes(*frame_, WM_KEYDOWN, VK_NUMPAD0, false));
     EXPECT_TRUE(FilterConsumes(*frame_, WM_KEYDOWN, VK_LEFT, false));
     EXPECT_TRUE(FilterConsumes(*frame_, WM_CHAR, '+', false));
@@ -253,10 +253,14 @@ TEST_F(AcceleratorTable, KeysGiveTheirCommands) {
         UINT command;
     } const keys[] = {
         {WM_KEYDOWN, VK_NUMPAD0, true, ID_ACTUAL_SIZE},
-        {WM_KEYDOWN, '0', true, 0},
+        {WM_KEYDOWN, '0', true, ID_ACTUAL_SIZE},
         {WM_KEYDOWN, VK_NUMPAD1, true, ID_FIT_PAGE},
         {WM_KEYDOWN, VK_NUMPAD2, true, ID_FIT_WIDTH},
-        {WM_KEYDOWN, '1', true, 0},
+        {WM_KEYDOWN, '1', true, ID_FIT_PAGE},
+        {WM_KEYDOWN, '2', true, ID_FIT_WIDTH},
+        {WM_KEYDOWN, '1', false, 0},
+        {WM_KEYDOWN, VK_F5, false, ID_PRESENTATION},
+        {WM_KEYDOWN, VK_F9, false, ID_VIEW_TOC},
         {WM_KEYDOWN, VK_ADD, true, ID_ZOOM_IN},
         {WM_KEYDOWN, VK_OEM_PLUS, true, ID_ZOOM_IN},
         {WM_CHAR, '+', false, ID_ZOOM_IN},

@@ -10,12 +10,12 @@ TEST(PropertyText, SizesInBytesKilobytesAndMegabytes) {
         const wchar_t* text;
     } const cases[] = {
         {0, L""},
-        {1, L"1 字节\t(1 字节)"},
-        {1024, L"1024 字节\t(1024 字节)"},
-        {1025, L"1 KB\t(1025 字节)"},
-        {1048576, L"1024 KB\t(1048576 字节)"},
-        {1048577, L"1 MB\t(1048577 字节)"},
-        {3000000000u, L"2861 MB\t(3000000000 字节)"},  // past 2 GiB: never negative
+        {1, L"1 字节 (1 字节)"},
+        {1024, L"1024 字节 (1024 字节)"},
+        {1025, L"1 KB (1025 字节)"},
+        {1048576, L"1024 KB (1048576 字节)"},
+        {1048577, L"1 MB (1048577 字节)"},
+        {3000000000u, L"2861 MB (3000000000 字节)"},  // past 2 GiB: never negative
     };
     for (const auto& c : cases)
         EXPECT_EQ(app::SizeText(c.size), c.text) << c.size;
@@ -36,9 +36,9 @@ TEST(PropertyText, CreationTimesCountFromTheYear2000) {
         EXPECT_EQ(app::CreationTimeText(c.seconds), c.text) << c.seconds;
 }
 
-TEST(PropertyText, CreatorCarriesTheMailInParentheses) {
+TEST(PropertyText, CreatorCarriesTheMailInParenthesesWhenThereIsOne) {
     EXPECT_EQ(app::CreatorText(L"张三", L"zs@example.com"), L"张三 (zs@example.com)");
-    EXPECT_EQ(app::CreatorText(L"张三", L""), L"张三 ()");
+    EXPECT_EQ(app::CreatorText(L"张三", L""), L"张三");  // no empty parentheses
     EXPECT_EQ(app::CreatorText(L"", L"zs@example.com"), L"");
 }
 

@@ -10,6 +10,19 @@ namespace testsupport {
 // milliseconds (at least one pass). Returns false when a quit message was met.
 bool PumpFor(DWORD ms);
 
+// Dispatches this thread's messages until `condition` holds or `deadlineMs`
+// has passed; returns whether it holds.
+template <typename Condition>
+bool PumpUntil(Condition condition, DWORD deadlineMs = 20000) {
+    DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > deadlineMs)
+            return condition();
+        PumpFor(10);
+    }
+    return true;
+}
+
 // The clipboard's Unicode text; empty when it holds none.
 std::wstring ClipboardText();
 
