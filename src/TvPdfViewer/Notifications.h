@@ -17,6 +17,7 @@ class NotificationWnd;
 constexpr int kNotifyGroupHint = 1;
 constexpr int kNotifyGroupFind = 2;
 constexpr int kNotifyGroupPageInfo = 4;
+constexpr int kNotifyGroupPrint = 5;
 // Hints with a time-out go after this long.
 constexpr UINT kNotificationTimeoutMs = 3000;
 

@@ -23,6 +23,9 @@ constexpr WCHAR kProgressFormat[] = L"正在打印第 %d 页 共 %d页";
 constexpr WCHAR kCaption[] = L"打印问题.";
 constexpr WCHAR kRestartQuestion[] = L"仍然在打印.中断并重新开始?";
 constexpr WCHAR kCannotInitPrinter[] = L"不能初始化打印机";
+constexpr WCHAR kJobSpooled[] = L"文档已送往打印机";
+constexpr WCHAR kJobCanceled[] = L"打印已取消";
+constexpr WCHAR kJobFailed[] = L"打印失败，请检查当前打印机连接是否正确！";
 constexpr DWORD kMaxPageRanges = 10;
 
 // The link of one job between its print thread and the UI. Made and
@@ -49,7 +52,16 @@ public:
     WindowInfo* win;
     // The job's thread (owned); win->printThread while it is the current job.
     HANDLE thread = nullptr;
+    // Set by the print thread before it queues the job's end.
+    bool spooled = false;
 };
+
+// What the user is told when a job ends: handed to the spooler, stopped, or failed.
+const WCHAR* JobEndNotice(const PrintThreadData& job, bool stopped) {
+    if (job.spooled)
+        return kJobSpooled;
+    return stopped ? kJobCanceled : kJobFailed;
+}
 
 // Shows the job's progress in its notification.
 class PrintThreadUpdateWorkItem : public UIThreadWorkItem {
@@ -81,9 +93,14 @@ public:
         if (job->notification && win && win->notifications)
             win->notifications->RemoveNotification(job->notification);
         job->notification = nullptr;
-        // A job stopped for a new one must leave the new job's thread alone.
-        if (win && win->printThread == job->thread)
+        bool current = win && win->printThread == job->thread;
+        // A job stopped for a new one must leave the new job's thread alone,
+        // and says nothing: the new job speaks for itself.
+        if (current) {
             win->printThread = nullptr;
+            bool stopped = win->printCanceled || job->notificationClosed;
+            ShowNotification(win, JobEndNotice(*job, stopped), true, kNotifyGroupPrint);
+        }
     }
 
 private:
@@ -105,7 +122,7 @@ void PrintThreadData::RemoveNotification(NotificationWnd* wnd) {
 unsigned __stdcall PrintThread(void* param) {
     auto* job = static_cast<PrintThreadData*>(param);
     if (TV_INVARIANT(kUnit, job && job->data))
-        PrintPages(*job->data, job);
+        job->spooled = PrintPages(*job->data, job);
     QueueWorkItem(new (std::nothrow) ClosePrintThreadWorkItem(job->win, job));
     return 0;
 }
@@ -190,6 +207,8 @@ bool AnyPrinterInstalled() {
 
 }  // namespace
 
+PrintDialogFunction gPrintDialog = PrintDlgExW;
+
 void PrintCommand(WindowInfo* win) {
     if (!win || !win->dm)
         return;
@@ -231,7 +250,7 @@ void PrintCommand(WindowInfo* win) {
         pd.lphPropertyPages = &advancedPage;
     }
 
-    HRESULT result = PrintDlgExW(&pd);
+    HRESULT result = gPrintDialog(&pd);
     // A dialog that hosts no extra pages leaves the page to its maker.
     if (result == S_OK && advancedPage && !pageState.shown)
         DestroyPropertySheetPage(advancedPage);
@@ -242,6 +261,8 @@ void PrintCommand(WindowInfo* win) {
         // A dialog that showed no extra page: the options are asked for on
         // their own; cancelling them cancels the print.
         bool confirmed = pageState.shown || ShowAdvancedSheet(win->hwndFrame, &pageState);
+        if (!confirmed)
+            ShowNotification(win, kJobCanceled, true, kNotifyGroupPrint);
         Vec<PrintPageRange> ranges;
         if (confirmed && win->dm == dm) {
             bool pages = CollectPages(win, pd, ranges);

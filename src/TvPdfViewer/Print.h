@@ -6,8 +6,15 @@
 // for the print thread only in AbortPrint, after asking it to stop (it stops
 // after the page it is drawing).
 #pragma once
+#include <windows.h>
+#include <commdlg.h>
 
 class WindowInfo;
+
+// The system's print dialog; tests put a stand-in here to see what it is
+// handed (the extra 高级 page) and to answer it.
+using PrintDialogFunction = HRESULT(WINAPI*)(PRINTDLGEXW*);
+extern PrintDialogFunction gPrintDialog;
 
 // UI thread: shows the print dialog for the open document and starts the job.
 void PrintCommand(WindowInfo* win);

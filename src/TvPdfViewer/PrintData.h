@@ -58,5 +58,6 @@ public:
 };
 
 // Print thread: prints the job, one printer page per document page (or per
-// selection rectangle), calling progress after each page when given.
-void PrintPages(PrintData& pd, PrintProgressSink* progress);
+// selection rectangle), calling progress after each page when given. True
+// when the whole job went to the spooler; false when it failed or was stopped.
+bool PrintPages(PrintData& pd, PrintProgressSink* progress);

@@ -145,9 +145,9 @@ bool SkipPage(int range, int pageNo) {
 
 }  // namespace
 
-void PrintPages(PrintData& pd, PrintProgressSink* progress) {
+bool PrintPages(PrintData& pd, PrintProgressSink* progress) {
     if (!pd.engine || !pd.printerDC)
-        return;
+        return false;
     BaseEngine* engine = pd.engine;
 
     // Pages skipped by the odd/even option still count.
@@ -155,12 +155,12 @@ void PrintPages(PrintData& pd, PrintProgressSink* progress) {
     for (const PrintPageRange& range : pd.ranges)
         total += std::abs(range.to - range.from) + 1;
     if (progress && !progress->PrintProgress(0, total))
-        return;
+        return false;
     // Page sizes of a fresh copy may still be estimates; the job can be
     // stopped while they are measured.
     while (!engine->WaitForPageSizes(250)) {
         if (progress && !progress->PrintProgress(0, total))
-            return;
+            return false;
     }
 
     DOCINFOW info = {};
@@ -169,7 +169,7 @@ void PrintPages(PrintData& pd, PrintProgressSink* progress) {
     // without a name (Wine's hand-over to CUPS does).
     info.lpszDocName = engine->SourcePath() ? engine->SourcePath() : kUnnamedJob;
     if (StartDocW(pd.printerDC, &info) <= 0)
-        return;
+        return false;
 
     PaperMeasures m = MeasurePaper(pd.printerDC, engine, pd.orientation);
     PageCounter counter(pd.printerDC, progress, total);
@@ -179,7 +179,7 @@ void PrintPages(PrintData& pd, PrintProgressSink* progress) {
             if (sel.pageNo >= 1 && sel.pageNo <= engine->PageCount())
                 DrawSelection(pd, m, sel);
             if (!counter.EndPrintedPage())
-                return;
+                return false;
         }
     } else {
         int pageCount = engine->PageCount();
@@ -190,14 +190,14 @@ void PrintPages(PrintData& pd, PrintProgressSink* progress) {
                     StartPage(pd.printerDC);
                     DrawDocumentPage(pd, m, pageNo);
                     if (!counter.EndPrintedPage())
-                        return;
+                        return false;
                 }
                 if (pageNo == range.to)
                     break;
             }
         }
     }
-    EndDoc(pd.printerDC);
+    return EndDoc(pd.printerDC) > 0;
 }
 
 PrintData::PrintData(HDC printerDC, BaseEngine* engine, const Vec<PrintPageRange>& ranges,

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <dlgs.h>
 #include <prsht.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "support/TestSupport.h"
 #include "TvPdfViewer/Notifications.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/Print.h"
 #include "TvPdfViewer/ViewerResources.h"
 #include "TvPdfViewer/WindowInfo.h"
 #include "winkit/Printer.h"
@@ -45,6 +47,7 @@ struct AdvancedAnswer {
     int shownRange = 0, shownScaling = 0;
     std::wstring rangeGroupText, evenText;
     bool seen = false;
+    bool cancel = false;  // the page's sheet is cancelled instead
 };
 
 int CheckedOf(HWND page, int first, int last) {
@@ -66,7 +69,18 @@ void AnswerAdvancedPage(HWND sheet, HWND page, AdvancedAnswer& answer) {
     answer.evenText = text;
     CheckRadioButton(page, IDC_PRINT_RANGE_ALL, IDC_PRINT_RANGE_ODD, answer.rangeButton);
     CheckRadioButton(page, IDC_PRINT_SCALE_SHRINK, IDC_PRINT_SCALE_ACTUAL, answer.scalingButton);
-    PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(sheet, IDOK)));
+    int button = answer.cancel ? IDCANCEL : IDOK;
+    PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(sheet, button)));
+}
+
+// The text of the viewer's notification of the end of a print job, or empty.
+std::wstring PrintNotice() {
+    Notifications* list = gWindow ? gWindow->notifications : nullptr;
+    NotificationWnd* wnd = list ? list->GetForGroup(kNotifyGroupPrint) : nullptr;
+    wchar_t text[128] = {};
+    if (wnd)
+        GetWindowTextW(wnd->hwnd, text, 128);
+    return text;
 }
 
 // Six pages: 1-5 US Letter, 6 landscape. Each shows "Page N" near its top
@@ -307,6 +321,7 @@ TEST_F(PdfPrintTest, LongJobKeepsTheViewerUsableAndStopsFromItsNotification) {
     SendMessageW(progress->hwnd, WM_LBUTTONUP, 0, at);
     EXPECT_EQ(list->Count(), 0u);
     ASSERT_TRUE(WaitForJobEnd()) << "the job did not stop";
+    EXPECT_EQ(PrintNotice(), L"打印已取消");
 
     // The queue got nothing of the stopped job: the next file is the next job's.
     PrintDialogAnswer one;
@@ -320,6 +335,75 @@ TEST_F(PdfPrintTest, LongJobKeepsTheViewerUsableAndStopsFromItsNotification) {
     ASSERT_TRUE(ReadPdf(path, printed));
     EXPECT_EQ(printed.pages, 1) << "a file of the stopped job came first";
     WaitForJobEnd();
+}
+
+TEST_F(PdfPrintTest, AJobSaysWhenItReachedTheSpoolerOrWasCancelled) {
+    OpenPaged(SmallBoxPdf(), L"小页.pdf");
+    PrintDialogAnswer answer;
+    AdvancedAnswer advanced;
+    Print(answer, advanced);
+    EXPECT_EQ(PrintNotice(), L"文档已送往打印机");
+
+    // Where the 高级 options come as a sheet of their own (Wine), cancelling
+    // the sheet cancels the print, and says so.
+    RemoveNotifications(gWindow, kNotifyGroupPrint);
+    PrintDialogAnswer again;
+    AdvancedAnswer cancelled;
+    cancelled.cancel = true;
+    testsupport::DialogWatcher watcher([&](HWND dialog) {
+        if (HWND page = AdvancedPageIn(dialog))
+            AnswerAdvancedPage(dialog, page, cancelled);
+        else if (IsPrintDialog(dialog))
+            printtest::AnswerPrintDialog(dialog, again);
+    });
+    Command(ID_FILE_PRINT);
+    ASSERT_TRUE(cancelled.seen);
+    EXPECT_FALSE(gWindow->printThread);
+    EXPECT_EQ(PrintNotice(), L"打印已取消");
+}
+
+// A print dialog that hosts extra pages (Windows') shows 高级 as its tab: the
+// stand-in puts the page it is handed into a sheet as such a dialog does.
+std::wstring gTabShown;
+int gPagesHanded = -1;
+HRESULT WINAPI DialogThatHostsPages(PRINTDLGEXW* pd) {
+    gPagesHanded = static_cast<int>(pd->nPropertyPages);
+    if (pd->nPropertyPages == 1 && pd->lphPropertyPages && pd->lphPropertyPages[0]) {
+        PROPSHEETHEADERW sheet = {};
+        sheet.dwSize = sizeof(sheet);
+        sheet.dwFlags = PSH_MODELESS;
+        sheet.hwndParent = pd->hwndOwner;
+        sheet.nPages = 1;
+        sheet.phpage = pd->lphPropertyPages;
+        HWND hwnd = reinterpret_cast<HWND>(PropertySheetW(&sheet));
+        if (hwnd) {
+            HWND tabs = reinterpret_cast<HWND>(SendMessageW(hwnd, PSM_GETTABCONTROL, 0, 0));
+            wchar_t text[64] = {};
+            TCITEMW item = {};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = 64;
+            if (tabs && SendMessageW(tabs, TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
+                gTabShown = text;
+            DestroyWindow(hwnd);
+        }
+    }
+    pd->dwResultAction = PD_RESULT_CANCEL;
+    return S_OK;
+}
+
+TEST_F(PdfPrintTest, ThePrintDialogIsHandedTheAdvancedPageAsItsTab) {
+    OpenPaged(SmallBoxPdf(), L"小页.pdf");
+    PrintDialogFunction system = gPrintDialog;
+    gPrintDialog = DialogThatHostsPages;
+    testsupport::DialogWatcher watcher;
+    Command(ID_FILE_PRINT);
+    gPrintDialog = system;
+    EXPECT_EQ(gPagesHanded, 1);
+    EXPECT_EQ(gTabShown, L"高级");
+    // Cancelled in the dialog: no sheet of its own follows, nothing prints.
+    EXPECT_TRUE(watcher.SeenDialogs().empty());
+    EXPECT_FALSE(gWindow->printThread);
 }
 
 // For bench/print.sh: prints pages 1-100 of --bench-doc=PATH and reports the
