@@ -34,7 +34,7 @@ public:
     WCHAR* AskPassword(const WCHAR*, const unsigned char*, unsigned char*, bool*) override { return nullptr; }
     void RepaintCanvas() override {}
     void CurrentPageChanged(int) override {}
-    void DocumentSizeChanged(SizeI) override {}
+    void DocumentSizeChanged(SizeL) override {}
     void PageNeedsRendering(int pageNo) override;
     int ScreenDpi() override { return 96; }
     void ReleaseModel(DisplayModel* model) override;

@@ -13,7 +13,7 @@ public:
     WCHAR* AskPassword(const WCHAR*, const unsigned char*, unsigned char*, bool*) override { return nullptr; }
     void RepaintCanvas() override {}
     void CurrentPageChanged(int) override {}
-    void DocumentSizeChanged(SizeI) override {}
+    void DocumentSizeChanged(SizeL) override {}
     void PageNeedsRendering(int) override { renderRequests++; }
     int ScreenDpi() override { return 96; }
     void ReleaseModel(DisplayModel*) override {}

@@ -28,8 +28,8 @@ void BenchScroll(const DocumentBytes& doc, const Options& options) {
     int screens = 0, unfinished = 0;
     double peak = before, peakFirstTenth = before;
     double start = NowMs();
-    int last = std::max(0, dm.DocumentSize().dy - dm.ViewportSize().dy);
-    for (int y = 0;; y = std::min(y + dm.ViewportSize().dy, last)) {
+    long long last = std::max<long long>(0, dm.DocumentSize().dy - dm.ViewportSize().dy);
+    for (long long y = 0;; y = std::min<long long>(y + dm.ViewportSize().dy, last)) {
         dm.SetScrollY(y);
         if (!viewer.PaintUntilComplete(kScreenTimeoutMs))
             unfinished++;

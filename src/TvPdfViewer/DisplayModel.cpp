@@ -173,7 +173,7 @@ int DisplayModel::CurrentPage() const {
     }
     if (mostVisible > 0)
         return mostVisible;
-    const RectI& first = pagesInfo[0].pos;
+    const RectL& first = pagesInfo[0].pos;
     return scrollOffset.y > first.y + first.dy ? pageCount : 1;
 }
 

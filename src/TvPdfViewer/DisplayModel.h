@@ -68,12 +68,12 @@ public:
     // Screen dots per inch over the engine's page units per inch.
     float DpiRatio() const { return dpiRatio; }
     // Document pixel at the viewport's top-left corner.
-    PointI ScrollOffset() const { return scrollOffset; }
+    PointL ScrollOffset() const { return scrollOffset; }
     // The window size minus the scroll bars the layout needs.
     SizeI ViewportSize() const { return viewportSize; }
     SizeI WindowSize() const { return windowSize; }
     // The laid-out area; never smaller than the viewport.
-    SizeI DocumentSize() const { return documentSize; }
+    SizeL DocumentSize() const { return documentSize; }
     // First page of the shown row in non-continuous modes.
     int StartPage() const { return startPage; }
     bool RightToLeft() const { return rightToLeft; }
@@ -158,7 +158,7 @@ public:
     void SetWindowSize(SizeI size);
     // Goes to page n (its row), scrollY pixels into it; scrollX -1 keeps the
     // horizontal position. Nothing for an invalid page.
-    void ShowPage(int n, int scrollY = 0, bool addHistory = false, int scrollX = -1);
+    void ShowPage(int n, int scrollY = 0, bool addHistory = false, long long scrollX = -1);
     void SetDisplayMode(DisplayMode mode);
     // Presentation: single page, fit page, no spacing around the pages;
     // leaving restores the mode and zoom from before.
@@ -171,9 +171,9 @@ public:
     bool PageBack(int scrollY = 0);
     bool FirstPage();
     bool LastPage();
-    void SetScrollX(int x);
+    void SetScrollX(long long x);
     void MoveScrollX(int dx);
-    void SetScrollY(int y);
+    void SetScrollY(long long y);
     // changePage: in non-continuous modes, scrolling on at the top or the
     // bottom of the row moves to the previous or next row.
     void MoveScrollY(int dy, bool changePage);
@@ -225,11 +225,11 @@ private:
     bool PlaceRows(float zoom, RowLayout& layout);
     void PlaceColumns(RowLayout& layout);
 
-    void GoToPage(int n, int scrollY, bool addHistory, int scrollX, bool toRowBottom);
+    void GoToPage(int n, int scrollY, bool addHistory, long long scrollX, bool toRowBottom);
     // scrollY that shows the bottom of n's row.
     int RowBottomScrollY(int n) const;
-    int MaxScrollX() const;
-    int MaxScrollY() const;
+    long long MaxScrollX() const;
+    long long MaxScrollY() const;
     // After a scroll: visibility, rendering and the callback's updates.
     void ScrollChanged(int pageBefore, bool requestPages, bool documentSizeChanged);
 
@@ -239,10 +239,10 @@ private:
     PageInfo* pagesInfo = nullptr;
     int pageCount = 0;
 
-    PointI scrollOffset;
+    PointL scrollOffset;
     SizeI viewportSize;
     SizeI windowSize;
-    SizeI documentSize;
+    SizeL documentSize;
     SizeI scrollbarSize;
     DisplayMode displayMode = DisplayMode::Automatic;
     int startPage = -1;

@@ -16,7 +16,7 @@ public:
     // The current page is (now) pageNo.
     virtual void CurrentPageChanged(int pageNo) = 0;
     // The document area may have changed: update the scroll bars.
-    virtual void DocumentSizeChanged(SizeI documentSize) = 0;
+    virtual void DocumentSizeChanged(SizeL documentSize) = 0;
     // A visible or neighbouring page should be rendered into the cache.
     virtual void PageNeedsRendering(int pageNo) = 0;
     // Dots per inch of the screen the canvas is on.

@@ -13,14 +13,17 @@ constexpr char kUnit[] = "TvPdfViewer/DisplayModel";
 // Fit content never zooms in further than this.
 constexpr float kMaxFitContentScale = 8.0f;
 
-// Document coordinates stay far below the int range, so that sums of them
-// cannot overflow even for thousands of huge pages at the largest zoom.
-constexpr long long kMaxCoordinate = 1 << 30;
-
-int ToCoordinate(long long v) { return static_cast<int>(std::min(v, kMaxCoordinate)); }
+// One page's width and height stay far below the int range, so that a row
+// of them and the viewport's coordinates fit in int; positions in the whole
+// document are 64-bit.
+constexpr long long kMaxPageLength = 1 << 30;
 
 // A page length in pixels: rounded, slightly favouring the smaller size.
-int PixelLength(double v) { return ToCoordinate(geom::ToIntClamped(v + 0.499)); }
+long long PixelLength(double v) { return std::min<long long>(geom::ToIntClamped(v + 0.499), kMaxPageLength); }
+
+// A document coordinate seen from the viewport: pages beyond the int range
+// there are held at a distance that no viewport reaches.
+int ToViewport(long long v) { return static_cast<int>(std::clamp(v, -kMaxPageLength * 2, kMaxPageLength * 2)); }
 
 }  // namespace
 
@@ -28,9 +31,9 @@ int PixelLength(double v) { return ToCoordinate(geom::ToIntClamped(v + 0.499)); 
 struct DisplayModel::RowLayout {
     bool needVScroll = false;
     bool needHScroll = false;
-    int colWidth[2] = {0, 0};
-    int totalHeight = 0;
-    int canvasWidth = 0;
+    long long colWidth[2] = {0, 0};
+    long long totalHeight = 0;
+    long long canvasWidth = 0;
 };
 
 RectD DisplayModel::ContentBox(int n) const {
@@ -161,16 +164,16 @@ bool DisplayModel::PlaceRows(float zoom, RowLayout& layout) {
     ApplyZoomVirtual(zoom);
     // The horizontal position keeps its relative place.
     if (oldScale != 0 && oldScale != ZoomInvalid)
-        scrollOffset.x = geom::ToIntClamped(static_cast<double>(scrollOffset.x) * scale / oldScale);
+        scrollOffset.x = static_cast<long long>(static_cast<double>(scrollOffset.x) * scale / oldScale);
     else
         scrollOffset.x = 0;
 
     const int columns = Columns();
     const bool cover = ShowsCover();
-    int* colWidth = layout.colWidth;
+    long long* colWidth = layout.colWidth;
     colWidth[0] = colWidth[1] = 0;
     auto canvasWidthFor = [&]() {
-        int width = spacing->left + spacing->right + colWidth[0];
+        long long width = spacing->left + spacing->right + colWidth[0];
         return columns == 2 ? width + spacing->betweenX + colWidth[1] : width;
     };
     auto needVScroll = [&]() {
@@ -186,7 +189,7 @@ bool DisplayModel::PlaceRows(float zoom, RowLayout& layout) {
 
     long long y = spacing->top;
     int pageInARow = 0;
-    int rowHeight = 0;
+    long long rowHeight = 0;
     for (int n = 1; n <= pageCount; n++) {
         PageInfo* pageInfo = &pagesInfo[n - 1];
         if (!pageInfo->shown) {
@@ -194,7 +197,7 @@ bool DisplayModel::PlaceRows(float zoom, RowLayout& layout) {
             continue;
         }
         SizeD size = PageSizeRotated(n, false);
-        pageInfo->pos = RectI(0, ToCoordinate(y), PixelLength(scale * size.dx), PixelLength(scale * size.dy));
+        pageInfo->pos = RectL(0, y, PixelLength(scale * size.dx), PixelLength(scale * size.dy));
         rowHeight = std::max(rowHeight, pageInfo->pos.dy);
         if (!layout.needVScroll && viewportSize.dy < y + rowHeight)
             return needVScroll();
@@ -214,7 +217,7 @@ bool DisplayModel::PlaceRows(float zoom, RowLayout& layout) {
     }
     if (pageInARow > 0)
         y += spacing->betweenY + rowHeight;
-    layout.totalHeight = ToCoordinate(y + spacing->bottom - spacing->betweenY);
+    layout.totalHeight = y + spacing->bottom - spacing->betweenY;
     if (!layout.needVScroll && layout.totalHeight > viewportSize.dy)
         return needVScroll();
 
@@ -236,8 +239,8 @@ bool DisplayModel::PlaceRows(float zoom, RowLayout& layout) {
 void DisplayModel::PlaceColumns(RowLayout& layout) {
     const int columns = Columns();
     const bool cover = ShowsCover();
-    const int* colWidth = layout.colWidth;
-    int offX = 0;
+    const long long* colWidth = layout.colWidth;
+    long long offX = 0;
     if (layout.canvasWidth < viewportSize.dx) {
         offX = (viewportSize.dx - layout.canvasWidth) / 2;
         scrollOffset.x = 0;
@@ -245,7 +248,7 @@ void DisplayModel::PlaceColumns(RowLayout& layout) {
     }
     TV_INVARIANT(kUnit, offX >= 0);
 
-    int x = spacing->left + offX;
+    long long x = spacing->left + offX;
     int pageInARow = 0;
     for (int n = 1; n <= pageCount; n++) {
         PageInfo* pageInfo = &pagesInfo[n - 1];
@@ -255,7 +258,7 @@ void DisplayModel::PlaceColumns(RowLayout& layout) {
             x += colWidth[pageInARow] + spacing->betweenX;
             pageInARow++;
         }
-        int pageOffX = x + (colWidth[pageInARow] - pageInfo->pos.dx) / 2;
+        long long pageOffX = x + (colWidth[pageInARow] - pageInfo->pos.dx) / 2;
         // Alone in its row, the cover is centred across both columns.
         if (displayMode == DisplayMode::BookView && n == 1)
             pageOffX = (spacing->betweenX - pageInfo->pos.dx + colWidth[1] + colWidth[0]) / 2 + spacing->left + offX;
@@ -288,14 +291,15 @@ void DisplayModel::Layout(float zoom, int newRotation) {
     if (layout.totalHeight < viewportSize.dy) {
         // Vertically centred; the top spacing is already part of every pos.y
         // and counts once more here.
-        int offY = (viewportSize.dy - layout.totalHeight) / 2 + spacing->top;
+        long long offY = (viewportSize.dy - layout.totalHeight) / 2 + spacing->top;
         TV_INVARIANT(kUnit, offY >= 0.0);
         for (int n = 1; n <= pageCount; n++) {
             if (pagesInfo[n - 1].shown)
                 pagesInfo[n - 1].pos.y += offY;
         }
     }
-    documentSize = SizeI(std::max(layout.canvasWidth, viewportSize.dx), std::max(layout.totalHeight, viewportSize.dy));
+    documentSize = SizeL(std::max<long long>(layout.canvasWidth, viewportSize.dx),
+                         std::max<long long>(layout.totalHeight, viewportSize.dy));
 }
 
 void DisplayModel::SetStartPage(int n) {
@@ -316,22 +320,22 @@ void DisplayModel::SetStartPage(int n) {
 void DisplayModel::UpdateVisibility() {
     if (!pagesInfo)
         return;
-    RectI viewport(scrollOffset.x, scrollOffset.y, viewportSize.dx, viewportSize.dy);
+    RectL viewport(scrollOffset.x, scrollOffset.y, viewportSize.dx, viewportSize.dy);
     for (int n = 1; n <= pageCount; n++) {
         PageInfo* pageInfo = &pagesInfo[n - 1];
         if (!pageInfo->shown) {
             pageInfo->visibleRatio = 0;
             continue;
         }
-        const RectI& pageRect = pageInfo->pos;
-        RectI visible = pageRect.Intersect(viewport);
+        const RectL& pageRect = pageInfo->pos;
+        RectL visible = pageRect.Intersect(viewport);
         pageInfo->visibleRatio = 0;
         if (!visible.IsEmpty() && TV_INVARIANT(kUnit, pageRect.dx > 0 && pageRect.dy > 0)) {
             double area = static_cast<double>(visible.dx) * visible.dy;
             pageInfo->visibleRatio = static_cast<float>(area / (static_cast<double>(pageRect.dx) * pageRect.dy));
         }
-        pageInfo->pageOnScreen =
-            RectI(pageRect.x - scrollOffset.x, pageRect.y - scrollOffset.y, pageRect.dx, pageRect.dy);
+        pageInfo->pageOnScreen = RectI(ToViewport(pageRect.x - scrollOffset.x), ToViewport(pageRect.y - scrollOffset.y),
+                                       static_cast<int>(pageRect.dx), static_cast<int>(pageRect.dy));
     }
 }
 

@@ -12,15 +12,15 @@ constexpr char kUnit[] = "TvPdfViewer/DisplayModel";
 // Margin kept around a search result scrolled into view.
 constexpr int kRevealMargin = 5;
 
-int ClampToRange(long long value, int maxValue) {
-    return static_cast<int>(std::clamp<long long>(value, 0, std::max(maxValue, 0)));
+long long ClampToRange(long long value, long long maxValue) {
+    return std::clamp<long long>(value, 0, std::max(maxValue, 0LL));
 }
 
 }  // namespace
 
-int DisplayModel::MaxScrollX() const { return std::max(documentSize.dx - viewportSize.dx, 0); }
+long long DisplayModel::MaxScrollX() const { return std::max<long long>(documentSize.dx - viewportSize.dx, 0); }
 
-int DisplayModel::MaxScrollY() const { return std::max(documentSize.dy - viewportSize.dy, 0); }
+long long DisplayModel::MaxScrollY() const { return std::max<long long>(documentSize.dy - viewportSize.dy, 0); }
 
 void DisplayModel::ScrollChanged(int pageBefore, bool requestPages, bool documentSizeChanged) {
     UpdateVisibility();
@@ -34,20 +34,20 @@ void DisplayModel::ScrollChanged(int pageBefore, bool requestPages, bool documen
     callback->RepaintCanvas();
 }
 
-void DisplayModel::ShowPage(int n, int scrollY, bool addHistory, int scrollX) {
+void DisplayModel::ShowPage(int n, int scrollY, bool addHistory, long long scrollX) {
     GoToPage(n, scrollY, addHistory, scrollX, false);
 }
 
 int DisplayModel::RowBottomScrollY(int n) const {
-    int rowHeight = 0;
+    long long rowHeight = 0;
     for (int p = RowStart(n); p <= RowEnd(n); p++) {
         if (PageShown(p))
             rowHeight = std::max(rowHeight, pagesInfo[p - 1].pos.dy);
     }
-    return std::max(rowHeight + spacing->top + spacing->bottom - viewportSize.dy, 0);
+    return static_cast<int>(std::max<long long>(rowHeight + spacing->top + spacing->bottom - viewportSize.dy, 0));
 }
 
-void DisplayModel::GoToPage(int n, int scrollY, bool addHistory, int scrollX, bool toRowBottom) {
+void DisplayModel::GoToPage(int n, int scrollY, bool addHistory, long long scrollX, bool toRowBottom) {
     if (!ValidPageNo(n))
         return;
     if (addHistory)
@@ -174,7 +174,7 @@ bool DisplayModel::LastPage() {
     return true;
 }
 
-void DisplayModel::SetScrollX(int x) {
+void DisplayModel::SetScrollX(long long x) {
     if (!pagesInfo)
         return;
     int pageBefore = CurrentPage();
@@ -184,12 +184,12 @@ void DisplayModel::SetScrollX(int x) {
 }
 
 void DisplayModel::MoveScrollX(int dx) {
-    int x = ClampToRange(static_cast<long long>(scrollOffset.x) + dx, MaxScrollX());
+    long long x = ClampToRange(scrollOffset.x + dx, MaxScrollX());
     if (x != scrollOffset.x)
         SetScrollX(x);
 }
 
-void DisplayModel::SetScrollY(int y) {
+void DisplayModel::SetScrollY(long long y) {
     if (!pagesInfo)
         return;
     int pageBefore = CurrentPage();
@@ -212,7 +212,7 @@ void DisplayModel::MoveScrollY(int dy, bool changePage) {
             return;
         }
     }
-    int y = ClampToRange(static_cast<long long>(scrollOffset.y) + dy, MaxScrollY());
+    long long y = ClampToRange(scrollOffset.y + dy, MaxScrollY());
     if (y == scrollOffset.y)
         return;
     int pageBefore = CurrentPage();

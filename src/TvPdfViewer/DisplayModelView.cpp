@@ -161,7 +161,7 @@ void DisplayModel::RestoreViewPosition(const ViewPosition& pos) {
     bool swapped = PageAxesSwapped(pos.page);
     bool fixesLeft = swapped ? hasY : hasX;
     bool fixesTop = swapped ? hasX : hasY;
-    int scrollX = fixesLeft ? corner.x + scrollOffset.x : -1;
+    long long scrollX = fixesLeft ? corner.x + scrollOffset.x : -1;
     int scrollY = fixesTop ? corner.y : 0;
     ShowPage(pos.page, scrollY, false, scrollX);
 }

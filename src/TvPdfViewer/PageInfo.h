@@ -17,10 +17,12 @@ struct PageInfo {
     // The page takes part in the layout: every page in continuous modes, the
     // pages of the current row otherwise.
     bool shown;
-    // The page's rectangle in document pixels, valid while shown.
-    RectI pos;
+    // The page's rectangle in document pixels, valid while shown: 64-bit,
+    // since thousands of pages at a large zoom pass the int range.
+    RectL pos;
     // Fraction of the page's area inside the viewport; 0 when not shown.
     float visibleRatio;
-    // pos in viewport pixels (may lie partly or wholly outside the viewport).
+    // pos in viewport pixels (may lie partly or wholly outside the viewport;
+    // a page far outside it is held at a distance that int still counts).
     RectI pageOnScreen;
 };

@@ -138,9 +138,9 @@ void AutoScrollSelection(WindowInfo* win, int x, int y) {
     int sy = EdgeScroll(y, win->canvasRc.dy, win->uiScale);
     if (sx == 0 && sy == 0)
         return;
-    PointI before = win->dm->ScrollOffset();
+    PointL before = win->dm->ScrollOffset();
     MoveDocBy(win, sx, sy);
-    PointI after = win->dm ? win->dm->ScrollOffset() : before;
+    PointL after = win->dm ? win->dm->ScrollOffset() : before;
     win->selectionRect.x += before.x - after.x;
     win->selectionRect.dx += after.x - before.x;
     win->selectionRect.y += before.y - after.y;

@@ -1,5 +1,6 @@
 #include "TvPdfViewer/ViewerScrollbars.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "TvPdfViewer/WindowInfo.h"
@@ -20,6 +21,12 @@ int gDeltaPerLine = WHEEL_DELTA / 3;
 bool gForwardingWheel = false;
 
 const ScrollbarLayout kNotNeeded = {99, 100, 0, false};
+
+// The largest range a scroll bar is given; a taller document counts in
+// steps of several pixels.
+constexpr long long kMaxBarRange = 1 << 30;
+
+long long BarUnit(long long length) { return length > kMaxBarRange ? (length + kMaxBarRange - 1) / kMaxBarRange : 1; }
 
 void ApplyScrollbar(HWND hwnd, int bar, const ScrollbarLayout& layout) {
     SCROLLINFO si = {};
@@ -81,29 +88,34 @@ void WheelHorizontally(WindowInfo* win, int delta) {
 
 }  // namespace
 
-ScrollbarLayout HorizontalScrollbarFor(int viewportDx, int documentDx, int scrollX) {
+// A range in document pixels as a bar sees it: in units of `unit` pixels.
+ScrollbarLayout BarLayout(long long max, long long page, long long pos) {
+    long long unit = BarUnit(max + 1);
+    return ScrollbarLayout{static_cast<int>(max / unit), static_cast<int>(std::max(page / unit, 1LL)),
+                           static_cast<int>(pos / unit), true, unit};
+}
+
+ScrollbarLayout HorizontalScrollbarFor(int viewportDx, long long documentDx, long long scrollX) {
     if (viewportDx >= documentDx)
         return kNotNeeded;
-    return ScrollbarLayout{documentDx - 1, viewportDx, scrollX, true};
+    return BarLayout(documentDx - 1, viewportDx, scrollX);
 }
 
-ScrollbarLayout VerticalScrollbarFor(int viewportDy, int documentDy, int scrollY, float zoomVirtual) {
+ScrollbarLayout VerticalScrollbarFor(int viewportDy, long long documentDy, long long scrollY, float zoomVirtual) {
     if (viewportDy >= documentDy)
         return kNotNeeded;
-    ScrollbarLayout layout = {documentDy - 1, viewportDy, scrollY, true};
-    if (zoomVirtual != ZoomFitPage) {
-        layout.page = static_cast<int>(std::floor(0.95 * viewportDy));
-        layout.max = documentDy - 1 + layout.page - viewportDy;
-    }
-    return layout;
+    if (zoomVirtual == ZoomFitPage)
+        return BarLayout(documentDy - 1, viewportDy, scrollY);
+    long long page = static_cast<long long>(std::floor(0.95 * viewportDy));
+    return BarLayout(documentDy - 1 + page - viewportDy, page, scrollY);
 }
 
-void UpdateCanvasScrollbars(WindowInfo* win, SizeI documentSize) {
+void UpdateCanvasScrollbars(WindowInfo* win, SizeL documentSize) {
     DisplayModel* dm = win->dm;
     if (!dm || !win->hwndCanvas)
         return;
     SizeI viewport = dm->ViewportSize();
-    PointI offset = dm->ScrollOffset();
+    PointL offset = dm->ScrollOffset();
     ApplyScrollbar(win->hwndCanvas, SB_HORZ, HorizontalScrollbarFor(viewport.dx, documentSize.dx, offset.x));
     ApplyScrollbar(win->hwndCanvas, SB_VERT,
                    VerticalScrollbarFor(viewport.dy, documentSize.dy, offset.y, dm->ZoomVirtual()));
@@ -117,45 +129,52 @@ void OnCanvasScroll(WindowInfo* win, int bar, int code) {
     si.cbSize = sizeof(si);
     si.fMask = SIF_ALL;
     GetScrollInfo(win->hwndCanvas, bar, &si);
-    int before = si.nPos;
-    int lineStep = kLineStep;
+    SizeL document = dm->DocumentSize();
+    long long unit = BarUnit((bar == SB_VERT ? document.dy : document.dx));
+    // Steps are taken in document pixels; the bar shows them in its units.
+    PointL offset = dm->ScrollOffset();
+    long long before = bar == SB_VERT ? offset.y : offset.x;
+    long long pos = before;
+    long long lineStep = kLineStep;
     if (bar == SB_VERT && !displayModeContinuous(dm->GetDisplayMode()) && dm->ZoomVirtual() == ZoomFitPage)
         lineStep = 1;
     switch (code) {
         case SB_LINEUP:
-            si.nPos -= lineStep;
+            pos -= lineStep;
             break;
         case SB_LINEDOWN:
-            si.nPos += lineStep;
+            pos += lineStep;
             break;
         case SB_PAGEUP:
-            si.nPos -= static_cast<int>(si.nPage);
+            pos -= static_cast<long long>(si.nPage) * unit;
             break;
         case SB_PAGEDOWN:
-            si.nPos += static_cast<int>(si.nPage);
+            pos += static_cast<long long>(si.nPage) * unit;
             break;
         case SB_THUMBTRACK:
-            si.nPos = si.nTrackPos;
+            pos = static_cast<long long>(si.nTrackPos) * unit;
             break;
         case SB_TOP:
-            si.nPos = si.nMin;
+            pos = 0;
             break;
         case SB_BOTTOM:
-            si.nPos = si.nMax;
+            pos = static_cast<long long>(si.nMax) * unit;
             break;
         default:
             break;
     }
-    // The system clamps the position into the range.
-    si.fMask = SIF_POS;
-    SetScrollInfo(win->hwndCanvas, bar, &si, TRUE);
-    int after = ScrollPos(win->hwndCanvas, bar);
-    if (after == before)
+    // The bar's range limits the position as the bar itself would.
+    long long largest = (static_cast<long long>(si.nMax) - std::max<long long>(si.nPage, 1) + 1) * unit;
+    pos = std::clamp<long long>(pos, 0, std::max(largest, 0LL));
+    if (pos == before)
         return;
+    si.fMask = SIF_POS;
+    si.nPos = static_cast<int>(pos / unit);
+    SetScrollInfo(win->hwndCanvas, bar, &si, TRUE);
     if (bar == SB_VERT)
-        dm->SetScrollY(after);
+        dm->SetScrollY(pos);
     else
-        dm->SetScrollX(after);
+        dm->SetScrollX(pos);
 }
 
 LRESULT OnCanvasMouseWheel(WindowInfo* win, WPARAM wParam, LPARAM lParam) {

@@ -112,7 +112,7 @@ void WindowInfo::CurrentPageChanged(int pageNo) {
     UpdatePageInfoNotification(this, pageNo);
 }
 
-void WindowInfo::DocumentSizeChanged(SizeI documentSize) { UpdateCanvasScrollbars(this, documentSize); }
+void WindowInfo::DocumentSizeChanged(SizeL documentSize) { UpdateCanvasScrollbars(this, documentSize); }
 
 void WindowInfo::PageNeedsRendering(int pageNo) {
     if (!TV_INVARIANT(kUnit, dm))

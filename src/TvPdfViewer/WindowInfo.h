@@ -49,7 +49,7 @@ public:
     // Any thread.
     void RepaintCanvas() override;
     void CurrentPageChanged(int pageNo) override;
-    void DocumentSizeChanged(SizeI documentSize) override;
+    void DocumentSizeChanged(SizeL documentSize) override;
     void PageNeedsRendering(int pageNo) override;
     int ScreenDpi() override;
     void ReleaseModel(DisplayModel* model) override;

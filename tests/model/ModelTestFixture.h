@@ -16,6 +16,11 @@ inline void PrintTo(const RectI& r, std::ostream* os) {
 }
 inline void PrintTo(const SizeI& s, std::ostream* os) { *os << "(" << s.dx << " x " << s.dy << ")"; }
 inline void PrintTo(const PointI& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(const RectL& r, std::ostream* os) {
+    *os << "(" << r.x << ", " << r.y << ", " << r.dx << ", " << r.dy << ")";
+}
+inline void PrintTo(const SizeL& s, std::ostream* os) { *os << "(" << s.dx << " x " << s.dy << ")"; }
+inline void PrintTo(const PointL& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 class RecordingCallback : public DisplayModelCallback {
 public:
@@ -23,13 +28,13 @@ public:
     int repaints = 0;
     std::vector<int> currentPages;
     std::vector<int> renderRequests;
-    std::vector<SizeI> documentSizes;
+    std::vector<SizeL> documentSizes;
     DisplayModel* released = nullptr;
 
     WCHAR* AskPassword(const WCHAR*, const unsigned char*, unsigned char*, bool*) override { return nullptr; }
     void RepaintCanvas() override { repaints++; }
     void CurrentPageChanged(int pageNo) override { currentPages.push_back(pageNo); }
-    void DocumentSizeChanged(SizeI size) override { documentSizes.push_back(size); }
+    void DocumentSizeChanged(SizeL size) override { documentSizes.push_back(size); }
     void PageNeedsRendering(int pageNo) override { renderRequests.push_back(pageNo); }
     int ScreenDpi() override { return dpi; }
     void ReleaseModel(DisplayModel* model) override { released = model; }
@@ -53,7 +58,7 @@ protected:
               int layoutHint = 0);
 
     // The page's rectangle in document pixels.
-    RectI Pos(int n) const { return dm->PageInfoFor(n)->pos; }
+    RectL Pos(int n) const { return dm->PageInfoFor(n)->pos; }
     // Pages with a visible ratio above 0, ascending.
     std::vector<int> VisiblePages() const;
 

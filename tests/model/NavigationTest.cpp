@@ -109,7 +109,7 @@ TEST_F(ModelTest, ShowPageWithScrollOffsets) {
 TEST_F(ModelTest, ShowPageOfAnInvalidPageChangesNothing) {
     Show(MixedPages(), DisplayMode::Continuous, SizeI(700, 500), 100);
     dm->ShowPage(2, 20);
-    PointI before = dm->ScrollOffset();
+    PointL before = dm->ScrollOffset();
     callback.Clear();
     for (int invalid : {0, -1, 6}) {
         dm->ShowPage(invalid, 0, true);
@@ -298,4 +298,30 @@ TEST_F(ModelTest, RevealsASearchResultWithAMargin) {
     EXPECT_EQ(680 - 672, dm->ScrollOffset().y);
     EXPECT_EQ(PointI(241, 5), dm->PageToScreen(1, PointD(0, 290)));
     EXPECT_FALSE(dm->RevealRects(0, pages, rects));
+}
+
+TEST_F(ModelTest, TheLastOfAHundredThousandPagesStaysInViewThroughEveryZoom) {
+    // Letter pages at 72 dpi: at 6400 % each is 792 * 64 = 50,688 pixels
+    // high, the whole document over 5 billion, far past what int counts.
+    Show(UniformPages(100000, 612, 792), DisplayMode::Continuous, SizeI(1000, 800), 100);
+    ASSERT_TRUE(dm->LastPage());
+    ASSERT_EQ(100000, dm->CurrentPage());
+    // A zoom keeps the page at the view's top where it is; with only the
+    // last page in view, that page stays.
+    for (float zoom : {400.0f, 1070.0f, 6400.0f, 1070.0f, 100.0f, 6400.0f, 25.0f}) {
+        SCOPED_TRACE(zoom);
+        dm->SetZoom(zoom, nullptr);
+        EXPECT_TRUE(dm->PageVisible(100000));
+        // Every page keeps its own place below the one before.
+        EXPECT_GT(Pos(100000).y, Pos(99999).y);
+        EXPECT_EQ(Pos(100000).y + Pos(100000).dy + kNormalSpacing.bottom, dm->DocumentSize().dy) << "at the end";
+    }
+    // Going back to the first page and to the last again at the largest zoom.
+    dm->SetZoom(6400.0f, nullptr);
+    EXPECT_GT(dm->DocumentSize().dy, 5000000000LL);
+    ASSERT_TRUE(dm->FirstPage());
+    EXPECT_EQ(1, dm->CurrentPage());
+    ASSERT_TRUE(dm->LastPage());
+    EXPECT_EQ(100000, dm->CurrentPage());
+    EXPECT_TRUE(dm->PageVisible(100000));
 }

@@ -32,8 +32,8 @@ std::string MixedPagesPdf() {
 }
 
 struct Layout {
-    SizeI documentSize;
-    std::vector<RectI> positions;  // of each page while it is shown
+    SizeL documentSize;
+    std::vector<RectL> positions;  // of each page while it is shown
 };
 
 Layout LayOut(BaseEngine* engine, DisplayMode mode, float zoom, int rotation) {

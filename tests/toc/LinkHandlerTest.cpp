@@ -68,7 +68,7 @@ TEST_F(TocTest, OnlyWebAndMailAddressesReachTheShell) {
     for (const ShellCase& c : cases)
         targets.push_back(c.target);
     LoadAndWait(LinkedPdf(3, targets));
-    PointI before = gWindow->dm->ScrollOffset();
+    PointL before = gWindow->dm->ScrollOffset();
     for (size_t i = 0; i < cases.size(); i++) {
         opened.clear();
         // The parser may drop an action it cannot use (a launch without a
@@ -115,7 +115,7 @@ TEST_F(TocTest, XpsLinksAndAddressesInTextReachTheShellOnlyAsWebOrMail) {
         page += XpsLinkPath(static_cast<int>(i), xpsTargets[i]);
     page += "</FixedPage>";
     LoadAndWait(ZipParts(PagesXpsParts({page, SquarePage("816", "1056")})));
-    PointI before = gWindow->dm->ScrollOffset();
+    PointL before = gWindow->dm->ScrollOffset();
     FollowEveryLinkOfPage1();
     Settle();
     std::sort(opened.begin(), opened.end());
@@ -170,7 +170,7 @@ TEST_F(TocTest, NamedActionsActOnTheView) {
     Follow(3);
     EXPECT_EQ(6, dm->CurrentPage());
     dm->FirstPage();
-    PointI before = dm->ScrollOffset();
+    PointL before = dm->ScrollOffset();
     Follow(5);
     Follow(6);
     Settle();
@@ -217,7 +217,7 @@ TEST_F(TocTest, JumpsLandWhereTheDestinationSays) {
 
     for (int i : {3, 4}) {
         dm->ShowPage(1, 50, false, 10);
-        PointI before = dm->ScrollOffset();
+        PointL before = dm->ScrollOffset();
         Follow(i);
         EXPECT_EQ(before, dm->ScrollOffset()) << "link " << i << " has no page of this document";
     }

@@ -33,7 +33,7 @@ public:
             repaints++;
     }
     void CurrentPageChanged(int) override {}
-    void DocumentSizeChanged(SizeI) override {}
+    void DocumentSizeChanged(SizeL) override {}
     void PageNeedsRendering(int pageNo) override {
         if (forwardRequests && cache && dm)
             cache->RequestPage(dm, pageNo, this);

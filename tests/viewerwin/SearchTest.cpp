@@ -215,7 +215,7 @@ TEST_F(SearchTest, TextFoundNowhereSaysSoAndLeavesTheViewWhereItWas) {
     Find(VK_RETURN);
     ASSERT_EQ(2, SelectedPage());
     int page = gWindow->dm->CurrentPage();
-    PointI scroll = gWindow->dm->ScrollOffset();
+    PointL scroll = gWindow->dm->ScrollOffset();
 
     TypeQuery(L"haystack");
     Find(VK_RETURN);

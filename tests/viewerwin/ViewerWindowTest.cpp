@@ -99,6 +99,10 @@ TEST(ViewerScrollbars, APageStepKeepsFivePercentOfTheViewExceptWhenFittingPages)
         {"not taller than the view", VerticalScrollbarFor(1000, 1000, 0, 100), {99, 100, 0, false}},
         {"wider than the view", HorizontalScrollbarFor(800, 1600, 30), {1599, 800, 30, true}},
         {"as wide as the view", HorizontalScrollbarFor(800, 800, 0), {99, 100, 0, false}},
+        // Five billion pixels (100,000 pages at 6400 %) count in steps of
+        // ceil(4,999,999,950 / 2^30) = 5 pixels: max 4,999,999,949 / 5, page 950 / 5.
+        {"taller than a bar counts", VerticalScrollbarFor(1000, 5000000000LL, 4000000000LL, 100),
+         {999999989, 190, 800000000, true, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +110,7 @@ TEST(ViewerScrollbars, APageStepKeepsFivePercentOfTheViewExceptWhenFittingPages)
         EXPECT_EQ(c.got.page, c.expected.page);
         EXPECT_EQ(c.got.pos, c.expected.pos);
         EXPECT_EQ(c.got.shown, c.expected.shown);
+        EXPECT_EQ(c.got.unit, c.expected.unit);
     }
     // The largest position stays document minus view.
     ScrollbarLayout v = cases[0].got;
@@ -119,7 +124,8 @@ TEST_F(ViewerTest, TheScrollBarsFollowTheModelAndScrollIt) {
     ASSERT_TRUE(GetWindowLongPtrW(canvas, GWL_STYLE) & WS_VSCROLL);
     EXPECT_FALSE(GetWindowLongPtrW(canvas, GWL_STYLE) & WS_HSCROLL);
 
-    SizeI viewport = dm->ViewportSize(), document = dm->DocumentSize();
+    SizeI viewport = dm->ViewportSize();
+    SizeL document = dm->DocumentSize();
     SCROLLINFO si = {};
     si.cbSize = sizeof(si);
     si.fMask = SIF_ALL;

@@ -30,6 +30,12 @@ inline int RoundToInt(double v) { return ToIntClamped(std::floor(v + 0.5)); }
 template <typename T>
 using Wide = std::conditional_t<std::is_integral_v<T>, long long, T>;
 
+// U converts to T without loss: an integer type no wider than T, as int to
+// long long (document coordinates are 64-bit, viewport ones int).
+template <typename U, typename T>
+constexpr bool kWidens = std::is_integral_v<U> && std::is_integral_v<T> && sizeof(U) <= sizeof(T) &&
+                         !std::is_same_v<U, T>;
+
 }  // namespace geom
 
 template <typename T>
@@ -38,6 +44,8 @@ struct Point {
 
     Point() = default;
     Point(T x, T y) : x(x), y(y) {}
+    template <typename U, typename = std::enable_if_t<geom::kWidens<U, T>>>
+    Point(const Point<U>& o) : x(o.x), y(o.y) {}
 
     template <typename U>
     Point<U> Convert() const { return Point<U>(static_cast<U>(x), static_cast<U>(y)); }
@@ -55,6 +63,8 @@ struct Size {
 
     Size() = default;
     Size(T dx, T dy) : dx(dx), dy(dy) {}
+    template <typename U, typename = std::enable_if_t<geom::kWidens<U, T>>>
+    Size(const Size<U>& o) : dx(o.dx), dy(o.dy) {}
 
     template <typename U>
     Size<U> Convert() const { return Size<U>(static_cast<U>(dx), static_cast<U>(dy)); }
@@ -72,6 +82,8 @@ struct Rect {
     Rect() = default;
     Rect(T x, T y, T dx, T dy) : x(x), y(y), dx(dx), dy(dy) {}
     Rect(Point<T> pt, Size<T> size) : x(pt.x), y(pt.y), dx(size.dx), dy(size.dy) {}
+    template <typename U, typename = std::enable_if_t<geom::kWidens<U, T>>>
+    Rect(const Rect<U>& o) : x(o.x), y(o.y), dx(o.dx), dy(o.dy) {}
 
     // Always yields dx >= 0 and dy >= 0, whatever order the corners come in.
     static Rect FromCorners(T x0, T y0, T x1, T y1) {
@@ -157,6 +169,18 @@ using SizeI = Size<int>;
 using SizeD = Size<double>;
 using RectI = Rect<int>;
 using RectD = Rect<double>;
+// Document pixels: a long document at a large zoom is taller than int counts.
+using PointL = Point<long long>;
+using SizeL = Size<long long>;
+using RectL = Rect<long long>;
+
+// An int and a 64-bit point, size or rectangle compare by value.
+template <typename A, typename B, typename = std::enable_if_t<geom::kWidens<A, B> || geom::kWidens<B, A>>>
+bool operator==(const Point<A>& a, const Point<B>& b) { return Point<long long>(a) == Point<long long>(b); }
+template <typename A, typename B, typename = std::enable_if_t<geom::kWidens<A, B> || geom::kWidens<B, A>>>
+bool operator==(const Size<A>& a, const Size<B>& b) { return Size<long long>(a) == Size<long long>(b); }
+template <typename A, typename B, typename = std::enable_if_t<geom::kWidens<A, B> || geom::kWidens<B, A>>>
+bool operator==(const Rect<A>& a, const Rect<B>& b) { return Rect<long long>(a) == Rect<long long>(b); }
 
 // min if value < min, max if value > max, else value. Requires max >= min.
 template <typename T>
