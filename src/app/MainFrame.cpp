@@ -26,8 +26,8 @@ CMainFrame::CMainFrame() : m_errorCaption(app::LoadResString(IDS_ERROR_CAPTION))
 
 CMainFrame::~CMainFrame() {
     DestroyWindow();
-    if (m_hintFont)
-        DeleteObject(m_hintFont);
+    if (m_messageFont)
+        DeleteObject(m_messageFont);
 }
 
 void CMainFrame::AdjustClass(WNDCLASSEXW& wc) const {
@@ -53,6 +53,12 @@ void CMainFrame::OnCreate() {
     m_cmdBar.AttachMenu(LoadMenuW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME)));
     m_mainToolBar = winkit::CreateToolBarFromResource(m_hWndToolBar, IDR_MAINFRAME, hwnd);
     m_previewToolBar = winkit::CreateToolBarFromResource(m_hWndToolBar, IDR_PREVIEWBAR, hwnd);
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        m_messageFont = CreateFontIndirectW(&metrics.lfMessageFont);
+    m_previewPageLabel = winkit::AddToolBarLabel(m_previewToolBar, ID_PV_NEXT_PAGE, kPreviewPageLabelWidth,
+                                                 m_messageFont);
     winkit::AddReBarBand(m_hWndToolBar, m_cmdBar.Hwnd());
     winkit::AddReBarBand(m_hWndToolBar, m_mainToolBar);
     winkit::AddReBarBand(m_hWndToolBar, m_previewToolBar);
@@ -61,12 +67,8 @@ void CMainFrame::OnCreate() {
     m_hintButton = CreateWindowExW(0, L"BUTTON", L"按Esc键退出全屏",
                                    WS_POPUP | WS_DISABLED | BS_PUSHBUTTON, 8, 8, 242, 38, hwnd,
                                    nullptr, instance, nullptr);
-    NONCLIENTMETRICSW metrics = {};
-    metrics.cbSize = sizeof(metrics);
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-        m_hintFont = CreateFontIndirectW(&metrics.lfMessageFont);
-    if (m_hintFont)
-        SendMessageW(m_hintButton, WM_SETFONT, reinterpret_cast<WPARAM>(m_hintFont), FALSE);
+    if (m_messageFont)
+        SendMessageW(m_hintButton, WM_SETFONT, reinterpret_cast<WPARAM>(m_messageFont), FALSE);
 
     RECT none = {0, 0, 0, 0};
     m_loadingPanel.Create(hwnd, none, nullptr, WS_CHILD | WS_CLIPSIBLINGS, 0);

@@ -177,8 +177,12 @@ void CMainFrame::OnOfficeZoom(UINT id) {
 }
 
 void CMainFrame::OnZoom(UINT id) {
-    // The first target that exists: the Office host, the image view, then the
-    // viewer (text has no zoom).
+    // The first target that exists: the print preview, the Office host, the
+    // image view, then the viewer (text has no zoom).
+    if (m_previewMode) {
+        ZoomPreview(id);
+        return;
+    }
     if (m_officeFrame) {
         OnOfficeZoom(id);
         return;

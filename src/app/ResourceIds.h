@@ -28,6 +28,8 @@
 #define IDS_ERROR_CAPTION 105
 #define IDS_PRINT_FAILED 107
 #define IDS_PREVIEW_FAILED 108
+// The print preview's page field: page shown, page count.
+#define IDS_PREVIEW_PAGE_OF 380
 #define IDS_LOADING 121
 
 // File menu.

@@ -1,7 +1,7 @@
 // Not run by default: opens a file in the frame, shows its print preview and
 // saves the screen under the frame as a BMP, for a look at the preview
 // (--gtest_also_run_disabled_tests --show-file=PATH --shot-file=OUT.bmp
-// [--show-page=N]).
+// [--show-page=N] [--show-command=ID], ID a command sent once the page is shown).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -56,6 +56,8 @@ TEST_F(FrameTest, DISABLED_PreviewShot) {
     int page = _wtoi(testsupport::CommandLineOption(L"show-page").c_str());
     for (int i = 1; i < page; ++i)
         Command(ID_NEXT_PAGE);
+    if (UINT command = static_cast<UINT>(_wtoi(testsupport::CommandLineOption(L"show-command").c_str())))
+        Command(command);
     testsupport::PumpFor(1500);
     frame_->OnIdle();
     testsupport::PumpFor(500);
