@@ -14,6 +14,9 @@ namespace {
 constexpr UINT kOpenDelayMs = 100;
 
 // Keys that page through paged documents but move the caret in a text.
+// F3 and Shift+F3: find next and previous, also from the find dialog.
+bool IsFindAgainKey(const MSG& msg) { return msg.message == WM_KEYDOWN && msg.wParam == VK_F3; }
+
 bool IsTextNavigationKey(const MSG& msg) {
     if (msg.message != WM_KEYDOWN)
         return false;
@@ -131,8 +134,10 @@ void CMainFrame::OnInitMenuPopup(HMENU popup) { UIUpdateMenu(popup); }
 bool CMainFrame::PreTranslateMessage(MSG* msg) {
     // Keys typed into the find dialog are the dialog's: "+", "-" and the
     // arrows must reach its edit box instead of becoming frame commands.
+    // Only find next and previous (F3, Shift+F3) act from there too.
     HWND findDialog = m_textView ? m_textView->FindDialogWindow() : nullptr;
-    bool forFindDialog = findDialog && (msg->hwnd == findDialog || IsChild(findDialog, msg->hwnd));
+    bool forFindDialog = findDialog && (msg->hwnd == findDialog || IsChild(findDialog, msg->hwnd)) &&
+                         !IsFindAgainKey(*msg);
     // In the print preview the same keys step through the pages.
     bool forText = m_textView && !m_previewMode && IsTextNavigationKey(*msg);
     if (!forFindDialog && !forText && m_accel && Hwnd() && TranslateAcceleratorW(Hwnd(), m_accel, msg))

@@ -145,6 +145,7 @@ private:
     void OnCommand(UINT id);
     void OnZoom(UINT id);
     void OnFind(bool next);
+    void OnFindPrevious();
     void OnTextCommand(UINT id);
     void OnPageCommand(UINT id);
     void OnOfficeZoom(UINT id);

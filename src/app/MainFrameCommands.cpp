@@ -92,6 +92,9 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_FIND_NEXT:
         OnFind(true);
         break;
+    case ID_FIND_PREVIOUS:
+        OnFindPrevious();
+        break;
     case ID_WORD_WRAP:
     case ID_FORMAT_FONT:
         OnTextCommand(id);
@@ -249,6 +252,17 @@ void CMainFrame::OnFind(bool next) {
         m_textView->FindNextCommand();
     else
         m_textView->ShowFindDialog();
+}
+
+void CMainFrame::OnFindPrevious() {
+    if (HasViewerModel()) {
+        FindPreviousCommand(gWindow);
+        return;
+    }
+    if (!m_textView)
+        return;
+    LeavePrintPreview();
+    m_textView->FindNextCommand(true);
 }
 
 void CMainFrame::OnTextCommand(UINT id) {

@@ -50,6 +50,8 @@
 #define ID_FULL_SCREEN 32809
 #define ID_EDIT_FIND 57636
 #define ID_FIND_NEXT 32799
+// Find previous (Shift+F3): a key only, no menu item.
+#define ID_FIND_PREVIOUS 381
 #define ID_GOTO_PAGE 40006
 #define ID_WORD_WRAP 32802
 #define ID_FORMAT_FONT 57696
