@@ -325,7 +325,8 @@ def icon_close_preview(c):
 
 MAIN_TOOLBAR = [icon_open, icon_print, icon_properties, icon_find, icon_fit_width, icon_fit_page,
                 icon_actual_size, icon_zoom_out, icon_zoom_in, icon_full_screen, icon_previous, icon_next]
-PREVIEW_TOOLBAR = [icon_print, icon_print_setup, icon_previous, icon_next, icon_close_preview]
+PREVIEW_TOOLBAR = [icon_print, icon_print_setup, icon_previous, icon_next, icon_fit_width, icon_fit_page,
+                   icon_actual_size, icon_zoom_out, icon_zoom_in, icon_close_preview]
 
 
 def render_button(draw_icon):

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "TvPdfViewer/LinkAddress.h"
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/WindowInfo.h"
@@ -69,8 +70,11 @@ ShellOpenFn SetShellOpenForLinks(ShellOpenFn fn) {
 bool LinkHandler::LaunchBrowser(const WCHAR* url) {
     if (!HasAllowedScheme(url))
         return false;
+    std::wstring address = SafeLinkAddress(url);
+    if (address.empty())
+        return false;
     // The shell's own failure to open the address is not reported.
-    gShellOpen(url);
+    gShellOpen(address.c_str());
     return true;
 }
 

@@ -2,8 +2,8 @@
 // a web or mail address handed to the system, a named action posted to the
 // frame as a command, or nothing. A link never starts a program or opens a
 // local file: launch and embedded-file actions are ignored, and only
-// addresses whose scheme is on the allowed list (http, https, mailto) reach
-// the shell. UI thread only.
+// addresses whose scheme is on the allowed list (http, https, mailto) and
+// that pass SafeLinkAddress reach the shell. UI thread only.
 #pragma once
 #include <windows.h>
 
@@ -18,8 +18,8 @@ public:
     void GotoLink(PageDestination* dest);
     // Jumps to the destination's page and position; nothing without a page.
     void ScrollTo(PageDestination* dest);
-    // Hands an address with an allowed scheme to the shell's "open" verb;
-    // whether it did.
+    // Hands an address with an allowed scheme, made safe (LinkAddress.h),
+    // to the shell's "open" verb; whether it did.
     bool LaunchBrowser(const WCHAR* url);
 
     WindowInfo* owner;

@@ -1,6 +1,7 @@
 #include "TvPdfViewer/ViewerDialogs.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/ViewerResources.h"
@@ -107,8 +108,18 @@ struct PasswordDialogData {
     WCHAR* password;
 };
 
-// The box's own copy of what was typed goes before the dialog does.
-void ClearPasswordBox(HWND hDlg) { SetDlgItemTextW(hDlg, IDC_PASSWORD_EDIT, L""); }
+// The box's own copy of what was typed goes before the dialog does: a text
+// of the same length is written over it first, in the box's own buffer,
+// which emptying alone would leave as it was.
+void ClearPasswordBox(HWND hDlg) {
+    HWND edit = GetDlgItem(hDlg, IDC_PASSWORD_EDIT);
+    int length = GetWindowTextLengthW(edit);
+    if (length > 0) {
+        std::wstring filler(static_cast<size_t>(length), L' ');
+        SetWindowTextW(edit, filler.c_str());
+    }
+    SetWindowTextW(edit, L"");
+}
 
 INT_PTR CALLBACK PasswordDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_INITDIALOG) {

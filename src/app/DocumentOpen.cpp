@@ -9,6 +9,7 @@
 #include "app/ProcessList.h"
 #include "app/PropertyDlg.h"
 #include "app/ResourceIds.h"
+#include "app/ShownText.h"
 #include "app/Strings.h"
 #include "winkit/MessageLoop.h"
 
@@ -89,9 +90,10 @@ bool CMainFrame::LoadAndDispatch() {
     if (!shown)
         return false;
 
-    std::wstring title = m_document->displayName + L" - " + app::LoadResString(IDR_MAINFRAME);
-    if (!m_document->creator.empty())
-        title += L"（" + m_document->creator + L"）";
+    std::wstring title = app::ShownText(m_document->displayName) + L" - " + app::LoadResString(IDR_MAINFRAME);
+    std::wstring creator = app::ShownText(m_document->creator);
+    if (!creator.empty())
+        title += L"（" + creator + L"）";
     SetWindowTextW(Hwnd(), title.c_str());
     ShowWindow(m_loadingPanel.Hwnd(), SW_HIDE);
     SetFocus(DocumentViewWindow());
@@ -102,7 +104,7 @@ void CMainFrame::ShowLoadingPanel() {
     RECT rc;
     GetClientRect(Hwnd(), &rc);
     HWND panel = m_loadingPanel.Hwnd();
-    m_loadingPanel.SetLines(m_document->creator, m_document->contact);
+    m_loadingPanel.SetLines(app::ShownText(m_document->creator), app::ShownText(m_document->contact));
     SetWindowPos(panel, HWND_TOP, 0, 0, rc.right, rc.bottom, SWP_NOACTIVATE);
     InvalidateRect(panel, nullptr, TRUE);
     ShowWindow(panel, SW_SHOW);

@@ -17,6 +17,9 @@ constexpr UINT kStatusBarId = 0xE801;
 constexpr int kFirstWindowPercent = 80;
 
 // Keys that page through paged documents but move the caret in a text.
+// F3 and Shift+F3: find next and previous, also from the find dialog.
+bool IsFindAgainKey(const MSG& msg) { return msg.message == WM_KEYDOWN && msg.wParam == VK_F3; }
+
 bool IsTextNavigationKey(const MSG& msg) {
     if (msg.message != WM_KEYDOWN)
         return false;
@@ -29,8 +32,8 @@ CMainFrame::CMainFrame() : m_errorCaption(app::LoadResString(IDS_ERROR_CAPTION))
 
 CMainFrame::~CMainFrame() {
     DestroyWindow();
-    if (m_hintFont)
-        DeleteObject(m_hintFont);
+    if (m_messageFont)
+        DeleteObject(m_messageFont);
 }
 
 void CMainFrame::AdjustClass(WNDCLASSEXW& wc) const {
@@ -56,6 +59,12 @@ void CMainFrame::OnCreate() {
     m_cmdBar.AttachMenu(LoadMenuW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME)));
     m_mainToolBar = winkit::CreateToolBarFromResource(m_hWndToolBar, IDR_MAINFRAME, hwnd);
     m_previewToolBar = winkit::CreateToolBarFromResource(m_hWndToolBar, IDR_PREVIEWBAR, hwnd);
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        m_messageFont = CreateFontIndirectW(&metrics.lfMessageFont);
+    m_previewPageLabel = winkit::AddToolBarLabel(m_previewToolBar, ID_PV_NEXT_PAGE, kPreviewPageLabelWidth,
+                                                 m_messageFont);
     winkit::AddReBarBand(m_hWndToolBar, m_cmdBar.Hwnd());
     winkit::AddReBarBand(m_hWndToolBar, m_mainToolBar);
     winkit::AddReBarBand(m_hWndToolBar, m_previewToolBar);
@@ -65,12 +74,8 @@ void CMainFrame::OnCreate() {
     m_hintButton = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, L"STATIC", L"按Esc键退出全屏",
                                    WS_POPUP | WS_BORDER | SS_CENTER | SS_CENTERIMAGE, 8, 8, 242, 38,
                                    hwnd, nullptr, instance, nullptr);
-    NONCLIENTMETRICSW metrics = {};
-    metrics.cbSize = sizeof(metrics);
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-        m_hintFont = CreateFontIndirectW(&metrics.lfMessageFont);
-    if (m_hintFont)
-        SendMessageW(m_hintButton, WM_SETFONT, reinterpret_cast<WPARAM>(m_hintFont), FALSE);
+    if (m_messageFont)
+        SendMessageW(m_hintButton, WM_SETFONT, reinterpret_cast<WPARAM>(m_messageFont), FALSE);
 
     RECT none = {0, 0, 0, 0};
     m_loadingPanel.Create(hwnd, none, nullptr, WS_CHILD | WS_CLIPSIBLINGS, 0);
@@ -172,8 +177,10 @@ void CMainFrame::OnInitMenuPopup(HMENU popup) { UIUpdateMenu(popup); }
 bool CMainFrame::PreTranslateMessage(MSG* msg) {
     // Keys typed into the find dialog are the dialog's: "+", "-" and the
     // arrows must reach its edit box instead of becoming frame commands.
+    // Only find next and previous (F3, Shift+F3) act from there too.
     HWND findDialog = m_textView ? m_textView->FindDialogWindow() : nullptr;
-    bool forFindDialog = findDialog && (msg->hwnd == findDialog || IsChild(findDialog, msg->hwnd));
+    bool forFindDialog = findDialog && (msg->hwnd == findDialog || IsChild(findDialog, msg->hwnd)) &&
+                         !IsFindAgainKey(*msg);
     // In the print preview the same keys step through the pages.
     bool forText = m_textView && !m_previewMode && IsTextNavigationKey(*msg);
     if (!forFindDialog && !forText && m_accel && Hwnd() && TranslateAcceleratorW(Hwnd(), m_accel, msg))

@@ -53,6 +53,7 @@ public:
     bool HasEscapeHook() const { return m_escapeHook != nullptr; }
     HWND MainToolBar() const { return m_mainToolBar; }
     HWND PreviewToolBar() const { return m_previewToolBar; }
+    HWND PreviewPageLabel() const { return m_previewPageLabel; }
     HMENU Menu() const { return m_cmdBar.GetMenu(); }
     HWND BackViewWindow() const { return m_backView.Hwnd(); }
     HWND LoadingPanelWindow() const { return m_loadingPanel.Hwnd(); }
@@ -119,6 +120,8 @@ private:
     static constexpr int kBandCommandBar = 0;
     static constexpr int kBandMainToolBar = 1;
     static constexpr int kBandPreviewToolBar = 2;
+    // Room for "第 999 页 / 共 999 页" in the message font.
+    static constexpr int kPreviewPageLabelWidth = 150;
 
     // Creation and the window's own messages.
     void OnCreate();
@@ -151,6 +154,7 @@ private:
     void OnCommand(UINT id);
     void OnZoom(UINT id);
     void OnFind(bool next);
+    void OnFindPrevious();
     void OnTextCommand(UINT id);
     void OnPageCommand(UINT id);
     void OnOfficeZoom(UINT id);
@@ -194,6 +198,11 @@ private:
     void EnterPrintPreview();
     void LeavePrintPreview();
     void PreviewStep(bool next);
+    void ZoomPreview(UINT id);
+    // Records page `page` of the preview, then RefreshPreview.
+    void ShowPreviewPage(int page);
+    // Repaints the preview and its page field.
+    void RefreshPreview();
 
     // The commands whose enabled and checked states the frame drives.
     void UIAddEntries();
@@ -233,8 +242,9 @@ private:
     winkit::CommandBarCtrl m_cmdBar;
     HWND m_mainToolBar = nullptr;
     HWND m_previewToolBar = nullptr;
+    HWND m_previewPageLabel = nullptr;  // on the preview toolbar
     HWND m_hintButton = nullptr;
-    HFONT m_hintFont = nullptr;
+    HFONT m_messageFont = nullptr;  // the full-screen hint's and the preview page field's
     CBackView m_backView;
     CMaskPanel m_loadingPanel;
     winkit::PrintPreviewWindow m_preview;

@@ -108,6 +108,9 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_FIND_NEXT:
         OnFind(true);
         break;
+    case ID_FIND_PREVIOUS:
+        OnFindPrevious();
+        break;
     case ID_WORD_WRAP:
     case ID_FORMAT_FONT:
         OnTextCommand(id);
@@ -193,8 +196,12 @@ void CMainFrame::OnOfficeZoom(UINT id) {
 }
 
 void CMainFrame::OnZoom(UINT id) {
-    // The first target that exists: the Office host, the image view, then the
-    // viewer (text has no zoom).
+    // The first target that exists: the print preview, the Office host, the
+    // image view, then the viewer (text has no zoom).
+    if (m_previewMode) {
+        ZoomPreview(id);
+        return;
+    }
     if (m_officeFrame) {
         OnOfficeZoom(id);
         return;
@@ -261,6 +268,17 @@ void CMainFrame::OnFind(bool next) {
         m_textView->FindNextCommand();
     else
         m_textView->ShowFindDialog();
+}
+
+void CMainFrame::OnFindPrevious() {
+    if (HasViewerModel()) {
+        FindPreviousCommand(gWindow);
+        return;
+    }
+    if (!m_textView)
+        return;
+    LeavePrintPreview();
+    m_textView->FindNextCommand(true);
 }
 
 void CMainFrame::OnTextCommand(UINT id) {

@@ -4,6 +4,8 @@
 // views draw the pages.
 #include "app/MainFrame.h"
 
+#include <cwchar>
+
 #include "app/ResourceIds.h"
 #include "app/Strings.h"
 #include "winkit/Bars.h"
@@ -130,14 +132,14 @@ void CMainFrame::EnterPrintPreview() {
     }
     m_previewMode = true;
     m_preview.SetPrintPreviewInfo(&m_printer, &m_devMode, this, 0, PreviewLastPage());
-    m_preview.SetPage(0);
+    m_preview.SetZoom(winkit::PreviewZoom::FitPage);
+    ShowPreviewPage(0);
     ShowWindow(m_preview.Hwnd(), SW_SHOW);
     if (m_toolbarVisible) {
         winkit::ShowReBarBand(m_hWndToolBar, kBandMainToolBar, false);
         winkit::ShowReBarBand(m_hWndToolBar, kBandPreviewToolBar, true);
     }
     SetClientWindow(m_preview.Hwnd());
-    InvalidateRect(m_preview.Hwnd(), nullptr, FALSE);
     SetFocus(m_preview.Hwnd());
 }
 
@@ -156,11 +158,49 @@ void CMainFrame::LeavePrintPreview() {
     SetFocus(view);
 }
 
+void CMainFrame::ShowPreviewPage(int page) {
+    m_preview.SetPage(page);
+    RefreshPreview();
+}
+
+void CMainFrame::RefreshPreview() {
+    InvalidateRect(m_preview.Hwnd(), nullptr, FALSE);
+    std::wstring format = app::LoadResString(IDS_PREVIEW_PAGE_OF);
+    wchar_t text[64] = {};
+    swprintf(text, sizeof(text) / sizeof(text[0]), format.c_str(), m_preview.CurrentPage() + 1,
+             m_preview.LastPage() + 1);
+    SetWindowTextW(m_previewPageLabel, text);
+}
+
 void CMainFrame::PreviewStep(bool next) {
     if (!m_previewMode || m_docKind != app::KindText)
         return;
     if (next ? m_preview.NextPage() : m_preview.PrevPage())
-        InvalidateRect(m_preview.Hwnd(), nullptr, FALSE);
+        RefreshPreview();
+}
+
+void CMainFrame::ZoomPreview(UINT id) {
+    switch (id) {
+    case ID_ZOOM_IN:
+    case ID_TB_ZOOM_IN:
+        m_preview.ZoomIn();
+        break;
+    case ID_ZOOM_OUT:
+    case ID_TB_ZOOM_OUT:
+        m_preview.ZoomOut();
+        break;
+    case ID_ACTUAL_SIZE:
+    case ID_TB_ACTUAL_SIZE:
+        m_preview.SetZoom(winkit::PreviewZoom::Percent, 100);
+        break;
+    case ID_FIT_PAGE:
+    case ID_TB_FIT_PAGE:
+        m_preview.SetZoom(winkit::PreviewZoom::FitPage);
+        break;
+    default:
+        m_preview.SetZoom(winkit::PreviewZoom::FitWidth);
+        break;
+    }
 }
 
 void CMainFrame::PageSetup() {
@@ -178,10 +218,15 @@ void CMainFrame::PageSetup() {
         return;
     UsePrinterFromDialog(dialog.DevMode(), dialog.DeviceName());
     margins = dialog.Margins(unit);
-    if (m_previewMode) {
-        // The existing page breaks, drawn with the new margins.
-        m_preview.SetPrintPreviewInfo(&m_printer, &m_devMode, this, 0, PreviewLastPage());
-        m_preview.SetPage(0);
-        InvalidateRect(m_preview.Hwnd(), nullptr, FALSE);
+    if (!m_previewMode)
+        return;
+    // New margins or paper move the page breaks: the preview shows the pages
+    // a print would give, each line on one page.
+    if (!PreparePrintPages()) {
+        ShowError(app::LoadResString(IDS_PREVIEW_FAILED));
+        LeavePrintPreview();
+        return;
     }
+    m_preview.SetPrintPreviewInfo(&m_printer, &m_devMode, this, 0, PreviewLastPage());
+    ShowPreviewPage(0);
 }

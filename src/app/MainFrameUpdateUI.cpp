@@ -35,6 +35,10 @@ void CMainFrame::OnIdle() {
     // nothing, for an image; other kinds must not inherit an image's state.
     bool fitUseful = !m_imageView || !m_imageView->IsFitMode();
     bool actualUseful = !m_imageView || m_imageView->Zoom() != 100;
+    if (m_previewMode) {
+        fitUseful = m_preview.ZoomMode() != winkit::PreviewZoom::FitPage;
+        actualUseful = m_preview.ZoomMode() != winkit::PreviewZoom::Percent || m_preview.ZoomPercent() != 100;
+    }
     UIEnable(ID_FIT_PAGE, fitUseful);
     UIEnable(ID_TB_FIT_PAGE, fitUseful);
     UIEnable(ID_ACTUAL_SIZE, actualUseful);

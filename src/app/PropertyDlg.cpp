@@ -2,6 +2,7 @@
 
 #include "app/PropertyText.h"
 #include "app/ResourceIds.h"
+#include "app/ShownText.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 
 CPropertyDlg::CPropertyDlg(const app::DocumentRecord* document)
@@ -12,11 +13,11 @@ BOOL CPropertyDlg::OnInitDialog() {
     CenterDialog(dlg);
     if (!m_document)
         return TRUE;
-    SetDlgItemTextW(dlg, IDC_PROP_NAME, m_document->displayName.c_str());
+    SetDlgItemTextW(dlg, IDC_PROP_NAME, app::ShownText(m_document->displayName).c_str());
     SetDlgItemTextW(dlg, IDC_PROP_SIZE, app::SizeText(m_document->size).c_str());
     SetDlgItemTextW(dlg, IDC_PROP_TIME, app::CreationTimeText(m_document->creationTime).c_str());
     SetDlgItemTextW(dlg, IDC_PROP_CREATOR,
-                    app::CreatorText(m_document->creator, m_document->creatorEmail).c_str());
-    SetDlgItemTextW(dlg, IDC_PROP_CONTACT, m_document->contact.c_str());
+                    app::CreatorText(app::ShownText(m_document->creator), app::ShownText(m_document->creatorEmail)).c_str());
+    SetDlgItemTextW(dlg, IDC_PROP_CONTACT, app::ShownText(m_document->contact).c_str());
     return TRUE;
 }

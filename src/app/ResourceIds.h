@@ -28,6 +28,8 @@
 #define IDS_ERROR_CAPTION 105
 #define IDS_PRINT_FAILED 107
 #define IDS_PREVIEW_FAILED 108
+// The print preview's page field: page shown, page count.
+#define IDS_PREVIEW_PAGE_OF 380
 #define IDS_LOADING 121
 // The status bar's parts.
 #define IDS_STATUS_PAGE 460
@@ -65,6 +67,8 @@
 #define ID_FULL_SCREEN 32809
 #define ID_EDIT_FIND 57636
 #define ID_FIND_NEXT 32799
+// Find previous (Shift+F3): a key only, no menu item.
+#define ID_FIND_PREVIOUS 381
 #define ID_GOTO_PAGE 40006
 #define ID_WORD_WRAP 32802
 #define ID_FORMAT_FONT 57696

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "views/PlainTextPages.h"
+#include "views/RichEditText.h"
 
 namespace {
 
@@ -47,15 +48,7 @@ FORMATRANGE RangeFrom(HDC dc, const PageFrame& frame, LONG start) {
 
 // The control's text with its own positions: one '\r' per paragraph end.
 std::wstring ControlText(HWND hwnd, LONG length) {
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    GETTEXTEX query = {};
-    query.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    query.flags = GT_DEFAULT;
-    query.codepage = 1200;
-    LRESULT copied = SendMessageW(hwnd, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&query),
-                                  reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-    return text;
+    return views::RichEditText(hwnd, length > 0 ? static_cast<size_t>(length) : 0, GT_DEFAULT);
 }
 
 LONG TextLength(HWND hwnd) {

@@ -5,6 +5,8 @@
 
 #include <new>
 
+#include "TvPdfViewer/utils/WinUtil.h"
+#include "views/RichEditText.h"
 #include "views/TextDecoding.h"
 #include "winkit/AppModule.h"
 #include "winkit/FindReplaceDialog.h"
@@ -158,17 +160,18 @@ void CTextView::SetSearch(const wchar_t* text, bool matchCase, bool wholeWord, b
     m_searchDown = searchDown;
 }
 
-bool CTextView::FindNextMatch() {
+bool CTextView::FindNextMatch(bool reverse) {
     if (!Hwnd() || !HasSearchText())
         return false;
+    bool down = m_searchDown != reverse;
     CHARRANGE selection = {};
     SendMessageW(Hwnd(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
     FINDTEXTEXW find = {};
     find.lpstrText = m_findWhat;
     // Down: from the selection's end to the end of the text; up: from its start
     // back to the beginning. Either way the search never wraps around.
-    find.chrg = m_searchDown ? CHARRANGE{selection.cpMax, -1} : CHARRANGE{selection.cpMin, 0};
-    WPARAM flags = (m_searchDown ? FR_DOWN : 0) | (m_matchCase ? FR_MATCHCASE : 0) |
+    find.chrg = down ? CHARRANGE{selection.cpMax, -1} : CHARRANGE{selection.cpMin, 0};
+    WPARAM flags = (down ? FR_DOWN : 0) | (m_matchCase ? FR_MATCHCASE : 0) |
                    (m_wholeWord ? FR_WHOLEWORD : 0);
     if (SendMessageW(Hwnd(), EM_FINDTEXTEXW, flags, reinterpret_cast<LPARAM>(&find)) < 0)
         return false;
@@ -177,10 +180,10 @@ bool CTextView::FindNextMatch() {
     return true;
 }
 
-void CTextView::FindNextCommand() {
+void CTextView::FindNextCommand(bool reverse) {
     if (!HasSearchText())
         ShowFindDialog();
-    else if (!FindNextMatch())
+    else if (!FindNextMatch(reverse))
         SimpleBeep();
 }
 
@@ -215,9 +218,32 @@ void CTextView::CloseFindDialog() {
         ::DestroyWindow(dialog);  // deletes the dialog object
 }
 
+void CTextView::CopySelection() {
+    HWND hwnd = Hwnd();
+    CHARRANGE selection = {};
+    if (hwnd)
+        SendMessageW(hwnd, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    // Nothing selected: the clipboard keeps what it has, as the control's own copy does.
+    if (selection.cpMax <= selection.cpMin)
+        return;
+    // A paragraph end becomes "\r\n": at most twice the selection's length.
+    std::wstring text =
+        views::RichEditText(hwnd, 2 * static_cast<size_t>(selection.cpMax - selection.cpMin), GT_SELECTION | GT_USECRLF);
+    if (!OpenClipboard(hwnd))
+        return;
+    EmptyClipboard();
+    CopyTextToClipboard(text.c_str());
+    CloseClipboard();
+}
+
 bool CTextView::ProcessWindowMessage(HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
     if (msg == winkit::FindReplaceDialog::NotificationMessage()) {
         OnFindNotification(lParam);
+        result = 0;
+        return true;
+    }
+    if (msg == WM_COPY) {
+        CopySelection();
         result = 0;
         return true;
     }

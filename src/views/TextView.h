@@ -48,13 +48,20 @@ public:
     void ShowFindDialog();
     // Searches once for the stored text with the stored options from the
     // selection's far end, without wrapping around; selects the match.
-    bool FindNextMatch();
-    // The find-next command: the find dialog when nothing was searched for yet,
-    // otherwise one search, with a beep when it finds nothing.
-    void FindNextCommand();
+    // `reverse` searches against the stored direction (find previous).
+    bool FindNextMatch(bool reverse = false);
+    // The find-next (or, reversed, find-previous) command: the find dialog
+    // when nothing was searched for yet, otherwise one search, with a beep
+    // when it finds nothing.
+    void FindNextCommand(bool reverse = false);
     bool HasSearchText() const { return m_findWhat[0] != L'\0'; }
     // The find dialog's window, or null while it is closed.
     HWND FindDialogWindow() const;
+
+    // Puts the selected text on the clipboard as Unicode text, paragraphs
+    // ended by "\r\n", exactly as long as the selection (the control's own
+    // copy leaves stray zeros at the end of the block). WM_COPY does this.
+    void CopySelection();
 
     // Lets the find dialog handle its keyboard navigation (Tab, Enter, Escape,
     // arrows); true when the message was meant for the dialog and is consumed.

@@ -83,6 +83,26 @@ HWND CreateToolBarFromResource(HWND parent, UINT id, HWND notifyOwner, int separ
     return toolbar;
 }
 
+HWND AddToolBarLabel(HWND toolbar, UINT afterCommand, int width, HFONT font) {
+    LRESULT after = SendMessageW(toolbar, TB_COMMANDTOINDEX, afterCommand, 0);
+    if (after < 0)
+        return nullptr;
+    TBBUTTON room = {};
+    room.iBitmap = width;
+    room.fsStyle = BTNS_SEP;
+    WPARAM index = static_cast<WPARAM>(after) + 1;
+    if (!SendMessageW(toolbar, TB_INSERTBUTTONW, index, reinterpret_cast<LPARAM>(&room)))
+        return nullptr;
+    RECT rect = {};
+    SendMessageW(toolbar, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect));
+    HWND label = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE,
+                                 rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                                 toolbar, nullptr, Module().Instance(), nullptr);
+    if (label && font)
+        SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return label;
+}
+
 HWND CreateReBar(HWND parent) {
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | RBS_VARHEIGHT |
                   RBS_BANDBORDERS | RBS_AUTOSIZE | CCS_NODIVIDER;

@@ -14,6 +14,11 @@ constexpr WORD kToolbarResourceType = 241;
 // Notifications (tooltip texts) go to `notifyOwner`.
 HWND CreateToolBarFromResource(HWND parent, UINT id, HWND notifyOwner, int separatorWidth = 8);
 
+// A text field in `toolbar` right after the button of `afterCommand`:
+// a separator `width` pixels wide with a centred static text over it, in
+// `font`. Returns the static control (none on failure).
+HWND AddToolBarLabel(HWND toolbar, UINT afterCommand, int width, HFONT font);
+
 // A rebar: automatic size, band borders, variable-height rows, no divider.
 HWND CreateReBar(HWND parent);
 

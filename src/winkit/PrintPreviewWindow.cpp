@@ -8,6 +8,25 @@ namespace winkit {
 namespace {
 constexpr int kPaperGap = 10;      // space around the paper, in pixels
 constexpr int kShadowDepth = 4;
+constexpr int kScrollLine = 20;    // pixels per arrow click or wheel line
+// Zoom in and out step through these, in percent of the actual size.
+constexpr int kZoomSteps[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400};
+constexpr int kMinZoom = kZoomSteps[0];
+constexpr int kMaxZoom = kZoomSteps[sizeof(kZoomSteps) / sizeof(kZoomSteps[0]) - 1];
+
+int ScreenDpi(int axis) {
+    HDC screen = GetDC(nullptr);
+    int dpi = screen ? GetDeviceCaps(screen, axis) : 96;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+// Where a length of `size` starts in `room`: centred when it fits, else
+// scrolled by `scroll` after the gap.
+int Place(int size, int room, int scroll) {
+    return size + 2 * kPaperGap <= room ? (room - size) / 2 : kPaperGap - scroll;
+}
 }  // namespace
 
 PrintPreviewWindow::~PrintPreviewWindow() {
@@ -49,6 +68,7 @@ bool PrintPreviewWindow::SetPage(int page) {
     }
     paper_ = {GetDeviceCaps(printerDC, PHYSICALWIDTH), GetDeviceCaps(printerDC, PHYSICALHEIGHT)};
     offset_ = {GetDeviceCaps(printerDC, PHYSICALOFFSETX), GetDeviceCaps(printerDC, PHYSICALOFFSETY)};
+    printerDpi_ = {GetDeviceCaps(printerDC, LOGPIXELSX), GetDeviceCaps(printerDC, LOGPIXELSY)};
     // The metafile's frame is the paper, in hundredths of a millimetre.
     RECT frame = {0, 0, MulDiv(paper_.cx, 2540, GetDeviceCaps(printerDC, LOGPIXELSX)),
                   MulDiv(paper_.cy, 2540, GetDeviceCaps(printerDC, LOGPIXELSY))};
@@ -64,6 +84,9 @@ bool PrintPreviewWindow::SetPage(int page) {
     DropMetafile();
     metafile_ = recorded;
     DeleteDC(printerDC);
+    // A new page is shown from its top; the paper's size may have changed.
+    scroll_.y = 0;
+    UpdateScrollBars();
     return true;
 }
 
@@ -75,21 +98,152 @@ bool PrintPreviewWindow::PrevPage() {
     return currentPage_ > firstPage_ && SetPage(currentPage_ - 1);
 }
 
+SIZE PrintPreviewWindow::ActualSizePixels() const {
+    if (paper_.cx <= 0 || paper_.cy <= 0 || printerDpi_.cx <= 0 || printerDpi_.cy <= 0)
+        return SIZE{};
+    return SIZE{MulDiv(paper_.cx, ScreenDpi(LOGPIXELSX), printerDpi_.cx),
+                MulDiv(paper_.cy, ScreenDpi(LOGPIXELSY), printerDpi_.cy)};
+}
+
+SIZE PrintPreviewWindow::PaperPixels(const RECT& client) const {
+    if (paper_.cx <= 0 || paper_.cy <= 0)
+        return SIZE{};
+    if (zoomMode_ == PreviewZoom::Percent) {
+        SIZE actual = ActualSizePixels();
+        return SIZE{MulDiv(actual.cx, zoomPercent_, 100), MulDiv(actual.cy, zoomPercent_, 100)};
+    }
+    int roomX = client.right - 2 * kPaperGap, roomY = client.bottom - 2 * kPaperGap;
+    if (roomX <= 0 || roomY <= 0)
+        return SIZE{};
+    // The paper's proportions, as wide as the window, and for a whole page
+    // no taller than it either.
+    SIZE size = {roomX, MulDiv(roomX, paper_.cy, paper_.cx)};
+    if (zoomMode_ == PreviewZoom::FitPage && size.cy > roomY)
+        size = SIZE{MulDiv(roomY, paper_.cx, paper_.cy), roomY};
+    return size;
+}
+
 RECT PrintPreviewWindow::PaperRect() const {
     RECT client = {};
     if (Hwnd())
         GetClientRect(Hwnd(), &client);
-    int roomX = client.right - 2 * kPaperGap, roomY = client.bottom - 2 * kPaperGap;
-    if (paper_.cx <= 0 || paper_.cy <= 0 || roomX <= 0 || roomY <= 0)
+    SIZE size = PaperPixels(client);
+    if (size.cx <= 0 || size.cy <= 0)
         return RECT{};
-    // The paper's proportions, as large as the window allows.
-    int width = roomX, height = MulDiv(roomX, paper_.cy, paper_.cx);
-    if (height > roomY) {
-        height = roomY;
-        width = MulDiv(roomY, paper_.cx, paper_.cy);
+    int left = Place(size.cx, client.right, scroll_.x), top = Place(size.cy, client.bottom, scroll_.y);
+    return RECT{left, top, left + size.cx, top + size.cy};
+}
+
+int PrintPreviewWindow::ZoomPercent() const {
+    if (zoomMode_ == PreviewZoom::Percent)
+        return zoomPercent_;
+    RECT client = {};
+    if (Hwnd())
+        GetClientRect(Hwnd(), &client);
+    SIZE actual = ActualSizePixels();
+    return actual.cx > 0 ? MulDiv(PaperPixels(client).cx, 100, actual.cx) : 100;
+}
+
+void PrintPreviewWindow::SetZoom(PreviewZoom mode, int percent) {
+    // The point at the window's centre stays there, as far as the new size
+    // allows; a page that was seen whole is then seen from its top.
+    RECT client = {};
+    if (Hwnd())
+        GetClientRect(Hwnd(), &client);
+    SIZE before = PaperPixels(client);
+    zoomMode_ = mode;
+    zoomPercent_ = percent < kMinZoom ? kMinZoom : percent > kMaxZoom ? kMaxZoom : percent;
+    SIZE after = PaperPixels(client);
+    if (before.cx > 0 && before.cy > 0) {
+        scroll_.x = MulDiv(scroll_.x + client.right / 2, after.cx, before.cx) - client.right / 2;
+        bool wholeHeight = before.cy + 2 * kPaperGap <= client.bottom;
+        scroll_.y = wholeHeight ? 0 : MulDiv(scroll_.y + client.bottom / 2, after.cy, before.cy) - client.bottom / 2;
     }
-    int left = (client.right - width) / 2, top = (client.bottom - height) / 2;
-    return RECT{left, top, left + width, top + height};
+    UpdateScrollBars();
+    if (Hwnd())
+        InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+void PrintPreviewWindow::ZoomIn() {
+    int current = ZoomPercent();
+    for (int step : kZoomSteps) {
+        if (step > current) {
+            SetZoom(PreviewZoom::Percent, step);
+            return;
+        }
+    }
+    SetZoom(PreviewZoom::Percent, kMaxZoom);
+}
+
+void PrintPreviewWindow::ZoomOut() {
+    int current = ZoomPercent(), chosen = kMinZoom;
+    for (int step : kZoomSteps) {
+        if (step < current)
+            chosen = step;
+    }
+    SetZoom(PreviewZoom::Percent, chosen);
+}
+
+void PrintPreviewWindow::UpdateScrollBars() {
+    HWND hwnd = Hwnd();
+    if (!hwnd || updatingScrollBars_)
+        return;
+    updatingScrollBars_ = true;
+    // Showing or hiding one bar changes the room for the other: settle twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT client = {};
+        GetClientRect(hwnd, &client);
+        SIZE size = PaperPixels(client);
+        SIZE extent = {size.cx + 2 * kPaperGap, size.cy + 2 * kPaperGap};
+        LONG* positions[2] = {&scroll_.x, &scroll_.y};
+        const int bars[2] = {SB_HORZ, SB_VERT};
+        const LONG extents[2] = {extent.cx, extent.cy}, rooms[2] = {client.right, client.bottom};
+        for (int i = 0; i < 2; ++i) {
+            LONG limit = extents[i] > rooms[i] ? extents[i] - rooms[i] : 0;
+            LONG& position = *positions[i];
+            position = position < 0 ? 0 : position > limit ? limit : position;
+            SCROLLINFO info = {};
+            info.cbSize = sizeof(info);
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            info.nMax = limit > 0 ? extents[i] - 1 : 0;
+            info.nPage = limit > 0 ? static_cast<UINT>(rooms[i]) : 0;
+            info.nPos = position;
+            SetScrollInfo(hwnd, bars[i], &info, TRUE);
+        }
+    }
+    updatingScrollBars_ = false;
+}
+
+void PrintPreviewWindow::ScrollTo(int x, int y) {
+    POINT before = scroll_;
+    scroll_ = {x, y};
+    UpdateScrollBars();
+    if (Hwnd() && (scroll_.x != before.x || scroll_.y != before.y))
+        InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+void PrintPreviewWindow::OnScroll(int bar, WORD code) {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    if (!GetScrollInfo(Hwnd(), bar, &info))
+        return;
+    int position = info.nPos, page = static_cast<int>(info.nPage);
+    switch (code) {
+    case SB_LINEUP: position -= kScrollLine; break;
+    case SB_LINEDOWN: position += kScrollLine; break;
+    case SB_PAGEUP: position -= page; break;
+    case SB_PAGEDOWN: position += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_TOP: position = 0; break;
+    case SB_BOTTOM: position = info.nMax; break;
+    default: return;
+    }
+    if (bar == SB_HORZ)
+        ScrollTo(position, scroll_.y);
+    else
+        ScrollTo(scroll_.x, position);
 }
 
 void PrintPreviewWindow::Paint(HDC dc, const RECT& client) const {
@@ -118,6 +272,21 @@ void PrintPreviewWindow::Paint(HDC dc, const RECT& client) const {
 bool PrintPreviewWindow::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM,
                                               LRESULT& result) {
     switch (msg) {
+    case WM_SIZE:
+        UpdateScrollBars();
+        result = 0;
+        return true;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        OnScroll(msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+        result = 0;
+        return true;
+    case WM_MOUSEWHEEL: {
+        int lines = GET_WHEEL_DELTA_WPARAM(wParam) * 3 / WHEEL_DELTA;
+        ScrollTo(scroll_.x, scroll_.y - lines * kScrollLine);
+        result = 0;
+        return true;
+    }
     case WM_ERASEBKGND:
         result = 1;
         return true;

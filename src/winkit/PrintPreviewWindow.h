@@ -1,6 +1,7 @@
 // The print preview: one page of a PrintJobInfo recorded as an enhanced
-// metafile on the printer's device context and shown as a sheet of paper
-// fitted and centred in the window.
+// metafile on the printer's device context and shown as a sheet of paper,
+// fitted into the window, fitted to its width or at a zoom of its actual
+// size (scrolled when larger than the window). UI thread only.
 #pragma once
 #include <windows.h>
 
@@ -11,6 +12,8 @@ namespace winkit {
 class DevModeBlock;
 class Printer;
 class PrintJobInfo;
+
+enum class PreviewZoom { FitPage, FitWidth, Percent };
 
 class PrintPreviewWindow : public WindowImpl {
 public:
@@ -35,6 +38,17 @@ public:
     // Where the paper is drawn in the client area (empty without a page).
     RECT PaperRect() const;
 
+    // Fit page, fit width, or `percent` of the paper's actual size on screen
+    // (kept within the zoom steps' range). Repaints.
+    void SetZoom(PreviewZoom mode, int percent = 100);
+    // The next zoom step above or below the zoom shown now.
+    void ZoomIn();
+    void ZoomOut();
+    PreviewZoom ZoomMode() const { return zoomMode_; }
+    // The zoom shown, in percent of the actual size (also in the fit modes).
+    int ZoomPercent() const;
+    POINT ScrollPosition() const { return scroll_; }
+
     bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override;
 
@@ -45,6 +59,14 @@ protected:
 private:
     void Paint(HDC dc, const RECT& client) const;
     void DropMetafile();
+    // The paper's size in pixels for this client area, by the zoom.
+    SIZE PaperPixels(const RECT& client) const;
+    SIZE ActualSizePixels() const;
+    // Scroll ranges after a change of zoom, page or window size; the
+    // position is kept within them.
+    void UpdateScrollBars();
+    void ScrollTo(int x, int y);
+    void OnScroll(int bar, WORD code);
 
     const Printer* printer_ = nullptr;
     const DevModeBlock* devMode_ = nullptr;
@@ -55,6 +77,11 @@ private:
     HENHMETAFILE metafile_ = nullptr;
     SIZE paper_ = {};   // physical page size in device units
     POINT offset_ = {};  // physical offsets of the printable area in device units
+    SIZE printerDpi_ = {};
+    PreviewZoom zoomMode_ = PreviewZoom::FitPage;
+    int zoomPercent_ = 100;  // in Percent mode
+    POINT scroll_ = {};      // of the paper's area, in pixels
+    bool updatingScrollBars_ = false;
 };
 
 }  // namespace winkit

@@ -16,6 +16,7 @@ public:
     uint16_t textFormat = 0;
     std::wstring displayName = L"报告.txt";
     std::wstring creator;
+    std::wstring contact;
     std::string bytes = "plain text";
     HWND loadingPanel = nullptr;  // checked while the bytes are prepared
 
@@ -31,6 +32,7 @@ public:
         record.size = static_cast<uint32_t>(bytes.size());
         record.displayName = displayName;
         record.creator = creator;
+        record.contact = contact;
         return infoOk;
     }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/PropertyText.h"
+#include "app/ShownText.h"
 
 namespace {
 
@@ -40,6 +41,32 @@ TEST(PropertyText, CreatorCarriesTheMailInParenthesesWhenThereIsOne) {
     EXPECT_EQ(app::CreatorText(L"张三", L"zs@example.com"), L"张三 (zs@example.com)");
     EXPECT_EQ(app::CreatorText(L"张三", L""), L"张三");  // no empty parentheses
     EXPECT_EQ(app::CreatorText(L"", L"zs@example.com"), L"");
+}
+
+// What a document says of itself is shown without control characters and
+// direction formatting, and at most 100 code units long.
+TEST(ShownText, RemovesControlsAndDirectionFormattingAndCuts) {
+    const std::wstring hundred(100, L'x');
+    const std::wstring pair = L"\U0001F600";  // one character, two code units
+    struct {
+        const char* what;
+        std::wstring text;
+        std::wstring shown;
+    } const cases[] = {
+        {"plain", L"张三 (Zhang San)", L"张三 (Zhang San)"},
+        {"C0 controls", L"a\tb\r\nc\x01\x1F", L"abc"},
+        {"DEL and C1", L"a\x7F\x80\x85\x9F" L"b\xA0", L"ab\xA0"},
+        {"overrides and embeddings", L"a\u202Ab\u202Bc\u202Cd\u202De\u202Ef", L"abcdef"},
+        {"isolates and marks", L"\u2066a\u2067b\u2068c\u2069\u200E\u200F\u061C", L"abc"},
+        {"exactly 100", hundred, hundred},
+        {"cut at 100", hundred + L"yz", hundred},
+        {"removed characters do not count", L"\u202E\n" + hundred, hundred},
+        {"no half of a pair at the cut", std::wstring(99, L'x') + pair, std::wstring(99, L'x')},
+        {"a whole pair before the cut", std::wstring(98, L'x') + pair + L"y", std::wstring(98, L'x') + pair},
+        {"empty", L"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::ShownText(c.text), c.shown) << c.what;
 }
 
 }  // namespace

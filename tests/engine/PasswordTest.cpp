@@ -10,6 +10,7 @@
 
 #include "EngineTestUtil.h"
 #include "TvPdfViewer/PdfEngine/PdfPassword.h"
+#include "TvPdfViewer/PdfEngine/PdfStandardSecurity.h"
 #include "TvPdfViewer/utils/StrUtil.h"
 
 namespace {
@@ -164,6 +165,99 @@ TEST(Password, PdfDocEncodingOfTypedPasswords) {
     EXPECT_STREQ("caf\xe9\xa0\x80", bytes);
     FreeSecret(bytes);
     EXPECT_EQ(nullptr, ToPdfDocEncoding(L"\u4E2D"));
+}
+
+// Overwrites what earlier calls left below the caller's frame.
+__attribute__((noinline)) void ZeroStackBelow() {
+    volatile unsigned char area[16 * 1024];
+    for (size_t i = 0; i < sizeof(area); i++)
+        area[i] = 0;
+}
+
+// Whether one of the patterns is still in the 16 KB below the caller's
+// frame, where the calls it made just before had their frames. Touches the
+// pages downward, as a growing stack does, and calls nothing while it
+// searches, so that it overwrites nothing it reads.
+__attribute__((noinline)) bool LeftBelowStack(const std::vector<std::vector<unsigned char>>& patterns) {
+    volatile unsigned char marker = 0;
+    // Through an integer the compiler cannot follow: the area is outside any
+    // object this function has.
+    volatile uintptr_t topAddress = reinterpret_cast<uintptr_t>(&marker);
+    const volatile unsigned char* top = reinterpret_cast<const volatile unsigned char*>(topAddress);
+    const size_t depth = 16 * 1024;
+    for (size_t down = 0; down < depth; down += 4096)
+        (void)top[-static_cast<ptrdiff_t>(down)];
+    const volatile unsigned char* bottom = top - depth;
+    for (const std::vector<unsigned char>& pattern : patterns) {
+        const unsigned char* want = pattern.data();
+        size_t n = pattern.size();
+        for (const volatile unsigned char* p = bottom; p + n <= top; p++) {
+            size_t i = 0;
+            while (i < n && p[i] == want[i])
+                i++;
+            if (i == n)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The padded password and the key derived from it do not outlive the check:
+// the stack the check ran on keeps neither, and the caller's key buffer
+// keeps nothing after a wrong password.
+TEST(Password, CheckLeavesNoPasswordOrKeyBehind) {
+    static const unsigned char kPadding[32] = {0x28, 0xbf, 0x4e, 0x5e, 0x4e, 0x75, 0x8a, 0x41, 0x64, 0x00, 0x4e,
+                                               0x56, 0xff, 0xfa, 0x01, 0x08, 0x2e, 0x2e, 0x00, 0xb6, 0xd0, 0x68,
+                                               0x3e, 0x80, 0x2f, 0x0c, 0xa9, 0xfe, 0x64, 0x53, 0x69, 0x7a};
+    const std::string password = "Qx7!pWz";
+    StandardSecurity sec = {};
+    sec.revision = 2;
+    sec.keyBits = 40;
+    memset(sec.o, 0x11, 32);
+    sec.permissions = -4;
+    sec.id = reinterpret_cast<const unsigned char*>("0123456789abcdef");
+    sec.idLength = 16;
+    sec.encryptMetadata = true;
+
+    // Revision 2 as the format gives it: the key is the MD5 of the padded
+    // password, O, P and the ID; U is the padding encrypted with its first
+    // five bytes.
+    std::vector<std::vector<unsigned char>> secrets(2);
+    std::vector<unsigned char>& padded = secrets[0];
+    std::vector<unsigned char>& key = secrets[1];
+    padded.assign(password.begin(), password.end());
+    padded.insert(padded.end(), kPadding, kPadding + 32 - password.size());
+    {
+        std::vector<unsigned char> input(padded);
+        input.insert(input.end(), sec.o, sec.o + 32);
+        const unsigned char p[4] = {0xfc, 0xff, 0xff, 0xff};
+        input.insert(input.end(), p, p + 4);
+        input.insert(input.end(), sec.id, sec.id + sec.idLength);
+        key.resize(16);
+        fz_md5 md5;
+        fz_md5_init(&md5);
+        fz_md5_update(&md5, input.data(), input.size());
+        fz_md5_final(&md5, key.data());
+        fz_arc4 arc4;
+        fz_arc4_init(&arc4, key.data(), 5);
+        fz_arc4_encrypt(&arc4, sec.u, kPadding, 32);
+    }
+    ZeroStackBelow();
+    ASSERT_FALSE(LeftBelowStack(secrets)) << "the test's own copies are in the way";
+
+    unsigned char found[16] = {};
+    bool ok = CheckStandardPassword(sec, reinterpret_cast<const unsigned char*>(password.data()),
+                                    password.size(), found);
+    bool left = LeftBelowStack(secrets);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(0, memcmp(found, key.data(), 16));
+    EXPECT_FALSE(left) << "a copy of the password or of its key stayed on the stack";
+
+    memset(found, 0x5a, sizeof(found));
+    const char wrong[] = "Qx7!pWy";
+    EXPECT_FALSE(CheckStandardPassword(sec, reinterpret_cast<const unsigned char*>(wrong), strlen(wrong), found));
+    const unsigned char zeros[16] = {};
+    EXPECT_EQ(0, memcmp(found, zeros, sizeof(found))) << "the key of a wrong password was left to the caller";
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ namespace {
 
 using printtest::PrintDialogAnswer;
 
-bool IsPrintDialog(HWND dialog) { return GetDlgItem(dialog, edt1) && GetDlgItem(dialog, rad3); }
 
 // The "高级" page: inside the print dialog where the system shows extra
 // pages, otherwise in a sheet of its own after it.

@@ -1,13 +1,19 @@
 // Not run by default: opens a file in the frame, shows its print preview and
 // saves the screen under the frame as a BMP, for a look at the preview
 // (--gtest_also_run_disabled_tests --show-file=PATH --shot-file=OUT.bmp
-// [--show-page=N]).
+// [--show-page=N] [--show-command=ID], ID a command sent once the page is shown,
+// [--show-landscape=1], the page setup answered with landscape paper first).
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include <windows.h>
+#include <dlgs.h>
+
 #include "app/FrameFixture.h"
 #include "app/ResourceIds.h"
+#include "print/PrintDialogDriver.h"
+#include "support/DialogWatcher.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -53,9 +59,20 @@ TEST_F(FrameTest, DISABLED_PreviewShot) {
     ASSERT_NE(frame_->DocKind(), -1);
     Command(ID_FILE_PRINT_PREVIEW);
     ASSERT_TRUE(frame_->IsPreviewMode());
+    if (!testsupport::CommandLineOption(L"show-landscape").empty()) {
+        printtest::PageSetupAnswer answer{L"25", L"25", L"25", L"25"};
+        answer.landscape = true;
+        testsupport::DialogWatcher watcher([&](HWND dialog) {
+            if (GetDlgItem(dialog, edt4))
+                printtest::AnswerPageSetupDialog(dialog, answer);
+        });
+        Command(ID_PV_PRINT_SETUP);
+    }
     int page = _wtoi(testsupport::CommandLineOption(L"show-page").c_str());
     for (int i = 1; i < page; ++i)
         Command(ID_NEXT_PAGE);
+    if (UINT command = static_cast<UINT>(_wtoi(testsupport::CommandLineOption(L"show-command").c_str())))
+        Command(command);
     testsupport::PumpFor(1500);
     frame_->OnIdle();
     testsupport::PumpFor(500);

@@ -44,6 +44,11 @@ void AnswerPageSetupDialog(HWND dialog, PageSetupAnswer& answer) {
     SetItemText(dialog, edt5, answer.top);
     SetItemText(dialog, edt6, answer.right);
     SetItemText(dialog, edt7, answer.bottom);
+    if (answer.landscape) {
+        CheckRadioButton(dialog, rad1, rad2, rad2);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(rad2, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, rad2)));
+    }
     Confirm(dialog);
 }
 

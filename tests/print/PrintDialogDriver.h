@@ -24,6 +24,7 @@ struct PageSetupAnswer {
     PageSetupAnswer(std::wstring l, std::wstring t, std::wstring r, std::wstring b)
         : left(std::move(l)), top(std::move(t)), right(std::move(r)), bottom(std::move(b)) {}
     std::wstring left, top, right, bottom;  // typed in
+    bool landscape = false;  // the landscape orientation chosen as well
     std::wstring shownLeft;  // the left margin as the dialog opened
     bool seen = false;
 };

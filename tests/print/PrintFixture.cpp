@@ -224,3 +224,30 @@ bool ReadPdf(const std::wstring& path, PdfFacts& facts) {
     fz_drop_context(ctx);
     return read;
 }
+
+bool IsPrintDialog(HWND dialog) { return GetDlgItem(dialog, edt1) && GetDlgItem(dialog, rad3); }
+
+PdfFacts PrintWith(HWND frame, UINT command, printtest::PrintDialogAnswer& answer) {
+    PrintedPdf output;
+    {
+        testsupport::DialogWatcher watcher([&](HWND dialog) {
+            if (IsPrintDialog(dialog))
+                printtest::AnswerPrintDialog(dialog, answer);
+        });
+        SendMessageW(frame, WM_COMMAND, command, 0);
+        EXPECT_EQ(watcher.SeenDialogs().size(), 1u) << "only the print dialog";
+    }
+    EXPECT_TRUE(answer.seen);
+    PdfFacts facts;
+    std::wstring path = output.Wait();
+    EXPECT_FALSE(path.empty()) << "no printed PDF in the queue's folder";
+    if (!path.empty()) {
+        EXPECT_TRUE(ReadPdf(path, facts));
+    }
+    return facts;
+}
+
+int FirstLineNumber(const std::wstring& pageText) {
+    size_t at = pageText.find(L"第");
+    return at == std::wstring::npos ? 0 : _wtoi(pageText.c_str() + at + 1);
+}

@@ -57,3 +57,11 @@ struct PdfFacts {
     std::vector<RECT> inkBoxes;
 };
 bool ReadPdf(const std::wstring& path, PdfFacts& facts);
+
+// Whether a dialog is the print dialog (its page-range fields).
+bool IsPrintDialog(HWND dialog);
+// Sends the print command `command` to `frame`, answers the print dialog and
+// reads the PDF the queue writes.
+PdfFacts PrintWith(HWND frame, UINT command, printtest::PrintDialogAnswer& answer);
+// The first line number ("第NNN行") in a page's text, or 0.
+int FirstLineNumber(const std::wstring& pageText);

@@ -16,35 +16,6 @@ namespace {
 using printtest::PageSetupAnswer;
 using printtest::PrintDialogAnswer;
 
-bool IsPrintDialog(HWND dialog) { return GetDlgItem(dialog, edt1) && GetDlgItem(dialog, rad3); }
-
-// The print command with the print dialog answered; the produced PDF's facts.
-PdfFacts PrintWith(HWND frame, UINT command, PrintDialogAnswer& answer) {
-    PrintedPdf output;
-    {
-        testsupport::DialogWatcher watcher([&](HWND dialog) {
-            if (IsPrintDialog(dialog))
-                printtest::AnswerPrintDialog(dialog, answer);
-        });
-        SendMessageW(frame, WM_COMMAND, command, 0);
-        EXPECT_EQ(watcher.SeenDialogs().size(), 1u) << "only the print dialog";
-    }
-    EXPECT_TRUE(answer.seen);
-    PdfFacts facts;
-    std::wstring path = output.Wait();
-    EXPECT_FALSE(path.empty()) << "no printed PDF in the queue's folder";
-    if (!path.empty()) {
-        EXPECT_TRUE(ReadPdf(path, facts));
-    }
-    return facts;
-}
-
-// The first line number ("第NNN行") on a printed page, or 0.
-int FirstLineNumber(const std::wstring& pageText) {
-    size_t at = pageText.find(L"第");
-    return at == std::wstring::npos ? 0 : _wtoi(pageText.c_str() + at + 1);
-}
-
 class PrintJobTest : public PrintTest {};
 
 TEST_F(PrintJobTest, ThreePageTextPrintsAllPagesOrTheChosenRange) {

@@ -40,6 +40,8 @@ struct ShellCase {
 
 // Only http, https and mailto reach the shell, in any case; a local file, a
 // script, a program or an embedded file never does, however it is spelled.
+// A web address needs a host and nothing that ends a command-line argument;
+// a mail address keeps only its subject and body.
 TEST_F(TocTest, OnlyWebAndMailAddressesReachTheShell) {
     const std::vector<ShellCase> cases = {
         {"upper-case https", Uri("(HTTPS://EXAMPLE.COM/Upper)"), L"HTTPS://EXAMPLE.COM/Upper"},
@@ -63,6 +65,21 @@ TEST_F(TocTest, OnlyWebAndMailAddressesReachTheShell) {
         {"embedded file", "/A << /S /Launch /F << /Type /Filespec /F (a.pdf) /EF << /F {2} >> >> >>", nullptr},
         {"script action", "/A << /S /JavaScript /JS (app.launchURL\\(\"https://example.com\"\\)) >>", nullptr},
         {"remote go-to", "/A << /S /GoToR /F (other.pdf) /D [0 /Fit] >>", nullptr},
+        // Web addresses that name no server, or could break out of the
+        // browser's command-line argument.
+        {"http without a host", Uri("(http:///C:/Windows/win.ini)"), nullptr},
+        {"http without slashes", Uri("(http:example.com/a)"), nullptr},
+        {"https with only a port", Uri("(https://:443/a)"), nullptr},
+        {"double quote", Uri("(https://example.com/a\" --new-window x)"), nullptr},
+        {"single quote", Uri("(https://example.com/a' -x)"), nullptr},
+        {"backslash", Uri("(https://example.com\\\\@evil.example/)"), nullptr},
+        {"line feed", Uri("(https://example.com/a\nb)"), nullptr},
+        {"tab", Uri("(https://example.com/a\tb)"), nullptr},
+        {"C1 control", Uri(Utf16Hex(L"https://example.com/\u0085x")), nullptr},
+        {"mail fields other than subject and body dropped",
+         Uri("(mailto:a@example.com?cc=b@example.com&Subject=Hi&attach=C:/secret.txt&body=Text&bcc=c@example.com)"),
+         L"mailto:a@example.com?Subject=Hi&body=Text"},
+        {"mail with only an attachment", Uri("(mailto:a@example.com?attach=C:/secret.txt)"), L"mailto:a@example.com"},
     };
     std::vector<std::string> targets;
     for (const ShellCase& c : cases)

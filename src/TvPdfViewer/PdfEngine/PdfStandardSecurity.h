@@ -18,5 +18,7 @@ struct StandardSecurity {
 
 // Whether `password` is the user or the owner password; on success the
 // document key is stored in key (its first keyBits / 8 bytes, at most 16).
+// Every copy of the password and of keys derived from it made on the way is
+// cleared before it returns; the caller clears key when done with it.
 bool CheckStandardPassword(const StandardSecurity& sec, const unsigned char* password, size_t length,
                            unsigned char key[16]);
