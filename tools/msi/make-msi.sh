@@ -104,4 +104,17 @@ if grep -q '~zh:' "$work"/*.idt "$work/summary.txt" || awk -F'\t' '$2 == 4' "$wo
   echo "make-msi: the package still holds unreplaced texts or roots" >&2
   exit 1
 fi
+# The package is of the exe's architecture, and holds both files.
+pe=$(od -An -tu4 -j 60 -N 4 "$exe" | tr -d ' ')
+machine=$(od -An -tx2 -j $((pe + 4)) -N 2 "$exe" | tr -d ' ')
+msiinfo export "$work/package.msi" File >"$work/File.idt"
+msiinfo export "$work/package.msi" Component >"$work/Component.idt"
+want_machine=$([ "$arch" = x86_64 ] && echo 8664 || echo 014c)
+[ "$machine" = "$want_machine" ] || { echo "make-msi: $exe is not an $arch program (machine $machine)" >&2; exit 1; }
+grep -q "^Template: $wixl_arch;2052\$" "$work/summary.txt" &&
+  grep -q $'\tTavrelReader.exe\t' "$work/File.idt" && grep -q $'\tTvReader_Help.html\t' "$work/File.idt" ||
+  { echo "make-msi: the package's platform or files are wrong" >&2; exit 1; }
+# Components of a 64-bit package carry msidbComponentAttributes64bit (256).
+awk -F'\t' -v want="$win64" 'NR > 3 && (int($4 / 256) % 2 == 1) != (want == "yes") { bad = 1 } END { exit bad }' \
+  "$work/Component.idt" || { echo "make-msi: components of the wrong bitness" >&2; exit 1; }
 mv "$work/package.msi" "$out"
