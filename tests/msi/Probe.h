@@ -18,7 +18,7 @@ std::vector<std::wstring> DialogExtensions();
 // supported types, Default Programs.
 int CheckRegistration(const std::wstring& root, const std::wstring& installDir);
 
-// Prints ".ext=<default of the extension's class, or -> for none>", one line
+// Prints ".ext user=<default> machine=<default>" ("-" for none), one line
 // per extension: compared before and after an installation.
 int PrintDefaults();
 

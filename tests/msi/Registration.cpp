@@ -127,11 +127,15 @@ int CheckRegistration(const std::wstring& root, const std::wstring& installDir) 
 }
 
 int PrintDefaults() {
+    // The user's classes and the machine's, each on its own: Wine's
+    // HKEY_CLASSES_ROOT shows only the machine's.
     for (const std::wstring& extension : DialogExtensions()) {
-        std::wstring value;
-        if (!ReadString(HKEY_CLASSES_ROOT, extension, nullptr, value))
-            value = L"-";
-        std::printf("%s=%s\n", Utf8(extension).c_str(), Utf8(value).c_str());
+        std::wstring user, machine;
+        if (!ReadString(HKEY_CURRENT_USER, kClasses + extension, nullptr, user))
+            user = L"-";
+        if (!ReadString(HKEY_LOCAL_MACHINE, kClasses + extension, nullptr, machine))
+            machine = L"-";
+        std::printf("%s user=%s machine=%s\n", Utf8(extension).c_str(), Utf8(user).c_str(), Utf8(machine).c_str());
     }
     return 0;
 }
