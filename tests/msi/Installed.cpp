@@ -43,7 +43,11 @@ int PrintProducts(const std::wstring& upgradeCode) {
         wchar_t name[256] = L"";
         size = 256;
         MsiGetProductInfoW(product, INSTALLPROPERTY_INSTALLEDPRODUCTNAME, name, &size);
-        std::printf("%s %s %s\n", Utf8(product).c_str(), Utf8(version).c_str(), Utf8(name).c_str());
+        wchar_t publisher[256] = L"";
+        size = 256;
+        MsiGetProductInfoW(product, INSTALLPROPERTY_PUBLISHER, publisher, &size);
+        std::printf("%s %s %s / %s\n", Utf8(product).c_str(), Utf8(version).c_str(), Utf8(name).c_str(),
+                    Utf8(publisher).c_str());
     }
     return 0;
 }

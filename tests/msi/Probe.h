@@ -30,7 +30,8 @@ int CheckShortcut(const std::wstring& lnk, const std::wstring& exe);
 // does) and waits for the reader's window that names it; then closes it.
 int OpenThroughShell(const std::wstring& document, const std::wstring& cls);
 
-// Code and version of every installed product of the upgrade code.
+// Code, version, name and publisher of every installed product of the upgrade
+// code, as "Programs and Features" shows them.
 int PrintProducts(const std::wstring& upgradeCode);
 
 }  // namespace msiprobe

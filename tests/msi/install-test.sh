@@ -127,7 +127,7 @@ grep -q " $old " "$work/products.txt" || fail "version $old is not installed: $(
 msiexec /i "$work/new.msi"
 products
 cat "$work/products.txt"
-[ "$(wc -l <"$work/products.txt")" -eq 1 ] && grep -q " $version Tavrel 文档阅读器\$" "$work/products.txt" ||
+[ "$(wc -l <"$work/products.txt")" -eq 1 ] && grep -q " $version Tavrel 文档阅读器 / Tavrel 软件\$" "$work/products.txt" ||
   fail "the upgrade left other than one product of version $version"
 check_installed HKCU "C:\\users\\$user\\AppData\\Local\\Programs\\Tavrel Reader" \
   "$prefix/drive_c/users/$user/AppData/Local/Programs/Tavrel Reader" \
