@@ -4,14 +4,18 @@
 # For each architecture: the reader of the same optimised build the tests run
 # (build/ARCH, -O2 with NDEBUG; its debug information is stripped here, so the
 # archive holds the very code the suite tested), zipped with the help page as
-# dist/TavrelReader-VERSION-x64.zip and -x86.zip, with the SHA-256 sums of both
-# in dist/TavrelReader-VERSION-SHA256SUMS. The x64 archive is then unpacked and
+# dist/TavrelReader-VERSION-x64.zip and -x86.zip, and the same files as
+# Windows Installer packages, -x64.msi and -x86.msi (tools/msi/make-msi.sh; the
+# installer test installs the x64 one), with the SHA-256 sums of all four in
+# dist/TavrelReader-VERSION-SHA256SUMS. The x64 archive is then unpacked and
 # its reader started under Wine with a document, as a user would (32-bit code
 # cannot run on these machines; the x86 archive is built and linked only).
 
-# dist_pack ARCH LABEL OUTDIR: writes OUTDIR/TavrelReader-VERSION-LABEL.zip; prints its path.
+# dist_pack ARCH LABEL OUTDIR: writes OUTDIR/TavrelReader-VERSION-LABEL.zip and
+# the installer of the same two files, TavrelReader-VERSION-LABEL.msi; prints
+# both paths.
 dist_pack() {
-  local arch=$1 label=$2 out=$3 dir version stage triple zipfile stamp tests=OFF
+  local arch=$1 label=$2 out=$3 dir version stage triple zipfile msifile stamp tests=OFF
   [ "$arch" = x86_64 ] && tests=ON  # keeps the configuration the tests use
   dir=$(tv_build "$arch" "$tests" TavrelReader)
   # The version comes from CMakeLists.txt; the build above has reconfigured if it changed.
@@ -27,8 +31,12 @@ dist_pack() {
   zipfile="$out/TavrelReader-$version-$label.zip"
   rm -f "$zipfile"
   (cd "$stage" && zip -q -X -9 "$zipfile" TavrelReader.exe TvReader_Help.html) || tv_die "zip failed"
+  msifile="$out/TavrelReader-$version-$label.msi"
+  bash "$TAVREL_ROOT/tools/msi/make-msi.sh" "$arch" "$version" "$stage/TavrelReader.exe" \
+    "$stage/TvReader_Help.html" "$msifile" || tv_die "the $label installer failed"
   rm -rf "$stage"
   echo "$zipfile"
+  echo "$msifile"
 }
 
 # A one-page PDF with a line of text, written by hand: the offsets of the
@@ -94,14 +102,17 @@ dist_try() {
 
 cmd_dist() {
   tv_packages zip unzip
-  local out="$TAVREL_ROOT/dist" x64 x86 version
+  local out="$TAVREL_ROOT/dist" x64 x86 version files
   mkdir -p "$out"
-  x64=$(dist_pack x86_64 x64 "$out")
-  x86=$(dist_pack i686 x86 "$out")
+  mapfile -t x64 < <(dist_pack x86_64 x64 "$out")
+  mapfile -t x86 < <(dist_pack i686 x86 "$out")
+  [ ${#x64[@]} -eq 2 ] && [ ${#x86[@]} -eq 2 ] || tv_die "packing failed"
   version=$(cat "$TAVREL_ROOT/build/x86_64/version.txt")
-  (cd "$out" && sha256sum "$(basename "$x64")" "$(basename "$x86")" >"TavrelReader-$version-SHA256SUMS")
-  dist_try "$x64"
+  files=()
+  for f in "${x64[@]}" "${x86[@]}"; do files+=("$(basename "$f")"); done
+  (cd "$out" && sha256sum "${files[@]}" >"TavrelReader-$version-SHA256SUMS")
+  dist_try "${x64[0]}"
   tv_log "release $version:"
-  (cd "$out" && ls -l "$(basename "$x64")" "$(basename "$x86")" "TavrelReader-$version-SHA256SUMS" >&2 &&
+  (cd "$out" && ls -l "${files[@]}" "TavrelReader-$version-SHA256SUMS" >&2 &&
     cat "TavrelReader-$version-SHA256SUMS" >&2)
 }

@@ -21,7 +21,7 @@ tv_wineserver() {
 TV_PACKAGES=(
   cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-microhei
-  cups printer-driver-cups-pdf googletest poppler-utils locales qpdf
+  cups printer-driver-cups-pdf googletest poppler-utils locales qpdf wixl msitools
 )
 
 # tv_packages [EXTRA...]: installs what is missing of TV_PACKAGES and EXTRA.
