@@ -6,44 +6,14 @@
 #include <vector>
 
 #include "TvOfficeFrame/BoundedCall.h"
-#include "app/FakeDocuments.h"
-#include "app/FrameFixture.h"
 #include "app/ResourceIds.h"
 #include "office/OfficeFixtures.h"
+#include "office/OfficeFrameFixture.h"
 #include "support/DialogWatcher.h"
 
 using namespace officetest;
 
 namespace {
-
-class OfficeInFrameTest : public FrameTest {
-protected:
-    void SetUp() override {
-        FrameTest::SetUp();
-        frame_->SetDocumentProvider(&documents_);
-    }
-
-    void Open(int kind, const std::string& bytes, const wchar_t* name = L"报告.doc") {
-        documents_.kind = static_cast<uint16_t>(kind);
-        documents_.bytes = bytes;
-        documents_.displayName = name;
-        frame_->SetDocPath(std::wstring(L"C:\\docs\\") + name);
-        frame_->OpenDocument();
-    }
-
-    void ExpectNoDocument() {
-        EXPECT_EQ(frame_->DocKind(), app::KindNone);
-        EXPECT_EQ(frame_->OfficeFrame(), nullptr);
-        wchar_t title[128] = {};
-        GetWindowTextW(Frame(), title, 128);
-        EXPECT_STREQ(title, L"Tavrel Reader");
-        EXPECT_EQ(frame_->ClientWindow(), frame_->BackViewWindow());
-        EXPECT_TRUE(IsWindowVisible(frame_->BackViewWindow()));
-        EXPECT_EQ(GetWindow(frame_->BackViewWindow(), GW_CHILD), nullptr) << "nothing is left in the view";
-    }
-
-    FakeDocuments documents_;
-};
 
 RECT ClientOf(HWND hwnd) {
     RECT rc = {};
