@@ -105,23 +105,34 @@ const char kPageScrolled[] = "invoke ActiveWindow.ActivePane.PageScroll call";
 
 }  // namespace
 
-TEST_F(OfficeInFrameTest, ACommandsCallHoldsResizingUntilItReturns) {
+class OfficeReentryTest : public OfficeInFrameTest {
+protected:
+    // Pages the open Word document while its server takes its time over each
+    // automation call; `action` runs inside the paging's call. False when the
+    // paging was over before the action ran.
+    bool RunInsidePaging(const FakeServer& server, const std::function<void()>& action) {
+        server.ClearLog();
+        Probe probe;
+        bool inCall = false;
+        probe.RunWhen([&] { return server.HasLine("invoke ActiveWindow slow"); },
+                      [&] {
+                          inCall = LineIndex(server, kPageScrolled) < 0;
+                          action();
+                      });
+        Command(ID_NEXT_PAGE);
+        return probe.Ran() && inCall;
+    }
+};
+
+TEST_F(OfficeReentryTest, ACommandsCallHoldsResizingUntilItReturns) {
     FakeServer server(L"slow-invoke=300");
     Open(0x101, CompoundDocument(kWordClass, L"翻页"));
     ASSERT_NE(frame_->OfficeFrame(), nullptr);
     HWND serverWindow = frame_->OfficeFrame()->ServerWindow();
     ASSERT_NE(serverWindow, nullptr);
-    server.ClearLog();
-    Probe probe;
-    bool inCall = false;
-    probe.RunWhen([&] { return server.HasLine("invoke ActiveWindow slow"); },
-                  [&] {
-                      inCall = LineIndex(server, kPageScrolled) < 0;
-                      SetWindowPos(Frame(), nullptr, 0, 0, 1000, 700, SWP_NOMOVE | SWP_NOZORDER);
-                  });
-    Command(ID_NEXT_PAGE);
-    ASSERT_TRUE(probe.Ran());
-    ASSERT_TRUE(inCall) << "the frame was resized inside the call\n" << Join(server.Lines());
+    ASSERT_TRUE(RunInsidePaging(server, [&] {
+        SetWindowPos(Frame(), nullptr, 0, 0, 1000, 700, SWP_NOMOVE | SWP_NOZORDER);
+    })) << Join(server.Lines());
     // The document follows the new size, with the call's own calls all done first.
     RECT view = ClientOf(frame_->BackViewWindow());
     EXPECT_GT(view.right, 900);
@@ -131,24 +142,16 @@ TEST_F(OfficeInFrameTest, ACommandsCallHoldsResizingUntilItReturns) {
     EXPECT_GT(resized, LineIndex(server, kPageScrolled)) << Join(server.Lines());
 }
 
-TEST_F(OfficeInFrameTest, ACommandsCallHoldsClosingAndOpeningUntilItReturns) {
+TEST_F(OfficeReentryTest, ACommandsCallHoldsClosingAndOpeningUntilItReturns) {
     FakeServer server(L"slow-invoke=300");
     Open(0x101, CompoundDocument(kWordClass, L"翻页"));
     ASSERT_NE(frame_->OfficeFrame(), nullptr);
-    server.ClearLog();
-    Probe probe;
-    bool inCall = false;
-    probe.RunWhen([&] { return server.HasLine("invoke ActiveWindow slow"); },
-                  [&] {
-                      inCall = LineIndex(server, kPageScrolled) < 0;
-                      SendMessageW(Frame(), WM_COMMAND, ID_FILE_OPEN, 0);
-                      SendMessageW(Frame(), WM_COMMAND, ID_FILE_CLOSE, 0);
-                  });
     bool openedAfterClose = false;
     testsupport::DialogWatcher watcher([&](HWND) { openedAfterClose = frame_->OfficeFrame() == nullptr; });
-    Command(ID_NEXT_PAGE);
-    ASSERT_TRUE(probe.Ran());
-    ASSERT_TRUE(inCall) << Join(server.Lines());
+    ASSERT_TRUE(RunInsidePaging(server, [&] {
+        SendMessageW(Frame(), WM_COMMAND, ID_FILE_OPEN, 0);
+        SendMessageW(Frame(), WM_COMMAND, ID_FILE_CLOSE, 0);
+    })) << Join(server.Lines());
     // The close came once the call was over, then the open dialog.
     ExpectNoDocument();
     EXPECT_GT(LineIndex(server, "close 1"), LineIndex(server, kPageScrolled)) << Join(server.Lines());
@@ -156,7 +159,7 @@ TEST_F(OfficeInFrameTest, ACommandsCallHoldsClosingAndOpeningUntilItReturns) {
     EXPECT_TRUE(openedAfterClose);
 }
 
-TEST_F(OfficeInFrameTest, AResizesCallHoldsClosingUntilItReturns) {
+TEST_F(OfficeReentryTest, AResizesCallHoldsClosingUntilItReturns) {
     const struct {
         const char* what;
         UINT msg;
