@@ -4,7 +4,6 @@
 
 #include <vector>
 
-
 namespace office {
 
 VARIANT VariantI4(long value) {

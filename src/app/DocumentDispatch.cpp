@@ -105,7 +105,7 @@ void CMainFrame::OnBackViewSized() {
     // Inside a size change of our own windows: the rest waits for the queue.
     if (hr == office::kServerTimeout)
         PostMessageW(Hwnd(), kOfficeServerHung, 0, 0);
-    if (m_closeDocumentAfterOpen || m_closeWindowAfterOpen || m_resizeOfficeAfterCall || m_openDialogAfterCall)
+    if (HasHeldRequests())
         PostMessageW(Hwnd(), kRunHeldRequests, 0, 0);
 }
 
@@ -155,7 +155,7 @@ void CMainFrame::DestroyViews() {
         delete m_officeFrame;
         m_officeFrame = nullptr;
         InvalidateRect(m_backView.Hwnd(), nullptr, TRUE);
-        if (!Busy() && (m_closeDocumentAfterOpen || m_closeWindowAfterOpen || m_openDialogAfterCall))
+        if (!Busy() && HasHeldRequests())
             PostMessageW(Hwnd(), kRunHeldRequests, 0, 0);
     }
     if (m_viewer) {

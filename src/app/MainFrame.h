@@ -134,6 +134,9 @@ private:
     // Closing, resizing and opening held while a document opened or the
     // Office server was called, carried out now.
     void RunHeldRequests();
+    bool HasHeldRequests() const {
+        return m_closeDocumentAfterOpen || m_closeWindowAfterOpen || m_resizeOfficeAfterCall || m_openDialogAfterCall;
+    }
     // Commands that arrive while a document opens, or while the Office server
     // is called (COM pumps messages meanwhile): held or refused.
     bool HoldCommandDuringOpen(UINT id);
