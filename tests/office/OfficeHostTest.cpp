@@ -368,6 +368,8 @@ TEST(OfficeHost, ServersRunOnlyInTheirOwnProcess) {
 
 // Not a test: writes a Word document for the fake server to the file named by
 // --showcase=PATH, to look at the reader with it (./tavrel shot PATH OUT.png).
+// Under Wine 8 the server's window, another process's, is not drawn inside
+// the reader: what shows there is the reader around it and its dialogs.
 TEST(OfficeHost, DISABLED_WriteShowcaseDocument) {
     std::wstring path = testsupport::CommandLineOption(L"showcase");
     ASSERT_FALSE(path.empty()) << "--showcase=PATH";
