@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "TvOfficeFrame/AccessViolationGuard.h"
-
 namespace office {
 
 VARIANT VariantI4(long value) {
@@ -46,28 +44,6 @@ PathStep Step(const wchar_t* name, const VARIANT& argument) {
     return step;
 }
 
-namespace {
-
-struct InvokeCall {
-    IDispatch* object;
-    LPOLESTR name;
-    WORD flags;
-    DISPPARAMS* params;
-    VARIANT* result;
-};
-
-HRESULT RawInvoke(void* context) {
-    auto* call = static_cast<InvokeCall*>(context);
-    DISPID id = DISPID_UNKNOWN;
-    HRESULT hr = call->object->GetIDsOfNames(IID_NULL, &call->name, 1, LOCALE_USER_DEFAULT, &id);
-    if (FAILED(hr))
-        return hr;
-    return call->object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, call->flags, call->params, call->result,
-                                nullptr, nullptr);
-}
-
-}  // namespace
-
 HRESULT InvokeByName(IDispatch* object, WORD flags, VARIANT* result, const wchar_t* name,
                      std::initializer_list<VARIANT> args) {
     if (!object || !name)
@@ -85,8 +61,12 @@ HRESULT InvokeByName(IDispatch* object, WORD flags, VARIANT* result, const wchar
     }
     if (result)
         VariantInit(result);
-    InvokeCall call = {object, const_cast<LPOLESTR>(name), flags, &params, result};
-    return CallGuarded(RawInvoke, &call);
+    LPOLESTR member = const_cast<LPOLESTR>(name);
+    DISPID id = DISPID_UNKNOWN;
+    HRESULT hr = object->GetIDsOfNames(IID_NULL, &member, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(hr))
+        return hr;
+    return object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, flags, &params, result, nullptr, nullptr);
 }
 
 HRESULT GetObjectPath(IDispatch* object, std::initializer_list<PathStep> steps, IDispatch** out) {

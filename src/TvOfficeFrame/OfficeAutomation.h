@@ -13,8 +13,7 @@ VARIANT VariantR8(double value);
 
 // GetIDsOfNames for `name`, then Invoke with `flags` (1 method, 2 property
 // get, 4 property put) and `args` in their natural order; a property put gets
-// its named argument. The result of GetIDsOfNames, else of Invoke; an access
-// violation raised by an in-process server gives kAccessViolationResult.
+// its named argument. The result of GetIDsOfNames, else of Invoke.
 HRESULT InvokeByName(IDispatch* object, WORD flags, VARIANT* result, const wchar_t* name,
                      std::initializer_list<VARIANT> args = {});
 

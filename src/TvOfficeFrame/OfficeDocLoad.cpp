@@ -1,14 +1,46 @@
-// Loading: the server's object is created (a local server first, else an
-// in-process one) and loads from a storage over the document's bytes.
+// Loading: the server's object is created in the server's own process (never
+// in ours: a document's server runs with the document's content) and loads
+// from a storage over the document's bytes, its macros forced off first.
 #include <cwchar>
 
 #include "TvOfficeFrame/BoundedCall.h"
+#include "TvOfficeFrame/OfficeAutomation.h"
 #include "TvOfficeFrame/OfficeDocObject.h"
 
 namespace {
 
+// The application's setting that keeps every macro of the documents it opens
+// from running, whatever the document or the user's settings say.
+constexpr long kMacrosForcedOff = 3;
+
+bool IsUnknownMember(HRESULT hr) {
+    return hr == DISP_E_UNKNOWNNAME || hr == DISP_E_MEMBERNOTFOUND;
+}
+
+// "Application" → "AutomationSecurity" = 3 on the object's automation object.
+// An object without one (or an application without the setting) has no
+// macros to stop; an application that has the setting but refuses it gets no
+// document.
+HRESULT ForceMacrosOff(IUnknown* object) {
+    IDispatch* document = nullptr;
+    if (FAILED(object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&document))) || !document)
+        return S_FALSE;
+    IDispatch* application = nullptr;
+    HRESULT hr = office::GetObjectPath(document, {office::Step(L"Application")}, &application);
+    document->Release();
+    if (FAILED(hr))
+        return S_FALSE;
+    hr = office::InvokeByName(application, DISPATCH_PROPERTYPUT, nullptr, L"AutomationSecurity",
+                              {office::VariantI4(kMacrosForcedOff)});
+    application->Release();
+    return IsUnknownMember(hr) ? S_FALSE : hr;
+}
+
 // On the bounded call's worker.
 HRESULT LoadFrom(office::ServerCall& call) {
+    HRESULT hr = ForceMacrosOff(call.target);
+    if (FAILED(hr))
+        return hr;
     return static_cast<IPersistStorage*>(call.target)->Load(call.Argument<IStorage>(0));
 }
 
@@ -51,9 +83,6 @@ HRESULT COfficeDocObject::Load(const CLSID& clsid, IStorage* source) {
 
     IOleObject* object = nullptr;
     hr = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IOleObject, reinterpret_cast<void**>(&object));
-    if (FAILED(hr))
-        hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                              reinterpret_cast<void**>(&object));
     if (FAILED(hr))
         return hr;
 

@@ -4,7 +4,6 @@
 
 #include <new>
 
-#include "TvOfficeFrame/AccessViolationGuard.h"
 #include "TvOfficeFrame/BoundedCall.h"
 #include "TvOfficeFrame/OfficeDocObject.h"
 #include "TvOfficeFrame/OfficeDocSite.h"
@@ -117,11 +116,7 @@ HRESULT COfficeFrame::Close() {
     if (doc) {
         COfficeDocObject* closing = doc;
         doc = nullptr;
-        // An in-process server may crash while it closes; the site goes all the same.
-        office::Guarded([closing]() -> HRESULT {
-            closing->Close();
-            return S_OK;
-        });
+        closing->Close();
         delete closing;
     }
     SafeRelease(site);

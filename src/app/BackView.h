@@ -2,22 +2,21 @@
 // arrow cursor, shown while no document is open and parent of a hosted Office
 // document, which follows every change of its size.
 #pragma once
-#include "TvOfficeFrame/BoundedCall.h"
-#include "TvOfficeFrame/OfficeFrame.h"
+#include <functional>
+
 #include "winkit/Window.h"
 
 class CBackView : public winkit::WindowImpl {
 public:
-    // Posted to the parent when the hosted document's server stopped
-    // answering while it was resized.
-    static constexpr UINT kOfficeServerHung = WM_APP + 40;
+    // Run on every change of the view's size while a document is hosted
+    // (the frame resizes the document, or holds the resize while the Office
+    // server is being called).
+    void SetSizeHandler(std::function<void()> handler) { m_sized = std::move(handler); }
 
-    void SetOfficeFrame(COfficeFrame* host) { m_officeFrame = host; }
-
-    bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT& result) override {
-        if (msg == WM_SIZE && m_officeFrame) {
-            if (m_officeFrame->Resize() == office::kServerTimeout)
-                PostMessageW(GetParent(hwnd), kOfficeServerHung, 0, 0);
+    bool ProcessWindowMessage(HWND, UINT msg, WPARAM, LPARAM, LRESULT& result) override {
+        if (msg == WM_SIZE && m_sized) {
+            std::function<void()> sized = m_sized;  // the handler may replace it
+            sized();
             result = 0;
             return true;
         }
@@ -28,5 +27,5 @@ protected:
     const wchar_t* ClassName() const override { return L"TavrelBackView"; }
 
 private:
-    COfficeFrame* m_officeFrame = nullptr;
+    std::function<void()> m_sized;
 };

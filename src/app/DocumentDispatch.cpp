@@ -6,8 +6,11 @@
 #include <new>
 #include <string>
 
+#include "TvOfficeFrame/BoundedCall.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
 #include "TvPdfViewer/ViewerSettings.h"
+#include "app/ResourceIds.h"
+#include "app/Strings.h"
 #include "winkit/AppModule.h"
 
 bool CMainFrame::Dispatch() {
@@ -60,8 +63,19 @@ bool CMainFrame::DispatchOffice() {
         ShowError(OfficeInstallationMessage());
         return false;
     }
-    m_backView.SetOfficeFrame(m_officeFrame);
+    m_backView.SetSizeHandler([this] { OnBackViewSized(); });
     return true;
+}
+
+bool CMainFrame::ConfirmDownloadedOfficeDocument() {
+    // The document's application runs whatever the document holds: a file
+    // from the Internet reaches it only when the user says so, as a browser
+    // asks before it opens a download.
+    if (!app::source::IsUntrustedZone(m_zoneReader(m_docPath)))
+        return true;
+    return MessageBoxW(Hwnd(), app::LoadResString(IDS_DOWNLOADED_QUESTION).c_str(),
+                       app::LoadResString(IDS_WARNING_CAPTION).c_str(),
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 std::wstring CMainFrame::OfficeInstallationMessage() const {
@@ -69,13 +83,30 @@ std::wstring CMainFrame::OfficeInstallationMessage() const {
 }
 
 void CMainFrame::CallOffice(const std::function<void(COfficeFrame&)>& command) {
+    if (!m_officeFrame || Busy())
+        return;
+    ++m_officeCalls;
+    command(*m_officeFrame);
+    --m_officeCalls;
+    CloseIfOfficeServerHung();
+    RunHeldRequests();
+}
+
+void CMainFrame::OnBackViewSized() {
     if (!m_officeFrame)
         return;
-    m_callingOffice = true;
-    command(*m_officeFrame);
-    m_callingOffice = false;
-    CloseIfOfficeServerHung();
-    RunClosesHeldDuringOpen();
+    if (Busy()) {
+        m_resizeOfficeAfterCall = true;
+        return;
+    }
+    ++m_officeCalls;
+    HRESULT hr = m_officeFrame->Resize();
+    --m_officeCalls;
+    // Inside a size change of our own windows: the rest waits for the queue.
+    if (hr == office::kServerTimeout)
+        PostMessageW(Hwnd(), kOfficeServerHung, 0, 0);
+    if (HasHeldRequests())
+        PostMessageW(Hwnd(), kRunHeldRequests, 0, 0);
 }
 
 void CMainFrame::CloseIfOfficeServerHung() {
@@ -116,11 +147,16 @@ HWND CMainFrame::DocumentViewWindow() const {
 
 void CMainFrame::DestroyViews() {
     if (m_officeFrame) {
-        m_backView.SetOfficeFrame(nullptr);
+        m_backView.SetSizeHandler(nullptr);
+        // The close calls the server too: what arrives meanwhile is held.
+        ++m_officeCalls;
         m_officeFrame->Close();
+        --m_officeCalls;
         delete m_officeFrame;
         m_officeFrame = nullptr;
         InvalidateRect(m_backView.Hwnd(), nullptr, TRUE);
+        if (!Busy() && HasHeldRequests())
+            PostMessageW(Hwnd(), kRunHeldRequests, 0, 0);
     }
     if (m_viewer) {
         DestroyViewer(gWindow);

@@ -52,18 +52,26 @@ void CMainFrame::OpenDocument() {
             CloseCurrentDocument();
     }
     m_opening = false;
-    RunClosesHeldDuringOpen();
+    RunHeldRequests();
 }
 
-void CMainFrame::RunClosesHeldDuringOpen() {
+void CMainFrame::RunHeldRequests() {
     bool closeDocument = m_closeDocumentAfterOpen;
     bool closeWindow = m_closeWindowAfterOpen;
-    m_closeDocumentAfterOpen = m_closeWindowAfterOpen = false;
+    bool resize = m_resizeOfficeAfterCall;
+    bool open = m_openDialogAfterCall;
+    m_closeDocumentAfterOpen = m_closeWindowAfterOpen = m_resizeOfficeAfterCall = m_openDialogAfterCall = false;
+    // Posted: the open or the call may itself run inside a handler of this window.
+    if (closeWindow) {
+        PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
+        return;
+    }
     if (closeDocument)
         CloseCurrentDocument();
-    // Posted: the open may itself run inside a handler of this window.
-    if (closeWindow)
-        PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
+    else if (resize)
+        OnBackViewSized();
+    if (open)
+        PostMessageW(Hwnd(), WM_COMMAND, ID_FILE_OPEN, 0);
 }
 
 bool CMainFrame::LoadAndDispatch() {
@@ -71,6 +79,8 @@ bool CMainFrame::LoadAndDispatch() {
         ShowError(app::LoadResString(IDS_FORMAT_ERROR));
         return false;
     }
+    if (app::IsOfficeKind(m_document->kind) && !ConfirmDownloadedOfficeDocument())
+        return false;
     // Word may still be shutting down the previous document's server.
     if (m_document->kind == app::KindWord && m_prevDocKind == app::KindWord &&
         app::IsProcessRunning(L"winword.exe"))

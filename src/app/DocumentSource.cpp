@@ -57,14 +57,11 @@ bool ReadContent(const std::wstring& path, const SourceFile& file, ContentInfo& 
         content.creator = ReadPdfAuthor(file);
         return true;
     case Signature::Zip: {
+        // An Office package that cannot be checked for what it would reach
+        // (its directory unreadable to us), or that reaches outside itself,
+        // goes to no Office application.
         PackageInfo package;
-        if (!ReadPackageInfo(file, package)) {
-            // An Office package with one damaged size: Office itself may
-            // still open it, so its name decides, as for compound files.
-            content.kind = package.entryTooLarge && IsOfficeKind(KindForExtension(path)) ? KindForExtension(path) : 0;
-            return content.kind != 0;
-        }
-        if (package.kind == 0)
+        if (!ReadPackageInfo(file, package) || package.kind == 0 || package.reachesOut)
             return false;
         content.kind = package.kind;
         content.creator = package.creator;

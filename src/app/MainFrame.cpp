@@ -196,15 +196,20 @@ bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         result = 0;
         return true;
     case WM_CLOSE:
-        if (Busy()) {  // the close box or Alt+F4 while a document opens
+        if (Busy()) {  // the close box or Alt+F4 while a document opens or Office works
             m_closeWindowAfterOpen = true;
             result = 0;
             return true;
         }
         break;
-    case CBackView::kOfficeServerHung:
+    case kOfficeServerHung:
         if (!Busy())  // else the running open or command sees it itself
             CloseIfOfficeServerHung();
+        result = 0;
+        return true;
+    case kRunHeldRequests:
+        if (!Busy())  // else the running open or call runs them when it ends
+            RunHeldRequests();
         result = 0;
         return true;
     case WM_DESTROY:

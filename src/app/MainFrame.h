@@ -7,11 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "TvOfficeFrame/OfficeFrame.h"
 #include "app/BackView.h"
 #include "app/DocumentKinds.h"
 #include "app/DocumentProvider.h"
 #include "app/DocumentRecord.h"
 #include "app/MaskPanel.h"
+#include "app/source/DownloadZone.h"
 #include "views/ImageView.h"
 #include "views/TextView.h"
 
@@ -65,6 +67,11 @@ public:
     bool IsPrintEnabled() const { return m_printEnabled; }
     // Where OpenDocument gets documents from (plain files unless changed).
     void SetDocumentProvider(app::DocumentProvider* provider) { m_provider = provider; }
+    // Where the zone a file was downloaded from is read (its zone mark unless
+    // changed); an Office document from the Internet is hosted only when the
+    // user agrees.
+    using ZoneReader = int (*)(const std::wstring& path);
+    void SetZoneReader(ZoneReader reader) { m_zoneReader = reader; }
 
     // Printing and print preview of text and image documents (MainFramePrint.cpp).
     void PrintTextOrImage();
@@ -116,6 +123,10 @@ private:
     static constexpr UINT_PTR kOpenTimer = 1;  // opens the command-line path once
     static constexpr UINT_PTR kHintTimer = 5;  // starts the full-screen hint animation
     static constexpr UINT_PTR kHintStepTimer = 6;  // one step of that animation
+    // Posted to itself: the hosted document's server stopped answering while
+    // it was resized; requests held during such a call are to be run.
+    static constexpr UINT kOfficeServerHung = WM_APP + 40;
+    static constexpr UINT kRunHeldRequests = WM_APP + 41;
     // Rebar bands, top to bottom: the menu, toolbar 128, the preview's toolbar 201.
     static constexpr int kBandCommandBar = 0;
     static constexpr int kBandMainToolBar = 1;
@@ -132,11 +143,18 @@ private:
 
     // Opening: information, the bytes on a worker thread, the view for the kind.
     bool LoadAndDispatch();
-    void RunClosesHeldDuringOpen();
+    // Closing, resizing and opening held while a document opened or the
+    // Office server was called, carried out now.
+    void RunHeldRequests();
+    bool HasHeldRequests() const {
+        return m_closeDocumentAfterOpen || m_closeWindowAfterOpen || m_resizeOfficeAfterCall || m_openDialogAfterCall;
+    }
     // Commands that arrive while a document opens, or while the Office server
-    // is called: held or refused.
+    // is called (COM pumps messages meanwhile): held or refused.
     bool HoldCommandDuringOpen(UINT id);
-    bool Busy() const { return m_opening || m_callingOffice; }
+    bool Busy() const { return m_opening || m_officeCalls > 0; }
+    // An Office document from the Internet or a restricted zone: the user's answer.
+    bool ConfirmDownloadedOfficeDocument();
     bool PrepareBytes();
     static DWORD WINAPI PrepareWorker(void* frame);
     void ShowLoadingPanel();
@@ -162,6 +180,9 @@ private:
     // server that stopped answering ends with the installation message and
     // the document closed.
     void CallOffice(const std::function<void(COfficeFrame&)>& command);
+    // The background view changed size: the hosted document follows, now or
+    // once the running call or open is over.
+    void OnBackViewSized();
     void CloseIfOfficeServerHung();
     std::wstring OfficeInstallationMessage() const;
     void OnViewerCommand(UINT id);
@@ -259,10 +280,14 @@ private:
     app::DocumentProvider* m_provider = &app::FileDocuments();
     bool m_prepared = false;
     bool m_opening = false;
-    // COM pumps messages while the Office server works on a command.
-    bool m_callingOffice = false;
+    // Calls into the Office server under way: COM pumps messages while the
+    // server works, and the host's objects must stay as they are.
+    int m_officeCalls = 0;
     bool m_closeDocumentAfterOpen = false;
     bool m_closeWindowAfterOpen = false;
+    bool m_resizeOfficeAfterCall = false;
+    bool m_openDialogAfterCall = false;
+    ZoneReader m_zoneReader = app::source::DownloadZoneOf;
     HACCEL m_accel = nullptr;
     HHOOK m_escapeHook = nullptr;
     int m_hintStep = 0;

@@ -19,12 +19,16 @@
 bool CMainFrame::HoldCommandDuringOpen(UINT id) {
     if (!Busy())
         return false;
-    // A close takes effect once the open is over; exit posts WM_CLOSE, which
-    // is held the same way. Everything else would act on a half-open document.
+    // A close takes effect once the open or the call is over; exit posts
+    // WM_CLOSE, which is held the same way; an open asked for during a call
+    // follows it. Everything else would act on a half-open document or on a
+    // server that is still busy.
     if (id == ID_FILE_CLOSE)
         m_closeDocumentAfterOpen = true;
     else if (id == ID_APP_EXIT)
         m_closeWindowAfterOpen = true;
+    else if ((id == ID_FILE_OPEN || id == ID_TB_OPEN) && !m_opening)
+        m_openDialogAfterCall = true;
     return true;
 }
 

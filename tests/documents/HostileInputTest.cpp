@@ -87,8 +87,10 @@ TEST(HostileInput, CraftedStructuresEndCleanly) {
         {"directory of more entries than it holds", manyEntries, L"a.docx", 0, L""},
         {"directory beyond the end", PatchedPackage("word/document.xml", 0, 0), L"a.docx", 0, L""},
         {"entry data beyond the end", PatchedPackage("docProps/core.xml", 42, 0x7FFFFFF0), L"a.docx", app::KindWord, L""},
-        {"entry claiming 3 GB", PatchedPackage("docProps/core.xml", 24, 0xC0000000), L"a.docx", app::KindWord, L""},
-        {"entry compressed size beyond the end", PatchedPackage("docProps/core.xml", 20, 0xFFFFFFF0), L"a.docx", app::KindWord, L""},
+        // MuPDF reads no directory with such an entry: a package that cannot be
+        // checked for controls and outside links goes to no Office application.
+        {"entry claiming 3 GB", PatchedPackage("docProps/core.xml", 24, 0xC0000000), L"a.docx", 0, L""},
+        {"entry compressed size beyond the end", PatchedPackage("docProps/core.xml", 20, 0xFFFFFFF0), L"a.docx", 0, L""},
         {"corrupt deflate data", corruptCore, L"a.docx", app::KindWord, L""},
         {"compound file as written", compound, L"a.doc", app::KindWord, L"Author"},
         {"compound file cut short", compound.substr(0, compound.size() - 700), L"a.doc", 0, L""},

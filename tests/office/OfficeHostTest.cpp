@@ -109,6 +109,37 @@ TEST(OfficeHost, PackageReachesTheServerUnderThePackageClass) {
     }
 }
 
+TEST(OfficeHost, MacrosAreForcedOffBeforeTheDocumentLoads) {
+    std::string package = WordPackage();
+    const struct {
+        const char* what;
+        int kind;
+        std::string bytes;
+        const wchar_t* options;
+        const char* seen;  // the setting the server had when the document came
+    } cases[] = {
+        {"compound file", 0x101, CompoundDocument(kKindCases[0].clsid, L"宏"), L"", "load security=I4:3"},
+        {"package", 0x102, package, L"", "load security=I4:3"},
+        {"Visio, through the verbs", 0x110, CompoundDocument(kKindCases[4].clsid, L"宏"), L"no-docobj",
+         "load security=I4:3"},
+        // Without an automation object there is nothing to set; the document opens.
+        {"no automation object", 0x101, CompoundDocument(kKindCases[0].clsid, L"宏"), L"no-dispatch",
+         "load security=unset"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeServer server(c.options);
+        HostWindow host(400, 300);
+        COfficeFrame frame;
+        frame.hwnd = host.Hwnd();
+        EXPECT_TRUE(SUCCEEDED(frame.Open(c.bytes.data(), c.bytes.size(), c.kind, 0))) << Join(server.Lines());
+        EXPECT_TRUE(server.HasLine(c.seen)) << Join(server.Lines());
+        EXPECT_TRUE(server.HasLineStartingWith("load class=")) << "the document was loaded after it";
+        frame.Close();
+        EXPECT_TRUE(server.WaitForExit());
+    }
+}
+
 TEST(OfficeHost, ProjectHasNoPackageClass) {
     FakeServer server;
     HostWindow host(300, 200);
@@ -287,53 +318,58 @@ public:
     HRESULT ClsidForKind(int, int, CLSID* clsid) override { return CLSIDFromString(kInprocOnlyClass, clsid); }
 };
 
-TEST(OfficeHost, InProcessServerIsTakenWhenNoLocalServerServesTheClass) {
-    FakeServer server;
-    const std::string built = TAVREL_FAKE_OFFICE_INPROC;  // a path of the build machine, ASCII
-    std::wstring dllPath = testsupport::HostPathToWindows(std::wstring(built.begin(), built.end()));
-    HMODULE dll = LoadLibraryW(dllPath.c_str());  // kept: COM may still hold its objects
-    ASSERT_TRUE(dll != nullptr) << Narrow(dllPath);
-    using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-    auto getClassObject =
-        reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(dll, "DllGetClassObject")));
-    ASSERT_TRUE(getClassObject != nullptr);
-    const KindCase& word = kKindCases[0];
-    CLSID wordClass, inprocOnly;
-    CLSIDFromString(word.clsid, &wordClass);
-    CLSIDFromString(kInprocOnlyClass, &inprocOnly);
-    IClassFactory* factory = nullptr;
-    ASSERT_EQ(S_OK, getClassObject(wordClass, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
-    // As an InprocServer32 entry would, without touching the prefix's registry.
-    DWORD cookie = 0;
-    ASSERT_EQ(S_OK, CoRegisterClassObject(inprocOnly, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie));
-    {
-        HostWindow host(640, 480);
-        std::string bytes = CompoundDocument(word.clsid, L"进程内");
-        auto frame = std::make_unique<InprocOnlyFrame>();
-        frame->hwnd = host.Hwnd();
-        EXPECT_EQ(S_OK, frame->Open(bytes.data(), bytes.size(), word.kind, 0)) << Join(server.Lines());
-        frame->Resize();
-        EXPECT_TRUE(server.HasLine("create " + Narrow(word.clsid) + " Word")) << Join(server.Lines());
-        HWND serverWindow = frame->ServerWindow();
-        EXPECT_TRUE(serverWindow != nullptr);
-        if (serverWindow) {
-            EXPECT_TRUE(IsChild(host.Hwnd(), serverWindow));
-            DWORD process = 0;
-            GetWindowThreadProcessId(serverWindow, &process);
-            EXPECT_EQ(GetCurrentProcessId(), process) << "the server's window is one of this process";
-            EXPECT_TRUE(WaitFor([&] { return RectIn(serverWindow, host.Hwnd()) == ClientOf(host.Hwnd()); }))
-                << Text(RectIn(serverWindow, host.Hwnd()));
+// Counts what it is asked to create, and creates nothing.
+class CountingFactory : public IClassFactory {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid != IID_IUnknown && iid != IID_IClassFactory) {
+            *out = nullptr;
+            return E_NOINTERFACE;
         }
-        EXPECT_EQ(S_OK, frame->Close());
-        EXPECT_TRUE(server.HasLine("document released"));
-        EXPECT_FALSE(server.HasLineStartingWith("start pid=")) << "no server process was started";
+        *out = static_cast<IClassFactory*>(this);
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, REFIID, void** out) override {
+        ++created;
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+    int created = 0;
+};
+
+TEST(OfficeHost, ServersRunOnlyInTheirOwnProcess) {
+    // A class served in this process alone, as an InprocServer32 entry would
+    // serve it (without touching the prefix's registry).
+    CountingFactory factory;
+    CLSID inprocOnly;
+    CLSIDFromString(kInprocOnlyClass, &inprocOnly);
+    DWORD cookie = 0;
+    ASSERT_EQ(S_OK, CoRegisterClassObject(inprocOnly, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie));
+    IUnknown* probe = nullptr;
+    CoCreateInstance(inprocOnly, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&probe));
+    ASSERT_EQ(1, factory.created) << "the class is served in this process";
+    {
+        FakeServer server;
+        HostWindow host(400, 300);
+        std::string bytes = CompoundDocument(kKindCases[0].clsid, L"进程内");
+        InprocOnlyFrame frame;
+        frame.hwnd = host.Hwnd();
+        EXPECT_TRUE(FAILED(frame.Open(bytes.data(), bytes.size(), kKindCases[0].kind, 0)));
+        EXPECT_EQ(1, factory.created) << "the host asked for no in-process object";
+        EXPECT_FALSE(frame.HasDocument() && frame.ServerWindow());
+        frame.Close();
+        EXPECT_EQ(nullptr, GetWindow(host.Hwnd(), GW_CHILD));
     }
     CoRevokeClassObject(cookie);
 }
 
-
 // Not a test: writes a Word document for the fake server to the file named by
 // --showcase=PATH, to look at the reader with it (./tavrel shot PATH OUT.png).
+// Under Wine 8 the server's window, another process's, is not drawn inside
+// the reader: what shows there is the reader around it and its dialogs.
 TEST(OfficeHost, DISABLED_WriteShowcaseDocument) {
     std::wstring path = testsupport::CommandLineOption(L"showcase");
     ASSERT_FALSE(path.empty()) << "--showcase=PATH";

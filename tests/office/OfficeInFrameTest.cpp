@@ -6,44 +6,17 @@
 #include <vector>
 
 #include "TvOfficeFrame/BoundedCall.h"
-#include "app/FakeDocuments.h"
-#include "app/FrameFixture.h"
+#include "app/DocumentProvider.h"
 #include "app/ResourceIds.h"
+#include "documents/DocumentFixtures.h"
 #include "office/OfficeFixtures.h"
+#include "office/OfficeFrameFixture.h"
 #include "support/DialogWatcher.h"
+#include "support/TestSupport.h"
 
 using namespace officetest;
 
 namespace {
-
-class OfficeInFrameTest : public FrameTest {
-protected:
-    void SetUp() override {
-        FrameTest::SetUp();
-        frame_->SetDocumentProvider(&documents_);
-    }
-
-    void Open(int kind, const std::string& bytes, const wchar_t* name = L"报告.doc") {
-        documents_.kind = static_cast<uint16_t>(kind);
-        documents_.bytes = bytes;
-        documents_.displayName = name;
-        frame_->SetDocPath(std::wstring(L"C:\\docs\\") + name);
-        frame_->OpenDocument();
-    }
-
-    void ExpectNoDocument() {
-        EXPECT_EQ(frame_->DocKind(), app::KindNone);
-        EXPECT_EQ(frame_->OfficeFrame(), nullptr);
-        wchar_t title[128] = {};
-        GetWindowTextW(Frame(), title, 128);
-        EXPECT_STREQ(title, L"Tavrel Reader");
-        EXPECT_EQ(frame_->ClientWindow(), frame_->BackViewWindow());
-        EXPECT_TRUE(IsWindowVisible(frame_->BackViewWindow()));
-        EXPECT_EQ(GetWindow(frame_->BackViewWindow(), GW_CHILD), nullptr) << "nothing is left in the view";
-    }
-
-    FakeDocuments documents_;
-};
 
 RECT ClientOf(HWND hwnd) {
     RECT rc = {};
@@ -213,4 +186,31 @@ TEST_F(OfficeInFrameTest, ServerThatCrashesOrHangsWhileClosing) {
         ExpectNoDocument();
     }
     office::SetServerCallLimit(60000);
+}
+
+TEST_F(OfficeInFrameTest, PackagesThatReachOutAreRefusedBeforeAnyServerStarts) {
+    // Through the reader's own file source, as a user opens them.
+    frame_->SetDocumentProvider(&app::FileDocuments());
+    testsupport::TempDir dir;
+    fixtures::ZipBuilder control = fixtures::WordPackage();
+    control.AddStored("word/activeX/activeX1.xml", "<ax:ocx/>");
+    fixtures::ZipBuilder plain = fixtures::WordPackage();
+    for (bool reachesOut : {true, false}) {
+        SCOPED_TRACE(reachesOut ? "control" : "plain");
+        FakeServer server;
+        testsupport::DialogWatcher watcher;
+        frame_->SetDocPath(dir.Write(reachesOut ? L"控件.docx" : L"普通.docx",
+                                     (reachesOut ? control : plain).Build()));
+        frame_->OpenDocument();
+        if (reachesOut) {
+            ASSERT_EQ(1u, watcher.SeenDialogs().size());
+            EXPECT_EQ(L"文件格式错误，打开失败！", watcher.SeenDialogs()[0].text);
+            ExpectNoDocument();
+            EXPECT_TRUE(server.Processes().empty()) << "no server was started";
+        } else {
+            EXPECT_TRUE(watcher.SeenDialogs().empty());
+            EXPECT_EQ(app::KindWord, frame_->DocKind()) << "the same package without the control opens";
+            Command(ID_FILE_CLOSE);
+        }
+    }
 }

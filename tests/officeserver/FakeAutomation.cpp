@@ -14,7 +14,7 @@ const wchar_t* const kNames[] = {
     L"ActiveWindow", L"ActivePane", L"View",     L"Zoom",      L"Percentage",
     L"PageFit",      L"PageScroll", L"Windows",  L"Item",      L"Application",
     L"ViewFit",      L"SlideShowWindow", L"Next", L"Previous", L"CommandBars",
-    L"Visible",
+    L"Visible",      L"AutomationSecurity",
 };
 constexpr DISPID kFirstId = 1;
 
@@ -162,10 +162,14 @@ HRESULT AutomationModel::Invoke(const std::wstring& path, const std::wstring& na
     for (const VARIANT& arg : args)
         argText += (argText.empty() ? L"" : L",") + FormatVariant(arg);
 
-    // The command bars are hidden while the document activates; the rest is
-    // what the view commands call.
-    if (HasOption(L"hang-invoke") && member.compare(0, 11, L"CommandBars") != 0)
+    // The command bars are hidden while the document activates and the
+    // macros forced off before it loads; the rest is what the view commands call.
+    bool command = member.compare(0, 11, L"CommandBars") != 0 && member != L"Application" &&
+                   member != L"Application.AutomationSecurity";
+    if (command && HasOption(L"hang-invoke"))
         HangHere(L"invoke " + member);
+    if (command)
+        Linger(L"slow-invoke", L"invoke " + member);
     if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
         bool named = params && params->cNamedArgs == 1 && params->rgdispidNamedArgs &&
                      params->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT;

@@ -20,6 +20,12 @@ public:
     void MovePage(int delta);
     void SetPageChanged(std::function<void()> changed) { pageChanged_ = std::move(changed); }
 
+    // The value put under `path` ("Application.AutomationSecurity"), or null.
+    const VARIANT* Value(const std::wstring& path) const {
+        auto stored = values_.find(path);
+        return stored == values_.end() ? nullptr : &stored->second;
+    }
+
     // The root object (the document's own IDispatch); the caller releases it.
     IDispatch* NewRoot();
 

@@ -72,7 +72,7 @@ HRESULT FakeDocument::QueryInterface(REFIID iid, void** out) {
         *out = static_cast<IOleDocumentView*>(this);
     else if (iid == IID_IOleCommandTarget)
         *out = static_cast<IOleCommandTarget*>(this);
-    else if (iid == IID_IDispatch)
+    else if (iid == IID_IDispatch && !HasOption(L"no-dispatch"))
         *out = static_cast<IDispatch*>(this);
     if (!*out)
         return E_NOINTERFACE;
@@ -99,6 +99,9 @@ HRESULT FakeDocument::GetClassID(CLSID* clsid) {
 HRESULT FakeDocument::Load(IStorage* storage) {
     if (!storage)
         return E_POINTER;
+    // Whether the application's macros were forced off before the document came.
+    const VARIANT* security = model_.Value(L"Application.AutomationSecurity");
+    LogLine(L"load security=" + (security ? FormatVariant(*security) : std::wstring(L"unset")));
     if (HasOption(L"crash-load")) {
         LogLine(L"load crashing");
         Die();
@@ -230,6 +233,7 @@ HRESULT FakeDocument::SetObjectRects(LPCRECT position, LPCRECT) {
 HRESULT FakeDocument::ResizeBorder(LPCRECT border, IOleInPlaceUIWindow* window, BOOL frame) {
     LogLine(L"resizeborder " + (border ? RectText(*border) : std::wstring(L"none")) +
             (frame ? L" frame" : L""));
+    Linger(L"slow-resize", L"resizeborder");
     // No tools of our own: the whole area is the document's. A document view
     // is given its rectangle by the container; a plain in-place object (no
     // view) fills its parent, the container's document window.
@@ -296,6 +300,7 @@ HRESULT FakeDocument::SetRect(LPRECT rect) {
     if (!rect)
         return E_POINTER;
     LogLine(L"setrect " + RectText(*rect));
+    Linger(L"slow-resize", L"setrect");
     MoveWindowTo(*rect);
     return S_OK;
 }

@@ -61,6 +61,15 @@ int OptionNumber(const wchar_t* name) {
     return _wtoi(Options().c_str() + at + wcslen(name) + 2);
 }
 
+void Linger(const wchar_t* option, const std::wstring& where) {
+    int ms = OptionNumber(option);
+    if (ms <= 0)
+        return;
+    LogLine(where + L" slow");
+    Sleep(static_cast<DWORD>(ms));
+    LogLine(where + L" slow done");
+}
+
 void HangHere(const std::wstring& where) {
     LogLine(where + L" hanging");
     for (;;)

@@ -12,6 +12,9 @@ void LogLine(const std::wstring& line);
 bool HasOption(const wchar_t* option);
 // The number of an option written "name=N"; 0 without it.
 int OptionNumber(const wchar_t* name);
+// With the option "name=MS", takes MS milliseconds, logging "WHERE slow" and
+// "WHERE slow done" around them.
+void Linger(const wchar_t* option, const std::wstring& where);
 // Never returns: the server's thread stops answering.
 [[noreturn]] void HangHere(const std::wstring& where);
 

@@ -2,8 +2,7 @@
 // tests, as a local server. "/RegServer" registers it as the local server of
 // every served class (run by the test set-up inside the test Wine prefix only),
 // "/UnregServer" removes that; started by COM ("-Embedding") it serves one
-// document and ends when the document is released. FakeServerDll.cpp serves the
-// same classes in-process.
+// document and ends when the document is released.
 #include <windows.h>
 #include <ole2.h>
 

@@ -1,6 +1,5 @@
-// What the shared server code needs from the module it is built into: the
-// local-server executable (FakeServerMain.cpp) or the in-process DLL
-// (FakeServerDll.cpp) each define these once.
+// What the shared server code needs from the module it is built into; the
+// local-server executable (FakeServerMain.cpp) defines these.
 #pragma once
 #include <windows.h>
 

@@ -35,9 +35,12 @@ constexpr wchar_t kLogVariable[] = L"TAVREL_FAKE_OFFICE_LOG";
 //   crash-close the process dies inside IOleObject::Close
 //   hang-close  Close never returns
 //   no-docobj   no IOleDocument: the container must use DoVerb
+//   no-dispatch no automation object (no IDispatch)
 //   slideshow   the presentation runs as a slide show (SlideShowWindow exists)
 //   hang-activate  UI activation never returns (the in-place window exists by then)
 //   hang-invoke    the automation calls of the view commands never return
+//   slow-invoke=MS each automation call of the view commands takes MS ms
+//   slow-resize=MS each SetRect and ResizeBorder takes MS ms
 //   reject=N    the message filter rejects the first N calls of DoVerb
 //               (RPC_E_CALL_REJECTED reaches the container)
 constexpr wchar_t kOptionsVariable[] = L"TAVREL_FAKE_OFFICE_OPTIONS";

@@ -1,5 +1,6 @@
 #include "app/source/PackageInfo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -16,6 +17,9 @@ namespace {
 // The parts sniffed are small; a larger one is not read.
 constexpr size_t kMaxPartSize = 4u << 20;
 constexpr int kMaxPieces = 4096;
+// More entries than any document has: such a package is not checked part by part.
+constexpr size_t kMaxCheckedEntries = 16384;
+constexpr size_t kMaxCheckedRelationshipParts = 2048;
 // All reads of the archive together: its directory and a few small parts.
 constexpr uint64_t kReadBudget = 64u << 20;
 
@@ -65,21 +69,16 @@ public:
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
 
-    // False when the directory cannot be read; `tooLarge` tells whether it
-    // was refused for an entry of 2 GB or more.
-    bool Open(bool& tooLarge) {
-        tooLarge = false;
+    // False when the directory cannot be read (MuPDF also refuses one that
+    // names an entry of 2 GB or more).
+    bool Open() {
         if (!ctx_)
             return false;
         fz_try(ctx_) {
             stream_ = OpenFileStream(ctx_, file_, 0, kReadBudget);
             archive_ = fz_open_zip_archive_with_stream(ctx_, stream_);
         }
-        fz_catch(ctx_) {
-            // MuPDF keeps entry sizes in 31 bits and says so only in its message.
-            tooLarge = strstr(fz_caught_message(ctx_), "larger than 2 GB") != nullptr;
-            return false;
-        }
+        fz_catch(ctx_) { return false; }
         return true;
     }
 
@@ -120,10 +119,14 @@ public:
         return false;
     }
 
-    // Every element of the part whose local name (after any prefix) is `localName`.
-    std::vector<XmlElement> Elements(const std::string& partName, const char* localName) {
+    // Every element of the part whose local name (after any prefix) is
+    // `localName`; `parsed`, when given, tells whether the part was read and
+    // parsed at all.
+    std::vector<XmlElement> Elements(const std::string& partName, const char* localName, bool* parsed = nullptr) {
         std::vector<XmlElement> elements;
         std::string bytes;
+        if (parsed)
+            *parsed = false;
         if (!ReadPart(partName, bytes))
             return elements;
         fz_buffer* buffer = nullptr;
@@ -139,6 +142,8 @@ public:
         fz_catch(ctx_) { xml = nullptr; }
         if (!xml)
             return elements;
+        if (parsed)
+            *parsed = true;
         std::unique_ptr<fz_xml, XmlDrop> owner(xml, XmlDrop{ctx_});
         Collect(fz_xml_root(xml), localName, elements, 0);
         return elements;
@@ -201,7 +206,7 @@ private:
                 continue;
             if (strcmp(LocalName(tag), localName) == 0) {
                 XmlElement element;
-                for (const char* name : {"ContentType", "Type", "Target"}) {
+                for (const char* name : {"ContentType", "Type", "Target", "TargetMode"}) {
                     if (const char* value = fz_xml_att(node, name))
                         element.attributes.emplace_back(Wide(name), Wide(value));
                 }
@@ -267,6 +272,67 @@ std::string CorePropertiesName(const std::vector<XmlElement>& rootRelationships)
     return "docProps/core.xml";
 }
 
+// The part an entry belongs to: its own name, or the name before
+// "/[n].piece" when the part was split.
+std::string PartOfEntry(const std::string& entry) {
+    size_t bracket = entry.rfind("/[");
+    bool piece = entry.size() >= 6 && AsciiLower(entry.substr(entry.size() - 6)) == ".piece";
+    return bracket != std::string::npos && piece ? entry.substr(0, bracket) : entry;
+}
+
+bool IsActiveXName(const std::string& lowerName) {
+    size_t at = lowerName.find("activex/");
+    return at != std::string::npos && (at == 0 || lowerName[at - 1] == '/');
+}
+
+// A relationship the application follows by itself as the document opens or
+// runs: anything outside the package (a template, a linked object or picture,
+// a frame, a data source) except a hyperlink, which goes nowhere until the
+// user follows it; and controls.
+bool ReachesOut(const XmlElement& relationship) {
+    std::wstring type = AsciiLower(relationship.Attribute(L"Type"));
+    if (Contains(type, L"activex") || EndsWith(type, L"/control"))
+        return true;
+    return EqualsIgnoringAsciiCase(Trimmed(relationship.Attribute(L"TargetMode")), std::wstring(L"external")) &&
+           !EndsWith(type, L"/hyperlink");
+}
+
+// Controls (ActiveX parts, by their folder, content type or relationship) and
+// relationships that reach outside the package. A package that cannot be
+// checked whole counts as reaching out.
+bool PackageReachesOut(Package& package, const std::vector<std::wstring>& types) {
+    for (const std::wstring& type : types) {
+        if (Contains(type, L"activex"))
+            return true;
+    }
+    std::vector<std::string> names = package.EntryNames();
+    if (names.size() > kMaxCheckedEntries)
+        return true;
+    std::vector<std::string> relationshipParts;
+    for (const std::string& name : names) {
+        std::string lower = AsciiLower(name);
+        if (IsActiveXName(lower))
+            return true;
+        std::string part = PartOfEntry(name);
+        if (part.size() >= 5 && AsciiLower(part.substr(part.size() - 5)) == ".rels" &&
+            std::find(relationshipParts.begin(), relationshipParts.end(), part) == relationshipParts.end())
+            relationshipParts.push_back(part);
+    }
+    if (relationshipParts.size() > kMaxCheckedRelationshipParts)
+        return true;
+    for (const std::string& part : relationshipParts) {
+        bool parsed = false;
+        std::vector<XmlElement> relationships = package.Elements(part, "Relationship", &parsed);
+        if (!parsed)
+            return true;
+        for (const XmlElement& relationship : relationships) {
+            if (ReachesOut(relationship))
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int OfficeKindOfContentType(const std::wstring& contentType) {
@@ -287,7 +353,7 @@ int OfficeKindOfContentType(const std::wstring& contentType) {
 bool ReadPackageInfo(const SourceFile& file, PackageInfo& info) {
     info = PackageInfo();
     Package package(file);
-    if (!package.Open(info.entryTooLarge))
+    if (!package.Open())
         return false;
     std::vector<std::wstring> types = ContentTypes(package);
     std::vector<XmlElement> rootRelationships = package.Elements("_rels/.rels", "Relationship");
@@ -297,6 +363,8 @@ bool ReadPackageInfo(const SourceFile& file, PackageInfo& info) {
     }
     if (info.kind == 0 && IsXps(types, rootRelationships, package))
         info.kind = KindPaged1;
+    if (IsOfficeKind(info.kind))
+        info.reachesOut = PackageReachesOut(package, types);
     if (info.kind != 0) {
         std::string coreName = CorePropertiesName(rootRelationships);
         if (!coreName.empty()) {

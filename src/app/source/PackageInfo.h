@@ -10,9 +10,9 @@ namespace app::source {
 struct PackageInfo {
     int kind = 0;          // 0: a ZIP archive, but no package the reader knows
     std::wstring creator;  // dc:creator of the core properties, or empty
-    // The directory names an entry of 2 GB or more, which MuPDF does not
-    // read: none of the package could be read.
-    bool entryTooLarge = false;
+    // An Office package holds controls or relationships the application
+    // would follow outside the package by itself (see PackageInfo.cpp).
+    bool reachesOut = false;
 };
 
 // False when the archive's directory cannot be read.
