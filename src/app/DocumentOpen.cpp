@@ -15,6 +15,8 @@
 namespace {
 
 constexpr DWORD kWordRestartDelayMs = 500;
+// Reads of at least this many bytes show their progress on the loading panel.
+constexpr uint64_t kProgressFromBytes = 16u << 20;
 
 class WaitCursor {
 public:
@@ -66,20 +68,20 @@ void CMainFrame::RunClosesHeldDuringOpen() {
 }
 
 bool CMainFrame::LoadAndDispatch() {
-    if (!m_provider->ReadDocumentInfo(m_docPath, *m_document)) {
-        ShowError(app::LoadResString(IDS_FORMAT_ERROR));
+    ShowLoadingPanel();
+    app::LoadResult loaded = PrepareDocument();
+    if (loaded != app::LoadResult::Loaded) {
+        ShowError(app::LoadResString(LoadErrorMessage(loaded)));
         return false;
     }
+    // The creator is known once the document is read.
+    m_loadingPanel.SetLines(m_document->creator, m_document->contact);
+    RedrawWindow(m_loadingPanel.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     // Word may still be shutting down the previous document's server.
     if (m_document->kind == app::KindWord && m_prevDocKind == app::KindWord &&
         app::IsProcessRunning(L"winword.exe"))
         Sleep(kWordRestartDelayMs);
 
-    ShowLoadingPanel();
-    if (!PrepareBytes()) {
-        ShowError(app::LoadResString(IDS_DATA_ERROR));
-        return false;
-    }
     m_docKind = m_document->kind;
     m_printEnabled = true;
     bool shown = Dispatch();
@@ -98,11 +100,23 @@ bool CMainFrame::LoadAndDispatch() {
     return true;
 }
 
+UINT CMainFrame::LoadErrorMessage(app::LoadResult result) {
+    switch (result) {
+    case app::LoadResult::Unreadable:
+        return IDS_DATA_ERROR;
+    case app::LoadResult::OutOfMemory:
+        return IDS_OUT_OF_MEMORY;
+    default:
+        return IDS_FORMAT_ERROR;
+    }
+}
+
 void CMainFrame::ShowLoadingPanel() {
     RECT rc;
     GetClientRect(Hwnd(), &rc);
     HWND panel = m_loadingPanel.Hwnd();
     m_loadingPanel.SetLines(m_document->creator, m_document->contact);
+    m_loadingPanel.SetProgress(-1);
     SetWindowPos(panel, HWND_TOP, 0, 0, rc.right, rc.bottom, SWP_NOACTIVATE);
     InvalidateRect(panel, nullptr, TRUE);
     ShowWindow(panel, SW_SHOW);
@@ -113,23 +127,30 @@ void CMainFrame::ShowLoadingPanel() {
 
 DWORD WINAPI CMainFrame::PrepareWorker(void* param) {
     auto* frame = static_cast<CMainFrame*>(param);
-    frame->m_prepared = frame->m_provider->PrepareDocumentBytes(frame->m_docPath, *frame->m_document);
+    HWND panel = frame->m_loadingPanel.Hwnd();
+    // Only a long read shows its progress; the panel hears of it by messages.
+    app::ReadProgress progress = [panel](uint64_t done, uint64_t total) {
+        if (total >= kProgressFromBytes)
+            CMaskPanel::PostProgress(panel, static_cast<int>(done * 1000 / total));
+    };
+    frame->m_loadResult = frame->m_provider->LoadDocument(frame->m_docPath, *frame->m_document, progress);
     return 0;
 }
 
-bool CMainFrame::PrepareBytes() {
-    // The worker alone touches the record and the flag meanwhile: everything
+app::LoadResult CMainFrame::PrepareDocument() {
+    // The worker alone touches the record and the result meanwhile: everything
     // that could reach them from the UI thread is held while m_opening is set,
     // so the UI thread keeps pumping (the panel repaints, and a keyboard hook
     // of this thread never makes the desktop wait).
-    m_prepared = false;
+    m_loadResult = app::LoadResult::Unreadable;
     HANDLE worker = CreateThread(nullptr, 0, PrepareWorker, this, 0, nullptr);
     if (!worker)
-        return false;
+        return app::LoadResult::Unreadable;
     while (MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
         winkit::PumpPendingMessages();
     CloseHandle(worker);
-    return m_prepared;
+    winkit::PumpPendingMessages();  // the worker's last progress, before the next open's panel
+    return m_loadResult;
 }
 
 void CMainFrame::CloseCurrentDocument() {

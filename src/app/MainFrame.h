@@ -118,15 +118,17 @@ private:
     void OnInitMenuPopup(HMENU popup);
     void SetClientWindow(HWND view);
 
-    // Opening: information, the bytes on a worker thread, the view for the kind.
+    // Opening: the document read on a worker thread, the view for the kind.
     bool LoadAndDispatch();
     void RunClosesHeldDuringOpen();
     // Commands that arrive while a document opens, or while the Office server
     // is called: held or refused.
     bool HoldCommandDuringOpen(UINT id);
     bool Busy() const { return m_opening || m_callingOffice; }
-    bool PrepareBytes();
+    // The document read, and told, on a worker thread while this one pumps.
+    app::LoadResult PrepareDocument();
     static DWORD WINAPI PrepareWorker(void* frame);
+    static UINT LoadErrorMessage(app::LoadResult result);
     void ShowLoadingPanel();
     bool Dispatch();
     bool DispatchText();
@@ -226,7 +228,7 @@ private:
     ViewerWindows* m_viewer = nullptr;
     COfficeFrame* m_officeFrame = nullptr;
     app::DocumentProvider* m_provider = &app::FileDocuments();
-    bool m_prepared = false;
+    app::LoadResult m_loadResult = app::LoadResult::Unreadable;
     bool m_opening = false;
     // COM pumps messages while the Office server works on a command.
     bool m_callingOffice = false;

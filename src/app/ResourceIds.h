@@ -30,6 +30,9 @@
 #define IDS_PREVIEW_FAILED 108
 #define IDS_LOADING 121
 
+// Strings of reading documents into memory and of large texts.
+#define IDS_OUT_OF_MEMORY 400
+
 // File menu.
 #define ID_FILE_OPEN 57601
 #define ID_FILE_CLOSE 57602
