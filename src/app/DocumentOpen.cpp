@@ -8,6 +8,7 @@
 #include "app/DocumentSource.h"
 #include "app/ProcessList.h"
 #include "app/PropertyDlg.h"
+#include "app/ShownText.h"
 #include "app/ResourceIds.h"
 #include "app/Strings.h"
 #include "winkit/MessageLoop.h"
@@ -94,9 +95,14 @@ bool CMainFrame::LoadAndDispatch() {
     std::wstring title = m_document->displayName + L" - " + app::LoadResString(IDR_MAINFRAME);
     if (!m_document->creator.empty())
         title += L"（" + m_document->creator + L"）";
+    title += app::PartialTextTitle(*m_document);
     SetWindowTextW(Hwnd(), title.c_str());
     ShowWindow(m_loadingPanel.Hwnd(), SW_HIDE);
     SetFocus(DocumentViewWindow());
+    // A long text is shown in part: the user hears how much, once.
+    std::wstring notice = app::PartialTextNotice(*m_document);
+    if (!notice.empty())
+        MessageBoxW(Hwnd(), notice.c_str(), app::LoadResString(IDS_WARNING_CAPTION).c_str(), MB_OK | MB_ICONWARNING);
     return true;
 }
 
@@ -133,7 +139,11 @@ DWORD WINAPI CMainFrame::PrepareWorker(void* param) {
         if (total >= kProgressFromBytes)
             CMaskPanel::PostProgress(panel, static_cast<int>(done * 1000 / total));
     };
-    frame->m_loadResult = frame->m_provider->LoadDocument(frame->m_docPath, *frame->m_document, progress);
+    app::DocumentRecord& record = *frame->m_document;
+    frame->m_loadResult = frame->m_provider->LoadDocument(frame->m_docPath, record, progress);
+    // A text is decoded here too, not on the UI thread.
+    if (frame->m_loadResult == app::LoadResult::Loaded && record.kind == app::KindText)
+        frame->m_loadResult = app::PrepareShownText(record);
     return 0;
 }
 

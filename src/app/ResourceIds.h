@@ -32,6 +32,9 @@
 
 // Strings of reading documents into memory and of large texts.
 #define IDS_OUT_OF_MEMORY 400
+#define IDS_TEXT_SHOWN_IN_PART 401
+#define IDS_TEXT_SHOWN_IN_PART_TITLE 402
+#define IDS_WARNING_CAPTION 403
 
 // File menu.
 #define ID_FILE_OPEN 57601

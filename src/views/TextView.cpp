@@ -77,6 +77,12 @@ void CTextView::SetUtf16Text(const BYTE* bytes, size_t size) {
     StreamText(decoder);
 }
 
+void CTextView::SetText(const std::wstring& text) {
+    views::TextDecoder decoder =
+        views::TextDecoder::Utf16(reinterpret_cast<const BYTE*>(text.data()), text.size() * sizeof(wchar_t));
+    StreamText(decoder);
+}
+
 void CTextView::StreamText(views::TextDecoder& decoder) {
     HWND hwnd = Hwnd();
     if (!hwnd)

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "winkit/PrivateHeap.h"
@@ -34,6 +35,8 @@ public:
     // Replaces the text by bytes known to be UTF-16: size / 2 code units, up to
     // the first zero.
     void SetUtf16Text(const BYTE* bytes, size_t size);
+    // Replaces the text by text already decoded, up to its first zero.
+    void SetText(const std::wstring& text);
 
     void ToggleWordWrap();
     bool WordWrap() const { return m_wordWrap; }
