@@ -15,6 +15,9 @@ constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDR
                          WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
 // The control's own limit would cut a long document off (its default is 32K characters).
 constexpr LPARAM kTextLimit = 0x7FFFFFFE;
+// Told to the debugger once a new text is first painted; the benchmark times
+// the opening of texts by it.
+constexpr char kFirstPaintMessage[] = "TavrelReader: first text lines painted\n";
 
 void SimpleBeep() {
     MessageBeep(0xFFFFFFFF);
@@ -95,6 +98,7 @@ void CTextView::StreamText(views::TextDecoder& decoder) {
     SendMessageW(hwnd, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
     CHARRANGE start = {0, 0};
     SendMessageW(hwnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
+    m_firstPaintPending = true;
 }
 
 void CTextView::ToggleWordWrap() {
@@ -221,10 +225,16 @@ void CTextView::CloseFindDialog() {
         ::DestroyWindow(dialog);  // deletes the dialog object
 }
 
-bool CTextView::ProcessWindowMessage(HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
+bool CTextView::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (msg == winkit::FindReplaceDialog::NotificationMessage()) {
         OnFindNotification(lParam);
         result = 0;
+        return true;
+    }
+    if (msg == WM_PAINT && m_firstPaintPending) {
+        result = DefaultProc(msg, wParam, lParam);
+        m_firstPaintPending = false;
+        OutputDebugStringA(kFirstPaintMessage);
         return true;
     }
     if (msg == WM_DESTROY)
