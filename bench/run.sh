@@ -252,5 +252,10 @@ if [ -n "$callgrind_table" ]; then
     echo "$callgrind_table"
   } | tee -a "$out"
 fi
+# Opening large plain texts: the first painted lines and the peak memory,
+# against a text of 1 KB.
+if [ -f "$reader" ]; then
+  { echo; bash "$here/texts.sh" "$reader"; } | tee -a "$out"
+fi
 echo
 echo "Median (min–max) of $repeat runs, $pages sample pages per document. Written to $out."

@@ -32,10 +32,8 @@ bool CMainFrame::DispatchText() {
     if (!m_textView || !m_textView->Create(Hwnd()))
         return false;
     SetClientWindow(m_textView->Hwnd());
-    if (m_document->textFormat == 1)
-        m_textView->SetUtf16Text(m_document->bytes.get(), m_document->size);
-    else
-        m_textView->SetDocumentText(m_document->bytes.get(), m_document->size);
+    // Decoded on the preparation worker (PrepareWorker).
+    m_textView->SetText(m_document->shownText);
     return true;
 }
 

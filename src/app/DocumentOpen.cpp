@@ -10,12 +10,15 @@
 #include "app/PropertyDlg.h"
 #include "app/ResourceIds.h"
 #include "app/ShownText.h"
+#include "app/TextShownPart.h"
 #include "app/Strings.h"
 #include "winkit/MessageLoop.h"
 
 namespace {
 
 constexpr DWORD kWordRestartDelayMs = 500;
+// Reads of at least this many bytes show their progress on the loading panel.
+constexpr uint64_t kProgressFromBytes = 16u << 20;
 
 class WaitCursor {
 public:
@@ -75,22 +78,22 @@ void CMainFrame::RunHeldRequests() {
 }
 
 bool CMainFrame::LoadAndDispatch() {
-    if (!m_provider->ReadDocumentInfo(m_docPath, *m_document)) {
-        ShowError(app::LoadResString(IDS_FORMAT_ERROR));
+    ShowLoadingPanel();
+    app::LoadResult loaded = PrepareDocument();
+    if (loaded != app::LoadResult::Loaded) {
+        ShowError(app::LoadResString(LoadErrorMessage(loaded)));
         return false;
     }
     if (app::IsOfficeKind(m_document->kind) && !ConfirmDownloadedOfficeDocument())
         return false;
+    // The creator is known once the document is read.
+    m_loadingPanel.SetLines(app::ShownText(m_document->creator), app::ShownText(m_document->contact));
+    RedrawWindow(m_loadingPanel.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     // Word may still be shutting down the previous document's server.
     if (m_document->kind == app::KindWord && m_prevDocKind == app::KindWord &&
         app::IsProcessRunning(L"winword.exe"))
         Sleep(kWordRestartDelayMs);
 
-    ShowLoadingPanel();
-    if (!PrepareBytes()) {
-        ShowError(app::LoadResString(IDS_DATA_ERROR));
-        return false;
-    }
     m_docKind = m_document->kind;
     m_printEnabled = true;
     bool shown = Dispatch();
@@ -104,10 +107,26 @@ bool CMainFrame::LoadAndDispatch() {
     std::wstring creator = app::ShownText(m_document->creator);
     if (!creator.empty())
         title += L"（" + creator + L"）";
+    title += app::PartialTextTitle(*m_document);
     SetWindowTextW(Hwnd(), title.c_str());
     ShowWindow(m_loadingPanel.Hwnd(), SW_HIDE);
     SetFocus(DocumentViewWindow());
+    // A long text is shown in part: the user hears how much, once.
+    std::wstring notice = app::PartialTextNotice(*m_document);
+    if (!notice.empty())
+        MessageBoxW(Hwnd(), notice.c_str(), app::LoadResString(IDS_WARNING_CAPTION).c_str(), MB_OK | MB_ICONWARNING);
     return true;
+}
+
+UINT CMainFrame::LoadErrorMessage(app::LoadResult result) {
+    switch (result) {
+    case app::LoadResult::Unreadable:
+        return IDS_DATA_ERROR;
+    case app::LoadResult::OutOfMemory:
+        return IDS_OUT_OF_MEMORY;
+    default:
+        return IDS_FORMAT_ERROR;
+    }
 }
 
 void CMainFrame::ShowLoadingPanel() {
@@ -115,6 +134,7 @@ void CMainFrame::ShowLoadingPanel() {
     GetClientRect(Hwnd(), &rc);
     HWND panel = m_loadingPanel.Hwnd();
     m_loadingPanel.SetLines(app::ShownText(m_document->creator), app::ShownText(m_document->contact));
+    m_loadingPanel.SetProgress(-1);
     SetWindowPos(panel, HWND_TOP, 0, 0, rc.right, rc.bottom, SWP_NOACTIVATE);
     InvalidateRect(panel, nullptr, TRUE);
     ShowWindow(panel, SW_SHOW);
@@ -125,23 +145,34 @@ void CMainFrame::ShowLoadingPanel() {
 
 DWORD WINAPI CMainFrame::PrepareWorker(void* param) {
     auto* frame = static_cast<CMainFrame*>(param);
-    frame->m_prepared = frame->m_provider->PrepareDocumentBytes(frame->m_docPath, *frame->m_document);
+    HWND panel = frame->m_loadingPanel.Hwnd();
+    // Only a long read shows its progress; the panel hears of it by messages.
+    app::ReadProgress progress = [panel](uint64_t done, uint64_t total) {
+        if (total >= kProgressFromBytes)
+            CMaskPanel::PostProgress(panel, static_cast<int>(done * 1000 / total));
+    };
+    app::DocumentRecord& record = *frame->m_document;
+    frame->m_loadResult = frame->m_provider->LoadDocument(frame->m_docPath, record, progress);
+    // A text is decoded here too, not on the UI thread.
+    if (frame->m_loadResult == app::LoadResult::Loaded && record.kind == app::KindText)
+        frame->m_loadResult = app::PrepareShownText(record);
     return 0;
 }
 
-bool CMainFrame::PrepareBytes() {
-    // The worker alone touches the record and the flag meanwhile: everything
+app::LoadResult CMainFrame::PrepareDocument() {
+    // The worker alone touches the record and the result meanwhile: everything
     // that could reach them from the UI thread is held while m_opening is set,
     // so the UI thread keeps pumping (the panel repaints, and a keyboard hook
     // of this thread never makes the desktop wait).
-    m_prepared = false;
+    m_loadResult = app::LoadResult::Unreadable;
     HANDLE worker = CreateThread(nullptr, 0, PrepareWorker, this, 0, nullptr);
     if (!worker)
-        return false;
+        return app::LoadResult::Unreadable;
     while (MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
         winkit::PumpPendingMessages();
     CloseHandle(worker);
-    return m_prepared;
+    winkit::PumpPendingMessages();  // the worker's last progress, before the next open's panel
+    return m_loadResult;
 }
 
 void CMainFrame::CloseCurrentDocument() {

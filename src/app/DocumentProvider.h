@@ -1,20 +1,32 @@
-// Where documents come from: a path becomes a document's information and,
-// later and on a worker thread, its bytes.
+// Where documents come from: a path becomes a document's bytes, kind, name
+// and properties, all on the preparation worker while the UI thread pumps.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/DocumentRecord.h"
 
 namespace app {
 
+enum class LoadResult {
+    Loaded,
+    NotADocument,  // missing, no file, too large, or no kind the reader knows
+    Unreadable,    // the file could not be read to its end
+    OutOfMemory,   // no memory for the document's bytes
+};
+
+// Called on the worker as the bytes come in: bytes read so far, and in all.
+using ReadProgress = std::function<void(uint64_t done, uint64_t total)>;
+
 class DocumentProvider {
 public:
     virtual ~DocumentProvider() = default;
-    // Kind, text format, size, display name and properties; false when the
-    // document cannot be read as one the reader knows.
-    virtual bool ReadDocumentInfo(const std::wstring& path, DocumentRecord& record) = 0;
-    // The bytes; called on a worker thread while the UI thread waits.
-    virtual bool PrepareDocumentBytes(const std::wstring& path, DocumentRecord& record) = 0;
+    // Fills the whole record: the bytes from one read of the document, and
+    // the kind, text format, size, display name and properties told from
+    // those bytes. On a worker thread; `progress` may be empty.
+    virtual LoadResult LoadDocument(const std::wstring& path, DocumentRecord& record,
+                                    const ReadProgress& progress) = 0;
 };
 
 // Documents that are plain files.

@@ -30,7 +30,17 @@ struct DocumentRecord : winkit::PrivateHeapObject {
     std::wstring creatorEmail;
     std::wstring contact;
 
-    void ReleaseBytes() { bytes.reset(); }
+    // Text documents: the text the view shows, decoded on the preparation
+    // worker, and how much of the bytes it covers; a long text is shown in
+    // part only (PrepareShownText).
+    std::wstring shownText;
+    uint32_t shownBytes = 0;
+    bool shownWhole = true;
+
+    void ReleaseBytes() {
+        bytes.reset();
+        std::wstring().swap(shownText);
+    }
 };
 
 }  // namespace app

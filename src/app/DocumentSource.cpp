@@ -10,6 +10,7 @@
 #include "app/source/KindSniffer.h"
 #include "app/source/PackageInfo.h"
 #include "app/source/PdfInfo.h"
+#include "app/source/SourceBytes.h"
 #include "app/source/SourceFile.h"
 #include "app/source/TextSniffer.h"
 
@@ -19,14 +20,10 @@ namespace {
 
 using namespace app::source;
 
-// The start of the file that the signatures and the text test look at.
+// The start of the bytes that the signatures and the text test look at.
 constexpr size_t kSampleSize = 64 * 1024;
-
-struct ContentInfo {
-    int kind = 0;
-    uint16_t textFormat = 0;
-    std::wstring creator;
-};
+// The file is read in pieces of this size, the progress told after each.
+constexpr uint32_t kReadPiece = 4u << 20;
 
 std::wstring FileNameOf(const std::wstring& path) {
     size_t separator = path.find_last_of(L"\\/");
@@ -36,9 +33,9 @@ std::wstring FileNameOf(const std::wstring& path) {
 // An Office kind by the content; a compound file of no known application
 // may still be one by its name (an encrypted Office Open XML file, an old
 // Project file).
-bool ReadCompoundContent(const std::wstring& path, const SourceFile& file, ContentInfo& content) {
+bool DescribeCompound(const std::wstring& path, const SourceBytes& bytes, ContentInfo& content) {
     CompoundFileInfo info;
-    if (!IsSoundCompoundFile(file) || !ReadCompoundFileInfo(path, info))
+    if (!IsSoundCompoundFile(bytes) || !ReadCompoundFileInfo(bytes, info))
         return false;
     content.kind = info.kind;
     if (content.kind == 0 && IsOfficeKind(KindForExtension(path)))
@@ -47,28 +44,26 @@ bool ReadCompoundContent(const std::wstring& path, const SourceFile& file, Conte
     return content.kind != 0;
 }
 
-bool ReadContent(const std::wstring& path, const SourceFile& file, ContentInfo& content) {
-    std::string sample = file.ReadUpTo(0, kSampleSize);
-    if (sample.size() != (file.Size() < kSampleSize ? file.Size() : kSampleSize))
-        return false;
+bool Describe(const std::wstring& path, const SourceBytes& bytes, ContentInfo& content) {
+    std::string sample = bytes.ReadUpTo(0, kSampleSize);
     switch (SniffSignature(sample)) {
     case Signature::Pdf:
         content.kind = KindPaged1;
-        content.creator = ReadPdfAuthor(file);
+        content.creator = ReadPdfAuthor(bytes);
         return true;
     case Signature::Zip: {
         // An Office package that cannot be checked for what it would reach
         // (its directory unreadable to us), or that reaches outside itself,
         // goes to no Office application.
         PackageInfo package;
-        if (!ReadPackageInfo(file, package) || package.kind == 0 || package.reachesOut)
+        if (!ReadPackageInfo(bytes, package) || package.kind == 0 || package.reachesOut)
             return false;
         content.kind = package.kind;
         content.creator = package.creator;
         return true;
     }
     case Signature::Compound:
-        return ReadCompoundContent(path, file, content);
+        return DescribeCompound(path, bytes, content);
     case Signature::Image:
         content.kind = KindImage;
         return true;
@@ -76,47 +71,75 @@ bool ReadContent(const std::wstring& path, const SourceFile& file, ContentInfo& 
         break;
     }
     // No binary signature: text by the content, or by a text file's name.
-    if (!LooksLikeText(sample, sample.size() == file.Size()) && KindForExtension(path) != KindText)
+    if (!LooksLikeText(sample, sample.size() == bytes.Size()) && KindForExtension(path) != KindText)
         return false;
     content.kind = KindText;
     content.textFormat = sample.compare(0, 2, "\xFF\xFE") == 0 ? 1 : 0;
     return true;
 }
 
+// The whole file in one block from the general-purpose allocator; one byte
+// at least, so that an empty document still has a block.
+LoadResult ReadWholeFile(const SourceFile& file, ByteBlock& bytes, const ReadProgress& progress) {
+    uint32_t size = file.Size();
+    // Memory the system could not back is refused before it is asked for: where
+    // the system overcommits, a block that the read then fills may end the
+    // process instead of failing.
+    MEMORYSTATUSEX memory = {};
+    memory.dwLength = sizeof(memory);
+    if (GlobalMemoryStatusEx(&memory) && (size > memory.ullAvailPageFile || size > memory.ullAvailVirtual))
+        return LoadResult::OutOfMemory;
+    bytes.reset(static_cast<unsigned char*>(std::malloc(size ? size : 1)));
+    if (!bytes)
+        return LoadResult::OutOfMemory;
+    for (uint32_t done = 0; done < size;) {
+        uint32_t piece = size - done < kReadPiece ? size - done : kReadPiece;
+        if (!file.ReadAt(done, bytes.get() + done, piece)) {
+            bytes.reset();
+            return LoadResult::Unreadable;
+        }
+        done += piece;
+        if (progress)
+            progress(done, size);
+    }
+    return LoadResult::Loaded;
+}
+
 }  // namespace
 
-bool ReadDocumentInfo(const std::wstring& path, DocumentRecord& record) {
+bool DescribeDocumentBytes(const std::wstring& path, const unsigned char* bytes, uint32_t size,
+                           ContentInfo& content) {
+    content = ContentInfo();
     try {
-        SourceFile file;
-        ContentInfo content;
-        if (!file.Open(path) || !ReadContent(path, file, content))
-            return false;
-        record.kind = static_cast<uint16_t>(content.kind);
-        record.textFormat = content.textFormat;
-        record.size = file.Size();
-        record.displayName = FileNameOf(path);
-        record.creationTime = SecondsSince2000Local(file.CreationTime());
-        record.creator = content.creator;
-        record.creatorEmail.clear();
-        record.contact.clear();
-        return true;
+        return Describe(path, SourceBytes{bytes, bytes ? size : 0}, content);
     } catch (const std::exception&) {
         // A hostile file may ask for more memory than there is; it is no document.
+        content = ContentInfo();
         return false;
     }
 }
 
-bool PrepareDocumentBytes(const std::wstring& path, DocumentRecord& record) {
-    record.ReleaseBytes();
+LoadResult LoadDocumentFile(const std::wstring& path, DocumentRecord& record, const ReadProgress& progress) {
     SourceFile file;
-    if (!file.Open(path) || file.Size() != record.size)
-        return false;
-    // One byte at least: an empty document still has a block.
-    ByteBlock bytes(static_cast<unsigned char*>(std::malloc(record.size ? record.size : 1)));
-    if (!bytes || !file.ReadAt(0, bytes.get(), record.size))
-        return false;
+    if (!file.Open(path))
+        return LoadResult::NotADocument;
+    ByteBlock bytes;
+    LoadResult read = ReadWholeFile(file, bytes, progress);
+    if (read != LoadResult::Loaded)
+        return read;
+    ContentInfo content;
+    if (!DescribeDocumentBytes(path, bytes.get(), file.Size(), content))
+        return LoadResult::NotADocument;
+    record.kind = static_cast<uint16_t>(content.kind);
+    record.textFormat = content.textFormat;
+    record.size = file.Size();
     record.bytes = std::move(bytes);
-    return true;
+    record.displayName = FileNameOf(path);
+    record.creationTime = SecondsSince2000Local(file.CreationTime());
+    record.creator = content.creator;
+    record.creatorEmail.clear();
+    record.contact.clear();
+    return LoadResult::Loaded;
 }
 
 }  // namespace app

@@ -6,11 +6,8 @@ namespace app {
 namespace {
 class FileDocumentProvider : public DocumentProvider {
 public:
-    bool ReadDocumentInfo(const std::wstring& path, DocumentRecord& record) override {
-        return app::ReadDocumentInfo(path, record);
-    }
-    bool PrepareDocumentBytes(const std::wstring& path, DocumentRecord& record) override {
-        return app::PrepareDocumentBytes(path, record);
+    LoadResult LoadDocument(const std::wstring& path, DocumentRecord& record, const ReadProgress& progress) override {
+        return app::LoadDocumentFile(path, record, progress);
     }
 };
 }  // namespace

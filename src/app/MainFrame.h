@@ -141,7 +141,7 @@ private:
     void OnInitMenuPopup(HMENU popup);
     void SetClientWindow(HWND view);
 
-    // Opening: information, the bytes on a worker thread, the view for the kind.
+    // Opening: the document read on a worker thread, the view for the kind.
     bool LoadAndDispatch();
     // Closing, resizing and opening held while a document opened or the
     // Office server was called, carried out now.
@@ -155,8 +155,10 @@ private:
     bool Busy() const { return m_opening || m_officeCalls > 0; }
     // An Office document from the Internet or a restricted zone: the user's answer.
     bool ConfirmDownloadedOfficeDocument();
-    bool PrepareBytes();
+    // The document read, and told, on a worker thread while this one pumps.
+    app::LoadResult PrepareDocument();
     static DWORD WINAPI PrepareWorker(void* frame);
+    static UINT LoadErrorMessage(app::LoadResult result);
     void ShowLoadingPanel();
     bool Dispatch();
     bool DispatchText();
@@ -278,7 +280,7 @@ private:
     ViewerWindows* m_viewer = nullptr;
     COfficeFrame* m_officeFrame = nullptr;
     app::DocumentProvider* m_provider = &app::FileDocuments();
-    bool m_prepared = false;
+    app::LoadResult m_loadResult = app::LoadResult::Unreadable;
     bool m_opening = false;
     // Calls into the Office server under way: COM pumps messages while the
     // server works, and the host's objects must stay as they are.

@@ -42,6 +42,16 @@ void CMaskPanel::SetLines(const std::wstring& creator, const std::wstring& conta
     contactLine = contact;
 }
 
+void CMaskPanel::SetProgress(int permille) {
+    m_progress = permille < 0 ? -1 : std::min(permille, 1000);
+    if (Hwnd())
+        InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+void CMaskPanel::PostProgress(HWND panel, int permille) {
+    PostMessageW(panel, kProgressMessage, static_cast<WPARAM>(permille), 0);
+}
+
 void CMaskPanel::PaintTo(HDC dc, int width, int height) const {
     const int boxWidth = 400;
     int left = (width - boxWidth) / 2;
@@ -65,7 +75,15 @@ void CMaskPanel::PaintTo(HDC dc, int width, int height) const {
     };
     for (const Frame& f : frames)
         FillSolid(dc, left + f.inset, top + f.inset, right - f.inset, top + f.bottom, f.colour);
-    FillSolid(dc, left + 30, top + 60, right - 30, top + 64, RGB(101, 147, 207));
+    const COLORREF bar = RGB(101, 147, 207);
+    if (m_progress < 0) {
+        FillSolid(dc, left + 30, top + 60, right - 30, top + 64, bar);
+    } else {
+        // What is still to come in the frame's light blue, what is done in the bar's colour.
+        int done = left + 30 + (right - left - 60) * m_progress / 1000;
+        FillSolid(dc, left + 30, top + 60, right - 30, top + 64, RGB(173, 209, 255));
+        FillSolid(dc, left + 30, top + 60, done, top + 64, bar);
+    }
 
     DrawLine(dc, left + 32, top + 30, 24, 10, FW_BOLD, RGB(0, 0, 0), app::LoadResString(IDS_LOADING));
     bool named = !creatorLine.empty();
@@ -74,8 +92,12 @@ void CMaskPanel::PaintTo(HDC dc, int width, int height) const {
     DrawLine(dc, left + 40, top + 105, 22, 9, FW_NORMAL, grey, named ? contactLine : kAttribution2);
 }
 
-bool CMaskPanel::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+bool CMaskPanel::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
     switch (msg) {
+    case kProgressMessage:
+        SetProgress(static_cast<int>(wParam));
+        result = 0;
+        return true;
     case WM_ERASEBKGND:
         result = 1;
         return true;

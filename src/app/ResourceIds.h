@@ -40,6 +40,11 @@
 #define IDS_DOWNLOADED_QUESTION 300
 #define IDS_WARNING_CAPTION 301
 
+// Strings of reading documents into memory and of large texts.
+#define IDS_OUT_OF_MEMORY 400
+#define IDS_TEXT_SHOWN_IN_PART 401
+#define IDS_TEXT_SHOWN_IN_PART_TITLE 402
+
 // File menu.
 #define ID_FILE_OPEN 57601
 #define ID_FILE_CLOSE 57602

@@ -10,6 +10,8 @@ namespace {
 
 // ANSI text is converted in pieces of about this many bytes.
 constexpr size_t kAnsiPiece = 64 * 1024;
+// UTF-8 is checked in pieces of about this many bytes (the check takes an int).
+constexpr size_t kUtf8CheckPiece = 1u << 20;
 
 // Bytes below 0x30 are whole characters in every ANSI code page (single-byte,
 // double-byte, GB18030 and UTF-8): no lead or trail byte is that small. A piece
@@ -36,7 +38,52 @@ size_t AnsiTextBytes(const BYTE* bytes, size_t size) {
     return zero ? static_cast<size_t>(static_cast<const BYTE*>(zero) - bytes) : size;
 }
 
+bool IsValidUtf8(const BYTE* bytes, size_t size) {
+    return size == 0 || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(bytes),
+                                            static_cast<int>(size), nullptr, 0) > 0;
+}
+
+// The length of the bytes without a character that the end cuts short: a lead
+// byte followed by fewer continuation bytes than it announces.
+size_t WithoutCutCharacter(const BYTE* bytes, size_t size) {
+    size_t continuations = 0;
+    for (size_t at = size; at > 0 && continuations < 3; --at) {
+        BYTE byte = bytes[at - 1];
+        if ((byte & 0xC0) == 0x80) {
+            ++continuations;
+            continue;
+        }
+        size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > continuations + 1 ? at - 1 : size;
+    }
+    return size;
+}
+
 }  // namespace
+
+bool IsMultiByteUtf8(const BYTE* bytes, size_t size) {
+    if (!bytes || size == 0)
+        return false;
+    bool multiByte = false;
+    for (size_t i = 0; i < size && !multiByte; ++i)
+        multiByte = bytes[i] >= 0x80;
+    if (!multiByte)
+        return false;
+    // Pieces end before a byte that is no continuation byte: in valid UTF-8
+    // that starts a character.
+    for (size_t start = 0; start < size;) {
+        size_t end = std::min(size, start + kUtf8CheckPiece);
+        for (int back = 0; back < 3 && end < size && (bytes[end] & 0xC0) == 0x80; ++back)
+            --end;
+        size_t length = end - start;
+        if (end == size)
+            length = WithoutCutCharacter(bytes + start, length);
+        if (!IsValidUtf8(bytes + start, length))
+            return false;
+        start = end;
+    }
+    return true;
+}
 
 bool LooksLikeUtf16(const BYTE* bytes, size_t size) {
     if (!bytes || size == 0)
@@ -48,8 +95,8 @@ bool LooksLikeUtf16(const BYTE* bytes, size_t size) {
     return IsTextUnicode(bytes, length, &tests) != FALSE;
 }
 
-TextDecoder::TextDecoder(Encoding encoding, const BYTE* bytes, size_t size, UINT codePage)
-    : encoding_(encoding), bytes_(bytes), size_(size), position_(0), codePage_(codePage) {}
+TextDecoder::TextDecoder(Encoding encoding, const BYTE* bytes, size_t size, UINT codePage, size_t skipped)
+    : encoding_(encoding), bytes_(bytes), size_(size), position_(0), codePage_(codePage), skipped_(skipped) {}
 
 bool StartsWithUtf16Mark(const BYTE* bytes, size_t size) {
     return bytes && size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
@@ -58,11 +105,16 @@ bool StartsWithUtf16Mark(const BYTE* bytes, size_t size) {
 TextDecoder TextDecoder::Detect(const BYTE* bytes, size_t size, UINT ansiCodePage) {
     if (!bytes)
         size = 0;
+    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return TextDecoder(Encoding::Utf8, bytes + 3, AnsiTextBytes(bytes + 3, size - 3), CP_UTF8, 3);
+    size_t textBytes = AnsiTextBytes(bytes, size);
+    if (IsMultiByteUtf8(bytes, textBytes))
+        return TextDecoder(Encoding::Utf8, bytes, textBytes, CP_UTF8);
     // The classification rejects marked UTF-16 that holds a zero unit or ends in
     // an odd byte; no ANSI text starts with these two bytes.
     if (StartsWithUtf16Mark(bytes, size) || LooksLikeUtf16(bytes, size))
         return TextDecoder(Encoding::Utf16, bytes, Utf16TextBytes(bytes, size, true), 0);
-    return TextDecoder(Encoding::Ansi, bytes, AnsiTextBytes(bytes, size), ansiCodePage);
+    return TextDecoder(Encoding::Ansi, bytes, textBytes, ansiCodePage);
 }
 
 TextDecoder TextDecoder::Utf16(const BYTE* bytes, size_t size) {
@@ -77,7 +129,24 @@ size_t TextDecoder::Read(wchar_t* out, size_t capacity) {
     return encoding_ == Encoding::Utf16 ? ReadUtf16(out, capacity) : ReadAnsi(out, capacity);
 }
 
+size_t TextDecoder::UnitsToPieceEnd() const {
+    if (encoding_ == Encoding::Utf16)
+        return lastUnit_ >= 0xD800 && lastUnit_ < 0xDC00 && !Exhausted() ? 1 : 0;  // the pair's second half
+    return converted_.size() - convertedPosition_;
+}
+
+bool TextDecoder::Exhausted() const {
+    return position_ >= size_ && convertedPosition_ == converted_.size();
+}
+
 size_t TextDecoder::ReadUtf16(wchar_t* out, size_t capacity) {
+    size_t count = ReadUtf16Units(out, capacity);
+    if (count > 0)
+        lastUnit_ = out[count - 1];
+    return count;
+}
+
+size_t TextDecoder::ReadUtf16Units(wchar_t* out, size_t capacity) {
     size_t count = 0;
     size_t wholeEnd = size_ & ~static_cast<size_t>(1);
     if (position_ < wholeEnd) {
@@ -132,6 +201,26 @@ void TextDecoder::ConvertNextAnsiPiece() {
         MultiByteToWideChar(codePage_, 0, piece, length, &converted_[0], units);
     convertedPosition_ = 0;
     position_ += static_cast<size_t>(length);
+}
+
+ShownText DecodeShownText(const BYTE* bytes, size_t size, bool statedUtf16, size_t maxUnits, UINT ansiCodePage) {
+    TextDecoder decoder =
+        statedUtf16 ? TextDecoder::Utf16(bytes, size) : TextDecoder::Detect(bytes, size, ansiCodePage);
+    ShownText shown;
+    wchar_t buffer[4096];
+    for (;;) {
+        // Up to the limit, then on to the end of the piece that reached it.
+        size_t room = shown.text.size() < maxUnits ? maxUnits - shown.text.size() : decoder.UnitsToPieceEnd();
+        size_t count = room ? decoder.Read(buffer, std::min<size_t>(room, 4096)) : 0;
+        if (count == 0)
+            break;
+        shown.text.append(buffer, count);
+    }
+    shown.bytesShown = decoder.BytesRead();
+    shown.complete = decoder.Exhausted();
+    if (shown.complete)
+        shown.bytesShown = size;
+    return shown;
 }
 
 std::wstring DecodeDocumentText(const BYTE* bytes, size_t size, UINT ansiCodePage) {

@@ -17,6 +17,9 @@ constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDR
                          WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
 // The control's own limit would cut a long document off (its default is 32K characters).
 constexpr LPARAM kTextLimit = 0x7FFFFFFE;
+// Told to the debugger once a new text is first painted; the benchmark times
+// the opening of texts by it.
+constexpr char kFirstPaintMessage[] = "TavrelReader: first text lines painted\n";
 
 void SimpleBeep() {
     MessageBeep(0xFFFFFFFF);
@@ -79,6 +82,12 @@ void CTextView::SetUtf16Text(const BYTE* bytes, size_t size) {
     StreamText(decoder);
 }
 
+void CTextView::SetText(const std::wstring& text) {
+    views::TextDecoder decoder =
+        views::TextDecoder::Utf16(reinterpret_cast<const BYTE*>(text.data()), text.size() * sizeof(wchar_t));
+    StreamText(decoder);
+}
+
 void CTextView::StreamText(views::TextDecoder& decoder) {
     HWND hwnd = Hwnd();
     if (!hwnd)
@@ -91,6 +100,7 @@ void CTextView::StreamText(views::TextDecoder& decoder) {
     SendMessageW(hwnd, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
     CHARRANGE start = {0, 0};
     SendMessageW(hwnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
+    m_firstPaintPending = true;
 }
 
 void CTextView::ToggleWordWrap() {
@@ -236,7 +246,7 @@ void CTextView::CopySelection() {
     CloseClipboard();
 }
 
-bool CTextView::ProcessWindowMessage(HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
+bool CTextView::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (msg == winkit::FindReplaceDialog::NotificationMessage()) {
         OnFindNotification(lParam);
         result = 0;
@@ -245,6 +255,12 @@ bool CTextView::ProcessWindowMessage(HWND, UINT msg, WPARAM, LPARAM lParam, LRES
     if (msg == WM_COPY) {
         CopySelection();
         result = 0;
+        return true;
+    }
+    if (msg == WM_PAINT && m_firstPaintPending) {
+        result = DefaultProc(msg, wParam, lParam);
+        m_firstPaintPending = false;
+        OutputDebugStringA(kFirstPaintMessage);
         return true;
     }
     if (msg == WM_DESTROY)

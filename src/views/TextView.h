@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "winkit/PrivateHeap.h"
@@ -34,6 +35,8 @@ public:
     // Replaces the text by bytes known to be UTF-16: size / 2 code units, up to
     // the first zero.
     void SetUtf16Text(const BYTE* bytes, size_t size);
+    // Replaces the text by text already decoded, up to its first zero.
+    void SetText(const std::wstring& text);
 
     void ToggleWordWrap();
     bool WordWrap() const { return m_wordWrap; }
@@ -109,5 +112,6 @@ private:
     winkit::FindReplaceDialog* m_findDialog = nullptr;
     RECT m_margins = {1000, 1000, 1000, 1000};
     std::vector<LONG> m_pageStarts;
-    bool m_formatsPages = true;  // the control formats pages itself (else PlainTextPages)
+    bool m_formatsPages = true;
+    bool m_firstPaintPending = false;  // a new text waits for its first paint  // the control formats pages itself (else PlainTextPages)
 };

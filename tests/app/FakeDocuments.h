@@ -20,31 +20,31 @@ public:
     std::string bytes = "plain text";
     HWND loadingPanel = nullptr;  // checked while the bytes are prepared
 
-    int infoCalls = 0;
-    int prepareCalls = 0;
-    bool panelShownWhilePreparing = false;
-    bool preparedOnOtherThread = false;
+    int loadCalls = 0;
+    bool panelShownWhileLoading = false;
+    bool loadedOnOtherThread = false;
 
-    bool ReadDocumentInfo(const std::wstring&, app::DocumentRecord& record) override {
-        ++infoCalls;
+    // infoOk false: no document; bytesOk false: the read fails.
+    app::LoadResult LoadDocument(const std::wstring&, app::DocumentRecord& record,
+                                 const app::ReadProgress& progress) override {
+        ++loadCalls;
+        loadedOnOtherThread = GetCurrentThreadId() != uiThread_;
+        panelShownWhileLoading = loadingPanel && IsWindowVisible(loadingPanel);
+        if (!bytesOk)
+            return app::LoadResult::Unreadable;
+        if (!infoOk)
+            return app::LoadResult::NotADocument;
         record.kind = kind;
         record.textFormat = textFormat;
         record.size = static_cast<uint32_t>(bytes.size());
         record.displayName = displayName;
         record.creator = creator;
         record.contact = contact;
-        return infoOk;
-    }
-
-    bool PrepareDocumentBytes(const std::wstring&, app::DocumentRecord& record) override {
-        ++prepareCalls;
-        preparedOnOtherThread = GetCurrentThreadId() != uiThread_;
-        panelShownWhilePreparing = loadingPanel && IsWindowVisible(loadingPanel);
-        if (!bytesOk)
-            return false;
         record.bytes.reset(static_cast<unsigned char*>(std::malloc(bytes.size() + 1)));
         std::memcpy(record.bytes.get(), bytes.data(), bytes.size());
-        return true;
+        if (progress)
+            progress(bytes.size(), bytes.size());
+        return app::LoadResult::Loaded;
     }
 
 private:

@@ -92,4 +92,26 @@ TEST(MaskPanel, NarrowLowWindowPinsTheBoxToTheCorner) {
         EXPECT_EQ(bitmap.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
 }
 
+// A long read fills the bar from its left end: 800 x 600 as above, bar from
+// x 200 to 540 at y 285..288; at 250 of 1000, 200 + 340 / 4 = 285 is filled.
+TEST(MaskPanel, ProgressFillsTheBarFromTheLeft) {
+    CMaskPanel panel;
+    struct Case {
+        int permille;
+        Probe probes[3];
+    } cases[] = {
+        {-1, {{200, 286, kBar}, {400, 286, kBar}, {539, 286, kBar}}},
+        {0, {{200, 286, kFrame2}, {400, 286, kFrame2}, {539, 286, kFrame2}}},
+        {250, {{284, 286, kBar}, {285, 286, kFrame2}, {539, 286, kFrame2}}},
+        {1000, {{200, 286, kBar}, {400, 286, kBar}, {539, 286, kBar}}},
+        {5000, {{200, 286, kBar}, {539, 286, kBar}, {540, 286, kWhite}}},
+    };
+    for (const Case& c : cases) {
+        panel.SetProgress(c.permille);
+        PanelBitmap bitmap(panel, 800, 600);
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(bitmap.At(p.x, p.y), p.colour) << c.permille << " at " << p.x << "," << p.y;
+    }
+}
+
 }  // namespace

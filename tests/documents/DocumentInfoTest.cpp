@@ -61,14 +61,15 @@ TEST(DocumentInfo, NameSizeTimeAndEmptyContactsOfAFile) {
     app::DocumentRecord record;
     record.creatorEmail = L"stale@example.com";
     record.contact = L"stale";
-    ASSERT_TRUE(app::ReadDocumentInfo(path, record));
+    ASSERT_EQ(app::LoadResult::Loaded, app::LoadDocumentFile(path, record));
     EXPECT_EQ(L"会议记录 2024.txt", record.displayName);
     EXPECT_EQ(text.size(), record.size);
     EXPECT_EQ(app::KindText, record.kind);
     EXPECT_TRUE(record.creator.empty());
     EXPECT_TRUE(record.creatorEmail.empty());
     EXPECT_TRUE(record.contact.empty());
-    EXPECT_EQ(nullptr, record.bytes.get()) << "the bytes come later";
+    ASSERT_NE(nullptr, record.bytes.get());
+    EXPECT_EQ(text, std::string(reinterpret_cast<const char*>(record.bytes.get()), record.size));
     // Just created: its creation time is now, on the local clock.
     EXPECT_NEAR(LocalNowSince2000(), record.creationTime, 120);
 
@@ -78,7 +79,7 @@ TEST(DocumentInfo, NameSizeTimeAndEmptyContactsOfAFile) {
             c = L'/';
     }
     app::DocumentRecord again;
-    ASSERT_TRUE(app::ReadDocumentInfo(forwardSlashes, again));
+    ASSERT_EQ(app::LoadResult::Loaded, app::LoadDocumentFile(forwardSlashes, again));
     EXPECT_EQ(L"会议记录 2024.txt", again.displayName);
 }
 
@@ -163,44 +164,34 @@ TEST(DocumentInfo, FilesThatAreNoDocumentsFailAndLeaveTheRecordAlone) {
     };
     for (const std::wstring& path : paths) {
         app::DocumentRecord record = RecordWithMarks();
-        EXPECT_FALSE(app::ReadDocumentInfo(path, record)) << path;
+        EXPECT_EQ(app::LoadResult::NotADocument, app::LoadDocumentFile(path, record)) << path;
         EXPECT_EQ(0x7777, record.kind) << path;
         EXPECT_EQ(12345u, record.size) << path;
         EXPECT_EQ(L"previous", record.displayName) << path;
-        EXPECT_FALSE(app::PrepareDocumentBytes(path, record)) << path;
         EXPECT_EQ(nullptr, record.bytes.get()) << path;
     }
     CloseHandle(holder);
     CloseHandle(pipe);
 }
 
-TEST(DocumentInfo, FilesOf4GiBOrMoreAreRefused) {
+TEST(DocumentInfo, FilesOf4GiBOrMoreAreRefusedUnread) {
     testsupport::TempDir dir;
-    // Sparse files: only the header takes room on the disk.
-    auto makeFile = [&](const wchar_t* name, uint64_t size) {
-        std::wstring path = dir.Write(name, "%PDF-1.4\n");
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        LARGE_INTEGER end;
-        end.QuadPart = static_cast<LONGLONG>(size);
-        bool ok = file != INVALID_HANDLE_VALUE && SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-        if (file != INVALID_HANDLE_VALUE)
-            CloseHandle(file);
-        return ok ? path : std::wstring();
-    };
-    std::wstring largest = makeFile(L"largest.pdf", 0xFFFFFFFFull);
-    std::wstring tooLarge = makeFile(L"too-large.pdf", 0x100000000ull);
-    ASSERT_FALSE(largest.empty());
-    ASSERT_FALSE(tooLarge.empty());
-
-    app::DocumentRecord record;
-    ASSERT_TRUE(app::ReadDocumentInfo(largest, record));
-    EXPECT_EQ(0xFFFFFFFFu, record.size);
-    EXPECT_EQ(app::KindPaged1, record.kind);
+    // A sparse file: only the header takes room on the disk.
+    std::wstring tooLarge = dir.Write(L"too-large.pdf", "%PDF-1.4\n");
+    HANDLE file = CreateFileW(tooLarge.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    LARGE_INTEGER end;
+    end.QuadPart = 0x100000000ll;
+    bool grown = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    ASSERT_TRUE(grown);
 
     app::DocumentRecord refused = RecordWithMarks();
-    EXPECT_FALSE(app::ReadDocumentInfo(tooLarge, refused));
-    refused.size = 0;  // whatever the record says, the file is too large
-    EXPECT_FALSE(app::PrepareDocumentBytes(tooLarge, refused));
+    int progressCalls = 0;
+    EXPECT_EQ(app::LoadResult::NotADocument,
+              app::LoadDocumentFile(tooLarge, refused, [&](uint64_t, uint64_t) { ++progressCalls; }));
+    EXPECT_EQ(0, progressCalls) << "nothing was read";
+    EXPECT_EQ(0x7777, refused.kind);
     EXPECT_EQ(nullptr, refused.bytes.get());
 }
 
@@ -219,59 +210,49 @@ TEST(DocumentInfo, FilesAreClosedAfterwards) {
     ASSERT_TRUE(WriteCompoundFile(paths.back(), {CLSID_NULL, {L"WordDocument"}, {}, "Author"}));
     for (const std::wstring& path : paths) {
         app::DocumentRecord record;
-        if (app::ReadDocumentInfo(path, record)) {
-            EXPECT_TRUE(app::PrepareDocumentBytes(path, record)) << path;
-        }
+        app::LoadDocumentFile(path, record);
         EXPECT_TRUE(NobodyHoldsOpen(path)) << path;
     }
 }
 
-TEST(DocumentBytes, TheWholeFileOnAWorkerThread) {
+// Kind, properties and bytes come from one read: what was read is what is
+// told and shown, whatever the file becomes afterwards.
+TEST(DocumentBytes, OneReadOnAWorkerThreadGivesKindCreatorAndBytes) {
     testsupport::TempDir dir;
     std::string content;
     for (int i = 0; i < 300000; ++i)
         content.push_back(static_cast<char>(i * 7 + i / 256));
     std::wstring path = dir.Write(L"big.bin.txt", content);
     std::wstring empty = dir.Write(L"empty.txt", "");
+    std::wstring doc = dir.Path() + L"\\report.doc";
+    ASSERT_TRUE(WriteCompoundFile(doc, {CLSID_NULL, {L"WordDocument"}, {}, "Alice Author"}));
 
-    app::DocumentRecord record;
-    ASSERT_TRUE(app::ReadDocumentInfo(path, record));
-    bool prepared = false;
+    app::DocumentRecord record, docRecord;
+    app::LoadResult loaded = app::LoadResult::Unreadable, docLoaded = app::LoadResult::Unreadable;
+    std::vector<std::pair<uint64_t, uint64_t>> progress;
     // The worker runs without COM, as the frame's does.
-    std::thread worker([&] { prepared = app::PrepareDocumentBytes(path, record); });
+    std::thread worker([&] {
+        loaded = app::LoadDocumentFile(path, record, [&](uint64_t done, uint64_t total) { progress.emplace_back(done, total); });
+        docLoaded = app::LoadDocumentFile(doc, docRecord);
+    });
     worker.join();
-    ASSERT_TRUE(prepared);
+    ASSERT_EQ(app::LoadResult::Loaded, loaded);
     ASSERT_NE(nullptr, record.bytes.get());
+    EXPECT_EQ(app::KindText, record.kind);
     EXPECT_EQ(content, std::string(reinterpret_cast<const char*>(record.bytes.get()), record.size));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(std::make_pair(uint64_t{300000}, uint64_t{300000}), progress.back());
+    ASSERT_EQ(app::LoadResult::Loaded, docLoaded);
+    EXPECT_EQ(app::KindWord, docRecord.kind);
+    EXPECT_EQ(L"Alice Author", docRecord.creator);
+
+    ASSERT_TRUE(DeleteFileW(doc.c_str()));
+    EXPECT_NE(nullptr, docRecord.bytes.get()) << "the bytes stay with the record";
 
     app::DocumentRecord emptyRecord;
-    ASSERT_TRUE(app::ReadDocumentInfo(empty, emptyRecord));
-    ASSERT_TRUE(app::PrepareDocumentBytes(empty, emptyRecord));
+    ASSERT_EQ(app::LoadResult::Loaded, app::LoadDocumentFile(empty, emptyRecord));
     EXPECT_NE(nullptr, emptyRecord.bytes.get()) << "an empty document still has a block";
     EXPECT_EQ(0u, emptyRecord.size);
-}
-
-TEST(DocumentBytes, FailWhenTheFileChangedSizeOrWentAway) {
-    testsupport::TempDir dir;
-    std::wstring grown = dir.Write(L"grown.txt", "first version");
-    std::wstring shrunk = dir.Write(L"shrunk.txt", "first version");
-    std::wstring gone = dir.Write(L"gone.txt", "first version");
-    app::DocumentRecord grownRecord, shrunkRecord, goneRecord;
-    ASSERT_TRUE(app::ReadDocumentInfo(grown, grownRecord));
-    ASSERT_TRUE(app::ReadDocumentInfo(shrunk, shrunkRecord));
-    ASSERT_TRUE(app::ReadDocumentInfo(gone, goneRecord));
-    dir.Write(L"grown.txt", "first version, and a second");
-    dir.Write(L"shrunk.txt", "first");
-    ASSERT_TRUE(DeleteFileW(gone.c_str()));
-
-    struct Case {
-        const std::wstring& path;
-        app::DocumentRecord& record;
-    } cases[] = {{grown, grownRecord}, {shrunk, shrunkRecord}, {gone, goneRecord}};
-    for (const Case& c : cases) {
-        EXPECT_FALSE(app::PrepareDocumentBytes(c.path, c.record)) << c.path;
-        EXPECT_EQ(nullptr, c.record.bytes.get()) << c.path;
-    }
 }
 
 TEST(OpenDialog, FilterListsAllSupportedFirstThenEachFamilyThenAllFiles) {

@@ -16,7 +16,7 @@ struct Sniffed {
 
 inline Sniffed Sniff(const std::wstring& path) {
     app::DocumentRecord record;
-    bool ok = app::ReadDocumentInfo(path, record);
+    bool ok = app::LoadDocumentFile(path, record) == app::LoadResult::Loaded;
     return {ok, record.kind, record.textFormat, record.creator};
 }
 

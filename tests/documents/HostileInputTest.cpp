@@ -157,8 +157,7 @@ TEST(HostileInput, DamagedCopiesOfEveryContainerEndCleanly) {
             }
             std::wstring path = dir.Write(original.name, bytes);
             app::DocumentRecord record;
-            if (app::ReadDocumentInfo(path, record)) {
-                EXPECT_TRUE(app::PrepareDocumentBytes(path, record));
+            if (app::LoadDocumentFile(path, record) == app::LoadResult::Loaded) {
                 EXPECT_EQ(bytes.size(), record.size);
             }
         }

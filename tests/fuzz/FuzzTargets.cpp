@@ -21,12 +21,11 @@ bool XpsKind(DocKind kind) { return kind == DocKind::Xps; }
 bool ImageKind(DocKind kind) { return kind == DocKind::Image; }
 bool TextKind(DocKind kind) { return kind == DocKind::Text; }
 
-// Kind detection and document information, as the open dialog and the
-// properties dialog read them, then the bytes as the loader reads them.
+// The one read of a document and what is told from its bytes (kind,
+// soundness, properties), as the loader does it.
 void RunSource(const std::string&, const std::wstring& path) {
     app::DocumentRecord record;
-    if (app::ReadDocumentInfo(path, record))
-        app::PrepareDocumentBytes(path, record);
+    app::LoadDocumentFile(path, record);
 }
 
 void RunPdf(const std::string& bytes, const std::wstring&) { ExercisePdfEngine(bytes); }

@@ -49,7 +49,7 @@ bool ChainsEnd(const std::vector<uint32_t>& next, uint32_t limit) {
 
 class CompoundLayout {
 public:
-    explicit CompoundLayout(const SourceFile& file) : file_(file) {}
+    explicit CompoundLayout(const SourceBytes& file) : file_(file) {}
 
     bool Check() {
         std::string header = file_.ReadUpTo(0, kHeaderFields);
@@ -161,7 +161,7 @@ private:
         return true;
     }
 
-    const SourceFile& file_;
+    const SourceBytes& file_;
     uint32_t sectorSize_ = 0;
     uint32_t sectorCount_ = 0;
     std::vector<uint32_t> fat_;
@@ -169,6 +169,6 @@ private:
 
 }  // namespace
 
-bool IsSoundCompoundFile(const SourceFile& file) { return CompoundLayout(file).Check(); }
+bool IsSoundCompoundFile(const SourceBytes& file) { return CompoundLayout(file).Check(); }
 
 }  // namespace app::source

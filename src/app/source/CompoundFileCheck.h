@@ -3,7 +3,7 @@
 // chain or directory tree for ever, as a damaged or truncated file has them.
 #pragma once
 
-#include "app/source/SourceFile.h"
+#include "app/source/SourceBytes.h"
 
 namespace app::source {
 
@@ -11,6 +11,6 @@ namespace app::source {
 // the directory use lies inside the file, every chain of the allocation table
 // and of the mini allocation table ends, and the directory tree below the
 // root has no cycle. Reads the header, the tables and the directory only.
-bool IsSoundCompoundFile(const SourceFile& file);
+bool IsSoundCompoundFile(const SourceBytes& file);
 
 }  // namespace app::source

@@ -7,6 +7,7 @@
 
 #include "app/DocumentKinds.h"
 #include "app/source/AsciiCase.h"
+#include "app/source/ReadOnlyLockBytes.h"
 #include "app/source/SummaryInformation.h"
 
 namespace app::source {
@@ -80,16 +81,13 @@ bool IsProjectStorageName(const std::wstring& name) {
     return true;
 }
 
-IStorage* OpenReadOnly(const std::wstring& path) {
+IStorage* OpenReadOnly(const SourceBytes& bytes) {
+    ComRef<ILockBytes> lockBytes(NewReadOnlyLockBytes(bytes));
     IStorage* storage = nullptr;
-    if (SUCCEEDED(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage)))
-        return storage;
-    // A file that a writer holds open is read through a transaction.
-    storage = nullptr;
-    if (SUCCEEDED(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_TRANSACTED | STGM_SHARE_DENY_NONE,
-                                 nullptr, 0, &storage)))
-        return storage;
-    return nullptr;
+    if (!lockBytes || FAILED(StgOpenStorageOnILockBytes(lockBytes.get(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                                                        nullptr, 0, &storage)))
+        return nullptr;
+    return storage;  // it keeps its own reference to the lock bytes
 }
 
 std::vector<StorageElement> RootElements(IStorage* storage) {
@@ -146,9 +144,9 @@ int OfficeKindOfCompoundFile(const CLSID& rootClass, const std::vector<StorageEl
 
 }  // namespace
 
-bool ReadCompoundFileInfo(const std::wstring& path, CompoundFileInfo& info) {
+bool ReadCompoundFileInfo(const SourceBytes& bytes, CompoundFileInfo& info) {
     info = CompoundFileInfo();
-    ComRef<IStorage> storage(OpenReadOnly(path));
+    ComRef<IStorage> storage(OpenReadOnly(bytes));
     if (!storage)
         return false;
     STATSTG root = {};

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "app/source/SourceBytes.h"
+
 namespace app::source {
 
 struct CompoundFileInfo {
@@ -10,9 +12,10 @@ struct CompoundFileInfo {
     std::wstring author;  // the summary information's author, or empty
 };
 
-// Opens the file read-only and releases it before returning; the author comes
-// from the summary information stream. False when it is no compound file the
-// system can open. Only for files that IsSoundCompoundFile accepts.
-bool ReadCompoundFileInfo(const std::wstring& path, CompoundFileInfo& info);
+// Reads the bytes through the system's structured storage, without a copy;
+// the author comes from the summary information stream. False when they are
+// no compound file the system can open. Only for bytes that
+// IsSoundCompoundFile accepts.
+bool ReadCompoundFileInfo(const SourceBytes& bytes, CompoundFileInfo& info);
 
 }  // namespace app::source

@@ -7,7 +7,7 @@
 
 #include "app/DocumentKinds.h"
 #include "app/source/AsciiCase.h"
-#include "app/source/MupdfFile.h"
+#include "app/source/MupdfBytes.h"
 #include "app/source/WideText.h"
 
 namespace app::source {
@@ -59,7 +59,7 @@ std::wstring Trimmed(std::wstring text) {
 // A ZIP package opened through MuPDF's archive and XML functions.
 class Package {
 public:
-    explicit Package(const SourceFile& file) : file_(file) {}
+    explicit Package(const SourceBytes& file) : file_(file) {}
     ~Package() {
         if (ctx_) {
             fz_drop_archive(ctx_, archive_);
@@ -75,7 +75,7 @@ public:
         if (!ctx_)
             return false;
         fz_try(ctx_) {
-            stream_ = OpenFileStream(ctx_, file_, 0, kReadBudget);
+            stream_ = OpenBytesStream(ctx_, file_, 0, kReadBudget);
             archive_ = fz_open_zip_archive_with_stream(ctx_, stream_);
         }
         fz_catch(ctx_) { return false; }
@@ -221,7 +221,7 @@ private:
         }
     }
 
-    const SourceFile& file_;
+    const SourceBytes& file_;
     MupdfContext mupdf_;
     fz_context* ctx_ = mupdf_.Get();
     fz_stream* stream_ = nullptr;
@@ -350,7 +350,7 @@ int OfficeKindOfContentType(const std::wstring& contentType) {
     return 0;
 }
 
-bool ReadPackageInfo(const SourceFile& file, PackageInfo& info) {
+bool ReadPackageInfo(const SourceBytes& file, PackageInfo& info) {
     info = PackageInfo();
     Package package(file);
     if (!package.Open())

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "app/source/SourceFile.h"
+#include "app/source/SourceBytes.h"
 
 namespace app::source {
 
@@ -16,7 +16,7 @@ struct PackageInfo {
 };
 
 // False when the archive's directory cannot be read.
-bool ReadPackageInfo(const SourceFile& file, PackageInfo& info);
+bool ReadPackageInfo(const SourceBytes& file, PackageInfo& info);
 
 // The kind a package's content type gives its main part: Word, Excel,
 // PowerPoint or Visio for their ".main" types, else 0.

@@ -4,7 +4,7 @@
 
 #include <mupdf/pdf.h>
 
-#include "app/source/MupdfFile.h"
+#include "app/source/MupdfBytes.h"
 #include "app/source/PdfText.h"
 
 namespace app::source {
@@ -21,7 +21,7 @@ constexpr size_t kHeaderWindow = 1024;
 
 // Offsets in a PDF count from its header: bytes before it (a mail header, a
 // wrapper) are left out of what MuPDF sees.
-uint64_t HeaderOffset(const SourceFile& file) {
+uint64_t HeaderOffset(const SourceBytes& file) {
     std::string head = file.ReadUpTo(0, kHeaderWindow);
     size_t at = head.find("%PDF-");
     return at == std::string::npos ? 0 : at;
@@ -29,7 +29,7 @@ uint64_t HeaderOffset(const SourceFile& file) {
 
 }  // namespace
 
-std::wstring ReadPdfAuthor(const SourceFile& file) {
+std::wstring ReadPdfAuthor(const SourceBytes& file) {
     MupdfContext mupdf;
     fz_context* ctx = mupdf.Get();
     if (!ctx)
@@ -45,7 +45,7 @@ std::wstring ReadPdfAuthor(const SourceFile& file) {
     fz_var(author);
     fz_var(length);
     fz_try(ctx) {
-        stm = OpenFileStream(ctx, file, header, kReadBudget);
+        stm = OpenBytesStream(ctx, file, header, kReadBudget);
         pdf = pdf_open_document_with_stream(ctx, stm);
         // Strings of an encrypted file need its key.
         if (!pdf_needs_password(ctx, pdf)) {

@@ -1,12 +1,12 @@
-// A document file as MuPDF reads it, with a limit on how much it may read:
-// a damaged file of gigabytes makes MuPDF's repair scan it to the end, and
-// reading a document's information must not take that long.
+// A document's bytes as MuPDF reads them, with a limit on how much it may
+// read: a damaged file of gigabytes makes MuPDF's repair scan it to the end,
+// and telling a document's kind and properties must not take that long.
 #pragma once
 #include <cstdint>
 
 #include <mupdf/fitz.h>
 
-#include "app/source/SourceFile.h"
+#include "app/source/SourceBytes.h"
 
 namespace app::source {
 
@@ -24,9 +24,9 @@ private:
     fz_context* ctx_ = nullptr;
 };
 
-// A stream over the file from `start` on (offset 0 of the stream), that ends
+// A stream over the bytes from `start` on (offset 0 of the stream), that ends
 // once `budget` bytes have been read in all. Throws as MuPDF functions do; the
-// file must outlive the stream.
-fz_stream* OpenFileStream(fz_context* ctx, const SourceFile& file, uint64_t start, uint64_t budget);
+// bytes must outlive the stream.
+fz_stream* OpenBytesStream(fz_context* ctx, const SourceBytes& bytes, uint64_t start, uint64_t budget);
 
 }  // namespace app::source
