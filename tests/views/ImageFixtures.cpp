@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -194,6 +195,106 @@ std::string QuadrantGifWithTransparentRight(int width, int height) {
         gif += data.substr(at, block);
     }
     gif += '\0';
+    gif += '\x3B';
+    return gif;
+}
+
+namespace {
+
+// GIF's variable-width LZW, least significant bit first, with a clear code
+// whenever the table is full.
+std::string CompressLzw(const std::vector<BYTE>& indexes, int minCodeSize) {
+    const int clear = 1 << minCodeSize, end = clear + 1;
+    std::string packed;
+    unsigned buffer = 0;
+    int bits = 0, width = minCodeSize + 1, next = end + 1;
+    auto put = [&](int code) {
+        buffer |= static_cast<unsigned>(code) << bits;
+        bits += width;
+        while (bits >= 8) {
+            packed += static_cast<char>(buffer & 0xFF);
+            buffer >>= 8;
+            bits -= 8;
+        }
+    };
+    std::map<std::pair<int, BYTE>, int> table;
+    put(clear);
+    int prefix = -1;
+    for (BYTE index : indexes) {
+        if (prefix < 0) {
+            prefix = index;
+            continue;
+        }
+        auto found = table.find({prefix, index});
+        if (found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        put(prefix);
+        if (next < 4095) {  // as common encoders do, one code short of the 12-bit table
+            table[{prefix, index}] = next++;
+            if (next > (1 << width) && width < 12)
+                ++width;
+        } else {
+            put(clear);
+            table.clear();
+            next = end + 1;
+            width = minCodeSize + 1;
+        }
+        prefix = index;
+    }
+    if (prefix >= 0)
+        put(prefix);
+    put(end);
+    if (bits > 0)
+        packed += static_cast<char>(buffer & 0xFF);
+    return packed;
+}
+
+void PutSubBlocks(std::string& gif, const std::string& data) {
+    for (size_t at = 0; at < data.size(); at += 255) {
+        size_t block = std::min<size_t>(255, data.size() - at);
+        gif += static_cast<char>(block);
+        gif += data.substr(at, block);
+    }
+    gif += '\0';
+}
+
+}  // namespace
+
+std::string AnimatedGif(int width, int height, const std::vector<COLORREF>& palette,
+                        const std::vector<GifFrame>& frames) {
+    std::string gif = "GIF89a";
+    PutWord(gif, width);
+    PutWord(gif, height);
+    gif += "\xF2";  // global table of 8 colours
+    gif += std::string(2, '\0');
+    for (size_t i = 0; i < 8; ++i) {
+        COLORREF colour = i < palette.size() ? palette[i] : 0;
+        gif += static_cast<char>(GetRValue(colour));
+        gif += static_cast<char>(GetGValue(colour));
+        gif += static_cast<char>(GetBValue(colour));
+    }
+    gif += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // loop forever
+    // Frames of one flat colour compress alike: each size is compressed once.
+    std::map<std::pair<long long, int>, std::string> compressed;
+    for (const GifFrame& frame : frames) {
+        int w = frame.width ? frame.width : width, h = frame.height ? frame.height : height;
+        gif += std::string("\x21\xF9\x04\x04", 4);  // graphic control: keep the frame
+        PutWord(gif, frame.delay);
+        gif += std::string("\0\0", 2);
+        gif += '\x2C';
+        PutWord(gif, frame.left);
+        PutWord(gif, frame.top);
+        PutWord(gif, w);
+        PutWord(gif, h);
+        gif += '\0';
+        gif += '\x03';  // minimum code size
+        std::string& data = compressed[{static_cast<long long>(w) * h, frame.colour}];
+        if (data.empty())
+            data = CompressLzw(std::vector<BYTE>(static_cast<size_t>(w) * h, static_cast<BYTE>(frame.colour)), 3);
+        PutSubBlocks(gif, data);
+    }
     gif += '\x3B';
     return gif;
 }
