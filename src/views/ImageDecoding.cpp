@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TvPdfViewer/utils/MemoryStream.h"
+#include "views/ByteFields.h"
 #include "views/GifCheck.h"
 #include "views/IconCheck.h"
 #include "views/ImageFrameSize.h"
@@ -127,9 +128,13 @@ void FitMetafileRaster(UINT& width, UINT& height) {
     height = static_cast<UINT>(std::max(1.0, floor(height * scale)));
 }
 
-// A raster picture's size is known before GDI+ decodes it whole, for the
-// formats whose headers can be read without decoding.
+// A raster picture's size is known before GDI+ decodes it whole: a PNG's
+// from its header's bytes, the formats whose decoders read only headers on
+// opening from those (GIF's sizes are checked with its images).
 bool RasterSizeAcceptable(const void* bytes, size_t size, IStream* stream) {
+    uint32_t pngWidth = 0, pngHeight = 0;
+    if (PngHeaderSize(static_cast<const unsigned char*>(bytes), size, &pngWidth, &pngHeight))
+        return static_cast<unsigned long long>(pngWidth) * pngHeight <= MAX_RASTER_PIXELS;
     UINT width = 0, height = 0;
     if (!SizeReadableFromHeaders(bytes, size) || !ReadFirstFrameSize(stream, &width, &height))
         return true;
@@ -170,7 +175,7 @@ bool DecodeStream(IStream* stream, winkit::Image& image) {
 bool DecodeImage(const void* bytes, size_t size, winkit::Image& image) {
     image.Destroy();
     if (!EnhancedMetafileFramingSound(bytes, size) || !WindowsMetafileFramingSound(bytes, size) ||
-        !IconFramesWithinSize(bytes, size) || !GifCodeSizesSound(bytes, size))
+        !IconFramesWithinSize(bytes, size) || !GifImagesSound(bytes, size))
         return false;
     // Damaged pictures make decoders seek past the end; this stream's reads
     // stop there.

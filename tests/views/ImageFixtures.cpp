@@ -217,7 +217,8 @@ std::string CompressLzw(const std::vector<BYTE>& indexes, int minCodeSize) {
             bits -= 8;
         }
     };
-    std::map<std::pair<int, BYTE>, int> table;
+    // The code for a prefix code followed by an index, 0 when there is none.
+    std::vector<int> table(4096u << minCodeSize, 0);
     put(clear);
     int prefix = -1;
     for (BYTE index : indexes) {
@@ -225,19 +226,19 @@ std::string CompressLzw(const std::vector<BYTE>& indexes, int minCodeSize) {
             prefix = index;
             continue;
         }
-        auto found = table.find({prefix, index});
-        if (found != table.end()) {
-            prefix = found->second;
+        int& found = table[(static_cast<size_t>(prefix) << minCodeSize) | index];
+        if (found != 0) {
+            prefix = found;
             continue;
         }
         put(prefix);
         if (next < 4095) {  // as common encoders do, one code short of the 12-bit table
-            table[{prefix, index}] = next++;
+            found = next++;
             if (next > (1 << width) && width < 12)
                 ++width;
         } else {
             put(clear);
-            table.clear();
+            std::fill(table.begin(), table.end(), 0);
             next = end + 1;
             width = minCodeSize + 1;
         }
