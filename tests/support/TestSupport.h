@@ -10,6 +10,19 @@ namespace testsupport {
 // milliseconds (at least one pass). Returns false when a quit message was met.
 bool PumpFor(DWORD ms);
 
+// Dispatches messages until `done()` holds or `deadlineMs` have passed;
+// whether it held.
+template <typename Condition>
+bool PumpUntil(Condition done, DWORD deadlineMs = 10000) {
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > deadlineMs)
+            return false;
+        PumpFor(10);
+    }
+    return true;
+}
+
 // The clipboard's Unicode text; empty when it holds none.
 std::wstring ClipboardText();
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ImageFixtures.h"
+#include "SmallImageView.h"
 #include "ViewHost.h"
 #include "support/TestSupport.h"
 #include "views/ImageView.h"
@@ -73,20 +74,8 @@ std::vector<Sample> Samples() {
     return samples;
 }
 
-class DamagedImages : public testing::Test {
+class DamagedImages : public viewtest::SmallImageView {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(winkit::CreatePrivateHeap());
-        host_ = std::make_unique<viewtest::HostWindow>(204, 154);
-        view_ = new CImageView();
-        ASSERT_NE(view_, nullptr);
-        ASSERT_NE(view_->Create(host_->Hwnd()), nullptr);
-    }
-    void TearDown() override {
-        delete view_;
-        host_.reset();
-    }
-
     // Loads and paints; a failed load shows the empty background.
     void Show(const std::string& bytes, const std::string& label) {
         bool loaded = view_->LoadImageBytes(bytes.data(), bytes.size());
@@ -98,9 +87,6 @@ protected:
             EXPECT_GT(view_->Picture().Width(), 0) << label;
         }
     }
-
-    std::unique_ptr<viewtest::HostWindow> host_;
-    CImageView* view_ = nullptr;
 };
 
 TEST_F(DamagedImages, TheSoundSamplesDecode) {

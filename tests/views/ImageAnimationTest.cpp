@@ -8,29 +8,17 @@
 #include <vector>
 
 #include "ImageFixtures.h"
+#include "SmallImageView.h"
 #include "ViewHost.h"
 #include "support/TestSupport.h"
 #include "views/ImageDecoding.h"
 #include "views/ImageFrames.h"
 #include "views/ImageView.h"
 #include "winkit/Image.h"
-#include "winkit/PrivateHeap.h"
 
 namespace {
 
 const std::vector<COLORREF> kPalette = {RGB(220, 30, 30), RGB(30, 200, 40), RGB(30, 40, 210)};
-
-// Pumps messages until `done` holds or `ms` have passed; whether it held.
-template <class Condition>
-bool WaitFor(Condition done, DWORD ms = 5000) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms)
-            return false;
-        testsupport::PumpFor(5);
-    }
-    return true;
-}
 
 TEST(ImageFrames, DelaysComeFromTheFileAndTheFastestAreSlowed) {
     // Hundredths of a second as the file gives them; 0 and 1 mean "as fast as
@@ -93,20 +81,8 @@ TEST(ImageFrames, LongAnimationsAreHeldWithinTheirBounds) {
     }
 }
 
-class ImageAnimationTest : public testing::Test {
+class ImageAnimationTest : public viewtest::SmallImageView {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(winkit::CreatePrivateHeap());
-        host_ = std::make_unique<viewtest::HostWindow>(204, 154);
-        view_ = new CImageView();
-        ASSERT_NE(view_, nullptr);
-        ASSERT_NE(view_->Create(host_->Hwnd()), nullptr);
-    }
-    void TearDown() override {
-        delete view_;
-        host_.reset();
-    }
-
     // The colour the view shows at its centre.
     COLORREF Centre() const {
         viewtest::ClientPixels pixels(view_->Hwnd());
@@ -114,12 +90,10 @@ protected:
     }
     // Waits for the view to show frame `index` and checks its colour.
     void ExpectFrame(size_t index) const {
-        ASSERT_TRUE(WaitFor([&] { return view_->FrameIndex() == index; })) << "frame " << index;
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return view_->FrameIndex() == index; }))
+            << "frame " << index;
         EXPECT_EQ(Centre(), kPalette[index]) << "frame " << index;
     }
-
-    std::unique_ptr<viewtest::HostWindow> host_;
-    CImageView* view_ = nullptr;
 };
 
 TEST_F(ImageAnimationTest, FramesPlayInTurnAndLoop) {
@@ -147,13 +121,13 @@ TEST_F(ImageAnimationTest, AHiddenViewStopsAndPlaysOnWhenShownAgain) {
     ShowWindow(view_->Hwnd(), SW_HIDE);
     EXPECT_FALSE(view_->IsAnimating());
     ShowWindow(view_->Hwnd(), SW_SHOW);
-    ASSERT_TRUE(WaitFor([&] { return view_->IsAnimating(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return view_->IsAnimating(); }));
     ExpectFrame(2);
     // Hidden with its parent: the next tick stops the timer.
     ShowWindow(host_->Hwnd(), SW_HIDE);
-    ASSERT_TRUE(WaitFor([&] { return !view_->IsAnimating(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !view_->IsAnimating(); }));
     ShowWindow(host_->Hwnd(), SW_SHOW);
-    ASSERT_TRUE(WaitFor([&] { return view_->IsAnimating(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return view_->IsAnimating(); }));
     size_t shown = view_->FrameIndex();
     ExpectFrame((shown + 1) % 3);
 }

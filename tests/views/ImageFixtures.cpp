@@ -130,32 +130,55 @@ void PutWord(std::string& out, int value) {
     out += static_cast<char>((value >> 8) & 0xFF);
 }
 
+// Codes of varying widths packed least significant bit first, as GIF's LZW
+// data is.
+class CodePacker {
+public:
+    void Put(int code, int width) {
+        buffer_ |= static_cast<unsigned>(code) << bits_;
+        bits_ += width;
+        while (bits_ >= 8) {
+            packed_ += static_cast<char>(buffer_ & 0xFF);
+            buffer_ >>= 8;
+            bits_ -= 8;
+        }
+    }
+    std::string Finish() {
+        if (bits_ > 0)
+            packed_ += static_cast<char>(buffer_ & 0xFF);
+        bits_ = 0;
+        buffer_ = 0;
+        return packed_;
+    }
+
+private:
+    std::string packed_;
+    unsigned buffer_ = 0;
+    int bits_ = 0;
+};
+
+void PutSubBlocks(std::string& gif, const std::string& data) {
+    for (size_t at = 0; at < data.size(); at += 255) {
+        size_t block = std::min<size_t>(255, data.size() - at);
+        gif += static_cast<char>(block);
+        gif += data.substr(at, block);
+    }
+    gif += '\0';
+}
+
 // LZW codes of 4 bits, least significant bit first. A clear code before every
 // four pixels keeps the code table (and so the code width) from growing: the
 // data is not compressed, but every decoder reads it.
 std::string UncompressedLzw(const std::vector<BYTE>& indexes) {
     constexpr int kClear = 8, kEnd = 9, kWidth = 4;
-    std::string packed;
-    unsigned buffer = 0;
-    int bits = 0;
-    auto put = [&](int code) {
-        buffer |= static_cast<unsigned>(code) << bits;
-        bits += kWidth;
-        while (bits >= 8) {
-            packed += static_cast<char>(buffer & 0xFF);
-            buffer >>= 8;
-            bits -= 8;
-        }
-    };
+    CodePacker packer;
     for (size_t i = 0; i < indexes.size(); ++i) {
         if (i % 4 == 0)
-            put(kClear);
-        put(indexes[i]);
+            packer.Put(kClear, kWidth);
+        packer.Put(indexes[i], kWidth);
     }
-    put(kEnd);
-    if (bits > 0)
-        packed += static_cast<char>(buffer & 0xFF);
-    return packed;
+    packer.Put(kEnd, kWidth);
+    return packer.Finish();
 }
 
 }  // namespace
@@ -188,13 +211,7 @@ std::string QuadrantGifWithTransparentRight(int width, int height) {
             indexes.push_back(static_cast<BYTE>(x >= width / 2 ? kTransparent : (y >= height / 2 ? 2 : 0)));
     }
     gif += '\x03';  // minimum code size
-    std::string data = UncompressedLzw(indexes);
-    for (size_t at = 0; at < data.size(); at += 255) {
-        size_t block = std::min<size_t>(255, data.size() - at);
-        gif += static_cast<char>(block);
-        gif += data.substr(at, block);
-    }
-    gif += '\0';
+    PutSubBlocks(gif, UncompressedLzw(indexes));
     gif += '\x3B';
     return gif;
 }
@@ -205,18 +222,9 @@ namespace {
 // whenever the table is full.
 std::string CompressLzw(const std::vector<BYTE>& indexes, int minCodeSize) {
     const int clear = 1 << minCodeSize, end = clear + 1;
-    std::string packed;
-    unsigned buffer = 0;
-    int bits = 0, width = minCodeSize + 1, next = end + 1;
-    auto put = [&](int code) {
-        buffer |= static_cast<unsigned>(code) << bits;
-        bits += width;
-        while (bits >= 8) {
-            packed += static_cast<char>(buffer & 0xFF);
-            buffer >>= 8;
-            bits -= 8;
-        }
-    };
+    int width = minCodeSize + 1, next = end + 1;
+    CodePacker packer;
+    auto put = [&](int code) { packer.Put(code, width); };
     // The code for a prefix code followed by an index, 0 when there is none.
     std::vector<int> table(4096u << minCodeSize, 0);
     put(clear);
@@ -247,18 +255,7 @@ std::string CompressLzw(const std::vector<BYTE>& indexes, int minCodeSize) {
     if (prefix >= 0)
         put(prefix);
     put(end);
-    if (bits > 0)
-        packed += static_cast<char>(buffer & 0xFF);
-    return packed;
-}
-
-void PutSubBlocks(std::string& gif, const std::string& data) {
-    for (size_t at = 0; at < data.size(); at += 255) {
-        size_t block = std::min<size_t>(255, data.size() - at);
-        gif += static_cast<char>(block);
-        gif += data.substr(at, block);
-    }
-    gif += '\0';
+    return packer.Finish();
 }
 
 }  // namespace
