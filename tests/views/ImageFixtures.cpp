@@ -123,12 +123,66 @@ std::string EncodeQuadrants(const wchar_t* mimeType, int width, int height, bool
     return bytes;
 }
 
+std::vector<COLORREF> QuadrantPixels(int width, int height) {
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(QuadrantColour(x, y, width, height));
+    }
+    return pixels;
+}
+
 namespace {
 
 void PutWord(std::string& out, int value) {
     out += static_cast<char>(value & 0xFF);
     out += static_cast<char>((value >> 8) & 0xFF);
 }
+
+}  // namespace
+
+std::string OrientedTiff(int width, int height, const std::vector<COLORREF>& pixels,
+                         unsigned orientation) {
+    struct Entry {
+        int tag, type;  // type 3: 16-bit, 4: 32-bit
+        unsigned value;
+    };
+    const unsigned dataSize = static_cast<unsigned>(width * height * 3);
+    const Entry entries[] = {
+        {256, 3, static_cast<unsigned>(width)}, {257, 3, static_cast<unsigned>(height)},
+        {258, 3, 8},  // bits per sample
+        {259, 3, 1},  // no compression
+        {262, 3, 2},  // RGB
+        {273, 4, 0},  // where the pixels start: after the directory
+        {274, 3, orientation},
+        {277, 3, 3},  // samples per pixel
+        {278, 3, static_cast<unsigned>(height)},  // rows per strip
+        {279, 4, dataSize},
+    };
+    const int count = static_cast<int>(sizeof(entries) / sizeof(entries[0]));
+    const unsigned pixelsAt = 8 + 2 + 12 * count + 4;
+    std::string tiff("II*\0\x08\0\0\0", 8);
+    PutWord(tiff, count);
+    for (const Entry& e : entries) {
+        unsigned value = e.tag == 273 ? pixelsAt : e.value;
+        PutWord(tiff, e.tag);
+        PutWord(tiff, e.type);
+        PutWord(tiff, 1);
+        PutWord(tiff, 0);
+        PutWord(tiff, static_cast<int>(value & 0xFFFF));
+        PutWord(tiff, static_cast<int>(value >> 16));
+    }
+    PutWord(tiff, 0);
+    PutWord(tiff, 0);  // no further directory
+    for (COLORREF colour : pixels) {
+        tiff += static_cast<char>(GetRValue(colour));
+        tiff += static_cast<char>(GetGValue(colour));
+        tiff += static_cast<char>(GetBValue(colour));
+    }
+    return tiff;
+}
+
+namespace {
 
 // Codes of varying widths packed least significant bit first, as GIF's LZW
 // data is.

@@ -28,6 +28,14 @@ std::string EncodeQuadrants(const wchar_t* mimeType, int width, int height,
 // entry, written here (GDI+'s GIF encoder writes no transparency).
 std::string QuadrantGifWithTransparentRight(int width, int height);
 
+// An uncompressed RGB TIFF of width x height `pixels` (rows top to bottom)
+// whose orientation tag says `orientation` (1 to 8 from cameras).
+std::string OrientedTiff(int width, int height, const std::vector<COLORREF>& pixels,
+                         unsigned orientation);
+
+// The quadrant picture's pixels, row by row.
+std::vector<COLORREF> QuadrantPixels(int width, int height);
+
 // One frame of an animated GIF: a rectangle of the screen filled with one
 // colour of the palette `AnimatedGif` is given, shown for `delay` hundredths
 // of a second. A width or height of 0 means the whole screen.
