@@ -129,8 +129,13 @@ bool RasterSizeAcceptable(const void* bytes, size_t size, IStream* stream) {
     return static_cast<unsigned long long>(width) * height <= MAX_RASTER_PIXELS;
 }
 
-// The number of frames in time (an animation's); 1 for other pictures.
+// The number of frames of a GIF animation; 1 for other pictures. (Some GDI+
+// implementations count a multi-page TIFF's pages as frames in time too.)
 UINT TimeFrameCount(Gdiplus::GpImage* picture) {
+    GUID format = {};
+    if (flat::GdipGetImageRawFormat(picture, &format) != Gdiplus::Ok ||
+        !IsEqualGUID(format, Gdiplus::ImageFormatGIF))
+        return 1;
     GUID time = Gdiplus::FrameDimensionTime;
     UINT count = 0;
     if (flat::GdipImageGetFrameCount(picture, &time, &count) != Gdiplus::Ok || count == 0)

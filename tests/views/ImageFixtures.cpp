@@ -142,7 +142,7 @@ void PutWord(std::string& out, int value) {
 }  // namespace
 
 std::string OrientedTiff(int width, int height, const std::vector<COLORREF>& pixels,
-                         unsigned orientation) {
+                         unsigned orientation, int pages) {
     struct Entry {
         int tag, type;  // type 3: 16-bit, 4: 32-bit
         unsigned value;
@@ -160,24 +160,28 @@ std::string OrientedTiff(int width, int height, const std::vector<COLORREF>& pix
         {279, 4, dataSize},
     };
     const int count = static_cast<int>(sizeof(entries) / sizeof(entries[0]));
-    const unsigned pixelsAt = 8 + 2 + 12 * count + 4;
     std::string tiff("II*\0\x08\0\0\0", 8);
-    PutWord(tiff, count);
-    for (const Entry& e : entries) {
-        unsigned value = e.tag == 273 ? pixelsAt : e.value;
-        PutWord(tiff, e.tag);
-        PutWord(tiff, e.type);
-        PutWord(tiff, 1);
-        PutWord(tiff, 0);
-        PutWord(tiff, static_cast<int>(value & 0xFFFF));
-        PutWord(tiff, static_cast<int>(value >> 16));
-    }
-    PutWord(tiff, 0);
-    PutWord(tiff, 0);  // no further directory
-    for (COLORREF colour : pixels) {
-        tiff += static_cast<char>(GetRValue(colour));
-        tiff += static_cast<char>(GetGValue(colour));
-        tiff += static_cast<char>(GetBValue(colour));
+    // Each page: its directory, then its pixels.
+    for (int page = 0; page < pages; ++page) {
+        const unsigned pixelsAt = static_cast<unsigned>(tiff.size()) + 2 + 12 * count + 4;
+        const unsigned nextPage = page + 1 < pages ? pixelsAt + dataSize : 0;
+        PutWord(tiff, count);
+        for (const Entry& e : entries) {
+            unsigned value = e.tag == 273 ? pixelsAt : e.value;
+            PutWord(tiff, e.tag);
+            PutWord(tiff, e.type);
+            PutWord(tiff, 1);
+            PutWord(tiff, 0);
+            PutWord(tiff, static_cast<int>(value & 0xFFFF));
+            PutWord(tiff, static_cast<int>(value >> 16));
+        }
+        PutWord(tiff, static_cast<int>(nextPage & 0xFFFF));
+        PutWord(tiff, static_cast<int>(nextPage >> 16));
+        for (COLORREF colour : pixels) {
+            tiff += static_cast<char>(GetRValue(colour));
+            tiff += static_cast<char>(GetGValue(colour));
+            tiff += static_cast<char>(GetBValue(colour));
+        }
     }
     return tiff;
 }

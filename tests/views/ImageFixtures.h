@@ -29,9 +29,10 @@ std::string EncodeQuadrants(const wchar_t* mimeType, int width, int height,
 std::string QuadrantGifWithTransparentRight(int width, int height);
 
 // An uncompressed RGB TIFF of width x height `pixels` (rows top to bottom)
-// whose orientation tag says `orientation` (1 to 8 from cameras).
+// whose orientation tag says `orientation` (1 to 8 from cameras), with that
+// picture on each of its `pages`.
 std::string OrientedTiff(int width, int height, const std::vector<COLORREF>& pixels,
-                         unsigned orientation);
+                         unsigned orientation, int pages = 1);
 
 // The quadrant picture's pixels, row by row.
 std::vector<COLORREF> QuadrantPixels(int width, int height);

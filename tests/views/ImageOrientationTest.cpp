@@ -9,6 +9,7 @@
 
 #include "ImageFixtures.h"
 #include "views/ImageDecoding.h"
+#include "views/ImageFrames.h"
 #include "winkit/Image.h"
 
 namespace {
@@ -35,16 +36,22 @@ TEST(ImageOrientation, EachOrientationIsTurnedUpright) {
         {8, "turned a quarter anticlockwise", {"CF", "BE", "AD"}},
         {9, "an unknown value, as stored", {"ABC", "DEF"}},
     };
-    for (const auto& c : cases) {
-        std::string tiff = viewtest::OrientedTiff(3, 2, kColours, c.orientation);
-        winkit::Image image;
-        ASSERT_TRUE(views::DecodeImage(tiff.data(), tiff.size(), image)) << c.what;
-        ASSERT_EQ(image.Height(), static_cast<int>(c.rows.size())) << c.what;
-        ASSERT_EQ(image.Width(), static_cast<int>(strlen(c.rows[0]))) << c.what;
-        for (int y = 0; y < image.Height(); ++y) {
-            for (int x = 0; x < image.Width(); ++x)
-                EXPECT_EQ(image.PixelAt(x, y), kColours[c.rows[y][x] - 'A'])
-                    << c.what << " at " << x << "," << y;
+    // A TIFF of two pages shows its first page, turned likewise, and stays still.
+    for (int pages : {1, 2}) {
+        for (const auto& c : cases) {
+            std::string tiff = viewtest::OrientedTiff(3, 2, kColours, c.orientation, pages);
+            std::string what = std::string(c.what) + ", " + std::to_string(pages) + " page(s)";
+            winkit::Image image;
+            views::ImageFrames frames;
+            ASSERT_TRUE(views::DecodeImage(tiff.data(), tiff.size(), image, &frames)) << what;
+            EXPECT_EQ(frames.Count(), 0u) << what;
+            ASSERT_EQ(image.Height(), static_cast<int>(c.rows.size())) << what;
+            ASSERT_EQ(image.Width(), static_cast<int>(strlen(c.rows[0]))) << what;
+            for (int y = 0; y < image.Height(); ++y) {
+                for (int x = 0; x < image.Width(); ++x)
+                    EXPECT_EQ(image.PixelAt(x, y), kColours[c.rows[y][x] - 'A'])
+                        << what << " at " << x << "," << y;
+            }
         }
     }
 }
