@@ -43,7 +43,12 @@ bool CMainFrame::DispatchImage() {
     if (!m_imageView || !m_imageView->Create(Hwnd()))
         return false;
     SetClientWindow(m_imageView->Hwnd());
-    return m_imageView->LoadImageBytes(m_document->bytes.get(), m_document->size);
+    // A picture that cannot be decoded is a document that cannot be opened.
+    if (!m_imageView->LoadImageBytes(m_document->bytes.get(), m_document->size)) {
+        ShowError(app::LoadResString(IDS_FORMAT_ERROR));
+        return false;
+    }
+    return true;
 }
 
 bool CMainFrame::DispatchOffice() {

@@ -1,6 +1,5 @@
 #include "views/IconCheck.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -14,7 +13,6 @@ constexpr size_t DIR_HEADER_SIZE = 6;   // ICONDIR: reserved, type, count
 constexpr size_t DIR_ENTRY_SIZE = 16;   // ICONDIRENTRY
 constexpr size_t ENTRY_OFFSET_AT = 12;  // ICONDIRENTRY.dwImageOffset
 constexpr size_t CORE_HEADER_SIZE = 12; // BITMAPCOREHEADER
-constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 bool LooksLikeIcon(const unsigned char* p, size_t size) {
     uint32_t type = size >= DIR_HEADER_SIZE ? Le16(p + 2) : 0;
@@ -23,8 +21,9 @@ bool LooksLikeIcon(const unsigned char* p, size_t size) {
 
 // The pixels a frame's own header claims; 0 when it cannot be read.
 unsigned long long FramePixels(const unsigned char* frame, size_t available) {
-    if (available >= 24 && std::equal(PNG_SIGNATURE, PNG_SIGNATURE + 8, frame))
-        return static_cast<unsigned long long>(Be32(frame + 16)) * Be32(frame + 20);  // IHDR
+    uint32_t pngWidth = 0, pngHeight = 0;
+    if (PngHeaderSize(frame, available, &pngWidth, &pngHeight))
+        return static_cast<unsigned long long>(pngWidth) * pngHeight;
     if (available < CORE_HEADER_SIZE)
         return 0;
     uint32_t headerSize = Le32(frame);

@@ -8,12 +8,17 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "TvPdfViewer/utils/MemoryStream.h"
+#include "views/ByteFields.h"
+#include "views/GdiplusPixels.h"
 #include "views/GifCheck.h"
 #include "views/IconCheck.h"
 #include "views/ImageFrameSize.h"
+#include "views/ImageFrames.h"
+#include "views/ImageOrientation.h"
 #include "views/MetafileCheck.h"
 #include "winkit/Image.h"
 
@@ -83,22 +88,6 @@ bool HasTransparency(Gdiplus::GpImage* picture) {
     return Gdiplus::IsIndexedPixelFormat(format) && PaletteHasAlpha(picture);
 }
 
-// Raster pictures: GDI+ converts the pixels straight into the DIB's memory.
-bool CopyBitmapPixels(Gdiplus::GpBitmap* bitmap, winkit::Image& image) {
-    Gdiplus::BitmapData data = {};
-    data.Width = static_cast<UINT>(image.Width());
-    data.Height = static_cast<UINT>(image.Height());
-    data.Stride = image.Pitch();
-    data.PixelFormat = image.HasAlpha() ? PixelFormat32bppPARGB : PixelFormat24bppRGB;
-    data.Scan0 = image.Bits();
-    Gdiplus::Rect all(0, 0, image.Width(), image.Height());
-    if (flat::GdipBitmapLockBits(bitmap, &all,
-                                 Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
-                                 data.PixelFormat, &data) != Gdiplus::Ok)
-        return false;
-    return flat::GdipBitmapUnlockBits(bitmap, &data) == Gdiplus::Ok;
-}
-
 // Metafiles: drawn at their size over a transparent background.
 bool DrawMetafile(Gdiplus::GpImage* picture, winkit::Image& image) {
     Gdiplus::GpBitmap* target = nullptr;
@@ -127,31 +116,103 @@ void FitMetafileRaster(UINT& width, UINT& height) {
     height = static_cast<UINT>(std::max(1.0, floor(height * scale)));
 }
 
-// A raster picture's size is known before GDI+ decodes it whole, for the
-// formats whose headers can be read without decoding.
+// A raster picture's size is known before GDI+ decodes it whole: a PNG's
+// from its header's bytes, the formats whose decoders read only headers on
+// opening from those (GIF's sizes are checked with its images).
 bool RasterSizeAcceptable(const void* bytes, size_t size, IStream* stream) {
+    uint32_t pngWidth = 0, pngHeight = 0;
+    if (PngHeaderSize(static_cast<const unsigned char*>(bytes), size, &pngWidth, &pngHeight))
+        return static_cast<unsigned long long>(pngWidth) * pngHeight <= MAX_RASTER_PIXELS;
     UINT width = 0, height = 0;
     if (!SizeReadableFromHeaders(bytes, size) || !ReadFirstFrameSize(stream, &width, &height))
         return true;
     return static_cast<unsigned long long>(width) * height <= MAX_RASTER_PIXELS;
 }
 
-bool DecodeStream(IStream* stream, winkit::Image& image) {
+// The number of frames of a GIF animation; 1 for other pictures. (Some GDI+
+// implementations count a multi-page TIFF's pages as frames in time too.)
+UINT TimeFrameCount(Gdiplus::GpImage* picture) {
+    GUID format = {};
+    if (flat::GdipGetImageRawFormat(picture, &format) != Gdiplus::Ok ||
+        !IsEqualGUID(format, Gdiplus::ImageFormatGIF))
+        return 1;
+    GUID time = Gdiplus::FrameDimensionTime;
+    UINT count = 0;
+    if (flat::GdipImageGetFrameCount(picture, &time, &count) != Gdiplus::Ok || count == 0)
+        return 1;
+    return count;
+}
+
+// Each frame's delay in hundredths of a second, as the file gives it; 0 for
+// frames it gives none for.
+std::vector<long> FrameDelays(Gdiplus::GpImage* picture, size_t count) {
+    std::vector<long> delays(count, 0);
+    UINT size = 0;
+    if (flat::GdipGetPropertyItemSize(picture, PropertyTagFrameDelay, &size) != Gdiplus::Ok ||
+        size < sizeof(Gdiplus::PropertyItem))
+        return delays;
+    std::vector<BYTE> storage(size);
+    auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(storage.data());
+    if (flat::GdipGetPropertyItem(picture, PropertyTagFrameDelay, size, item) != Gdiplus::Ok ||
+        !item->value)
+        return delays;
+    const auto* given = static_cast<const LONG*>(item->value);
+    size_t givenCount = std::min<size_t>(count, item->length / sizeof(LONG));
+    for (size_t i = 0; i < givenCount; ++i)
+        delays[i] = given[i];
+    return delays;
+}
+
+// An animation: its frames, composed by GDI+ at the picture's size, within
+// the bounds of held frames; the first is also put into `image`.
+bool DecodeFrames(Gdiplus::GpBitmap* bitmap, UINT count, winkit::Image& image, ImageFrames& frames) {
+    unsigned long long framePixels =
+        std::max(1ull, static_cast<unsigned long long>(image.Width()) * image.Height());
+    size_t keep = static_cast<size_t>(
+        std::min<unsigned long long>({count, MAX_ANIMATION_FRAMES, MAX_RASTER_PIXELS / framePixels}));
+    std::vector<long> delays = FrameDelays(bitmap, keep);
+    size_t bytes = static_cast<size_t>(image.Pitch()) * static_cast<size_t>(image.Height());
+    GUID time = Gdiplus::FrameDimensionTime;
+    for (size_t i = 0; i < keep; ++i) {
+        // A frame that cannot be decoded ends the animation.
+        if (flat::GdipImageSelectActiveFrame(bitmap, &time, static_cast<UINT>(i)) != Gdiplus::Ok)
+            break;
+        std::vector<BYTE> pixels(bytes);
+        if (!CopyBitmapPixels(bitmap, image.Width(), image.Height(), image.Pitch(), true, pixels.data()))
+            break;
+        frames.Add(std::move(pixels), FrameDelayMs(delays[i]));
+    }
+    bool shown = frames.Show(0, image);
+    if (frames.Count() < 2)
+        frames.Clear();
+    return shown;
+}
+
+bool DecodeStream(IStream* stream, winkit::Image& image, ImageFrames* frames) {
     Gdiplus::GpImage* loaded = nullptr;
     if (flat::GdipLoadImageFromStream(stream, &loaded) != Gdiplus::Ok || !loaded)
         return false;
     PicturePtr picture(loaded);
-    UINT width = 0, height = 0;
     Gdiplus::ImageType type = Gdiplus::ImageTypeUnknown;
+    if (flat::GdipGetImageType(loaded, &type) != Gdiplus::Ok)
+        return false;
+    UINT frameCount = type == Gdiplus::ImageTypeBitmap ? TimeFrameCount(loaded) : 1;
+    if (type == Gdiplus::ImageTypeBitmap && frameCount == 1)
+        TurnUpright(loaded);
+    UINT width = 0, height = 0;
     if (flat::GdipGetImageWidth(loaded, &width) != Gdiplus::Ok ||
-        flat::GdipGetImageHeight(loaded, &height) != Gdiplus::Ok ||
-        flat::GdipGetImageType(loaded, &type) != Gdiplus::Ok || width > INT_MAX || height > INT_MAX)
+        flat::GdipGetImageHeight(loaded, &height) != Gdiplus::Ok || width > INT_MAX || height > INT_MAX)
         return false;
     if (type == Gdiplus::ImageTypeBitmap) {
-        bool alpha = HasTransparency(loaded);
-        if (!image.Create(static_cast<int>(width), static_cast<int>(height), alpha ? 32 : 24,
-                          alpha) ||
-            !CopyBitmapPixels(static_cast<Gdiplus::GpBitmap*>(loaded), image))
+        auto* bitmap = static_cast<Gdiplus::GpBitmap*>(loaded);
+        // Later frames of an animation may be transparent where the first is not.
+        bool animated = frames && frameCount > 1;
+        bool alpha = animated || HasTransparency(loaded);
+        if (!image.Create(static_cast<int>(width), static_cast<int>(height), alpha ? 32 : 24, alpha))
+            return false;
+        if (animated)
+            return DecodeFrames(bitmap, frameCount, image, *frames);
+        if (!CopyBitmapPixels(bitmap, image.Width(), image.Height(), image.Pitch(), alpha, image.Bits()))
             return false;
         // Formats with an alpha channel often carry fully opaque pictures.
         image.DropAlphaIfOpaque();
@@ -165,22 +226,41 @@ bool DecodeStream(IStream* stream, winkit::Image& image) {
     return false;
 }
 
+// A stream over the bytes; of a GIF with more frames than are held, over
+// its leading part with those frames only, closed by a trailer.
+IStream* PictureStream(const void* bytes, size_t size) {
+    if (!bytes || size == 0)
+        return nullptr;
+    size_t length = GifLengthWithinFrames(bytes, size, MAX_ANIMATION_FRAMES, MAX_RASTER_PIXELS);
+    if (length == size)
+        return CreateMemoryStream(bytes, size);
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    std::vector<unsigned char> leading(p, p + length);
+    leading.push_back(0x3B);  // GIF trailer
+    return CreateMemoryStream(leading.data(), leading.size());
+}
+
 }  // namespace
 
-bool DecodeImage(const void* bytes, size_t size, winkit::Image& image) {
+bool DecodeImage(const void* bytes, size_t size, winkit::Image& image, ImageFrames* frames) {
     image.Destroy();
+    if (frames)
+        frames->Clear();
     if (!EnhancedMetafileFramingSound(bytes, size) || !WindowsMetafileFramingSound(bytes, size) ||
-        !IconFramesWithinSize(bytes, size) || !GifCodeSizesSound(bytes, size))
+        !IconFramesWithinSize(bytes, size) || !GifImagesSound(bytes, size))
         return false;
     // Damaged pictures make decoders seek past the end; this stream's reads
     // stop there.
-    StreamPtr stream(bytes && size > 0 ? CreateMemoryStream(bytes, size) : nullptr);
+    StreamPtr stream(PictureStream(bytes, size));
     if (!stream || !RasterSizeAcceptable(bytes, size, stream.get()))
         return false;
     GdiplusSession gdiplus;
-    bool decoded = gdiplus.Started() && DecodeStream(stream.get(), image);
-    if (!decoded)
+    bool decoded = gdiplus.Started() && DecodeStream(stream.get(), image, frames);
+    if (!decoded) {
         image.Destroy();
+        if (frames)
+            frames->Clear();
+    }
     return decoded;
 }
 

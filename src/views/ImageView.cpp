@@ -7,6 +7,7 @@
 namespace {
 constexpr COLORREF kBackground = RGB(46, 48, 48);
 constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+constexpr UINT_PTR kAnimationTimer = 1;
 // Largest scaled picture (in pixels) that is kept between paints.
 constexpr long long kScaledPictureLimit = 8LL * 1024 * 1024;
 
@@ -48,8 +49,11 @@ HWND CImageView::Create(HWND parent, const RECT& rect) {
 }
 
 bool CImageView::LoadImageBytes(const void* bytes, size_t size) {
-    bool decoded = views::DecodeImage(bytes, size, m_image);
+    StopAnimation();
+    bool decoded = views::DecodeImage(bytes, size, m_image, &m_frames);
+    m_frameIndex = 0;
     m_scaled.Destroy();
+    StartAnimation();
     m_fit = true;
     m_offsetX = m_offsetY = 0;
     if (Hwnd())
@@ -182,7 +186,34 @@ const winkit::Image* CImageView::ScaledPicture(int scaledWidth, int scaledHeight
     return &m_scaled;
 }
 
+void CImageView::StartAnimation() {
+    if (m_animating || m_frames.Count() < 2 || !Hwnd() || !IsWindowVisible(Hwnd()))
+        return;
+    m_animating = SetTimer(Hwnd(), kAnimationTimer, m_frames.DelayMs(m_frameIndex), nullptr) != 0;
+}
+
+void CImageView::StopAnimation() {
+    if (m_animating && Hwnd())
+        KillTimer(Hwnd(), kAnimationTimer);
+    m_animating = false;
+}
+
+void CImageView::OnAnimationTimer() {
+    // A view hidden or minimised with its frame gets no message of its own:
+    // the tick notices, and the next paint starts the timer again.
+    if (!IsWindowVisible(Hwnd()) || IsIconic(GetAncestor(Hwnd(), GA_ROOT))) {
+        StopAnimation();
+        return;
+    }
+    m_frameIndex = (m_frameIndex + 1) % m_frames.Count();
+    m_frames.Show(m_frameIndex, m_image);
+    m_scaled.Destroy();
+    SetTimer(Hwnd(), kAnimationTimer, m_frames.DelayMs(m_frameIndex), nullptr);
+    InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
 void CImageView::OnPaint() {
+    StartAnimation();
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(Hwnd(), &ps);
     if (dc)
@@ -263,6 +294,20 @@ bool CImageView::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lPar
         Paint(reinterpret_cast<HDC>(wParam), ClientSize());
         result = 0;
         return true;
+    case WM_TIMER:
+        if (wParam != kAnimationTimer)
+            return false;
+        OnAnimationTimer();
+        result = 0;
+        return true;
+    case WM_SHOWWINDOW:
+        // Shown again, the paint that follows starts the timer.
+        if (!wParam)
+            StopAnimation();
+        return false;
+    case WM_DESTROY:
+        StopAnimation();
+        return false;
     case WM_ERASEBKGND:
         result = 1;  // the paint covers everything
         return true;

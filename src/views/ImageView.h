@@ -1,11 +1,14 @@
 // The view of an image document: the picture decoded once into a DIB, shown
 // fitted into the window or at a zoom of 10 to 1000 %, centred when smaller
 // than the window; a larger picture is panned with the left mouse button, and
-// the wheel zooms around the window's centre.
+// the wheel zooms around the window's centre. An animated picture plays its
+// frames with their own delays on a timer of the view (UI thread), which runs
+// only while the view is shown.
 #pragma once
 #include <windows.h>
 
 #include "winkit/PrivateHeap.h"
+#include "views/ImageFrames.h"
 #include "views/ImageZoom.h"
 #include "winkit/Image.h"
 #include "winkit/Window.h"
@@ -39,7 +42,12 @@ public:
     bool IsPannable() const { return m_pannable; }
     bool IsDragging() const { return m_dragging; }
 
+    // The picture as shown: an animation's current frame.
     const winkit::Image& Picture() const { return m_image; }
+    // The frames of an animation (0 for a still picture) and the one shown.
+    size_t FrameCount() const { return m_frames.Count(); }
+    size_t FrameIndex() const { return m_frameIndex; }
+    bool IsAnimating() const { return m_animating; }
     // Page margins for printing in hundredths of a millimetre (left, top, right, bottom).
     RECT& Margins() { return m_margins; }
     // Draws the picture on a page of a printer's device context (or a
@@ -69,6 +77,12 @@ private:
     void ShowStateCursorIfPointerOver() const;
     void TakeFocus() const;
 
+    // The animation's timer runs while the view is shown; each tick shows the
+    // next frame and waits for that frame's delay.
+    void StartAnimation();
+    void StopAnimation();
+    void OnAnimationTimer();
+
     void OnPaint();
     void OnLeftButtonDown(LPARAM lParam);
     void OnMouseMove(LPARAM lParam);
@@ -77,6 +91,9 @@ private:
 
     winkit::Image m_image;
     winkit::Image m_scaled;  // m_image scaled and laid over the background
+    views::ImageFrames m_frames;
+    size_t m_frameIndex = 0;
+    bool m_animating = false;
     bool m_fit = true;
     int m_zoom = 0;
     int m_offsetX = 0;

@@ -80,17 +80,7 @@ TEST_F(FrameTest, FullScreenCoversTheScreenWithTheViewAndRestores) {
     EXPECT_EQ(WindowRectOf(Frame()), before);
 }
 
-// Waits for a condition with a deadline, pumping meanwhile.
-template <typename Condition>
-bool PumpUntil(Condition done, DWORD deadlineMs = 10000) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > deadlineMs)
-            return false;
-        testsupport::PumpFor(10);
-    }
-    return true;
-}
+using testsupport::PumpUntil;
 
 TEST_F(FrameTest, FullScreenHintShrinksAwayAfterItsDelay) {
     Command(ID_FULL_SCREEN);

@@ -10,6 +10,7 @@
 #include "TvPdfViewer/PdfEngine/WebLinkDetector.h"
 #include "app/DocumentSource.h"
 #include "views/ImageDecoding.h"
+#include "views/ImageFrames.h"
 #include "views/TextDecoding.h"
 #include "winkit/Image.h"
 
@@ -60,9 +61,11 @@ void RunWebLinks(const std::string& bytes, const std::wstring&) {
         Overlaps(links->rects.At(0), links->rects.Last());
 }
 
+// As the image view decodes: an animation's frames too.
 void RunImage(const std::string& bytes, const std::wstring&) {
     winkit::Image image;
-    views::DecodeImage(bytes.data(), bytes.size(), image);
+    views::ImageFrames frames;
+    views::DecodeImage(bytes.data(), bytes.size(), image, &frames);
 }
 
 }  // namespace

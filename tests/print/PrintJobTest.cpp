@@ -71,6 +71,18 @@ TEST_F(PrintJobTest, ImageFillsThePrintableAreaInItsProportions) {
     EXPECT_NEAR(ink.bottom - ink.top, width * 3 / 4, 2.0);
 }
 
+// A picture tagged as taken with the camera turned prints upright: 400 x 300
+// as stored, 300 x 400 on paper, as wide as the printable area.
+TEST_F(PrintJobTest, ATurnedPhotoPrintsUpright) {
+    OpenImage(viewtest::OrientedTiff(400, 300, viewtest::QuadrantPixels(400, 300), 6));
+    ASSERT_TRUE(frame_->ImageView());
+    PrintDialogAnswer answer;
+    PdfFacts printed = PrintWith(Frame(), ID_FILE_PRINT, answer);
+    ASSERT_EQ(printed.pages, 1);
+    RECT ink = printed.inkBoxes[0];
+    EXPECT_NEAR(ink.bottom - ink.top, (ink.right - ink.left) * 4.0 / 3, 2.0);
+}
+
 TEST_F(PrintJobTest, PageSetupMarginsApplyToTheNextPrint) {
     OpenText(NumberedChineseLines(kThreePageLines));
     PageSetupAnswer margins{L"50", L"60", L"30", L"60"};

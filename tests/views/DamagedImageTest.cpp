@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ImageFixtures.h"
+#include "SmallImageView.h"
 #include "ViewHost.h"
 #include "support/TestSupport.h"
 #include "views/ImageView.h"
@@ -72,20 +74,8 @@ std::vector<Sample> Samples() {
     return samples;
 }
 
-class DamagedImages : public testing::Test {
+class DamagedImages : public viewtest::SmallImageView {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(winkit::CreatePrivateHeap());
-        host_ = std::make_unique<viewtest::HostWindow>(204, 154);
-        view_ = new CImageView();
-        ASSERT_NE(view_, nullptr);
-        ASSERT_NE(view_->Create(host_->Hwnd()), nullptr);
-    }
-    void TearDown() override {
-        delete view_;
-        host_.reset();
-    }
-
     // Loads and paints; a failed load shows the empty background.
     void Show(const std::string& bytes, const std::string& label) {
         bool loaded = view_->LoadImageBytes(bytes.data(), bytes.size());
@@ -97,9 +87,6 @@ protected:
             EXPECT_GT(view_->Picture().Width(), 0) << label;
         }
     }
-
-    std::unique_ptr<viewtest::HostWindow> host_;
-    CImageView* view_ = nullptr;
 };
 
 TEST_F(DamagedImages, TheSoundSamplesDecode) {
@@ -386,6 +373,94 @@ TEST_F(DamagedImages, GifImagesWithoutACodeSizeAreRefused) {
     std::string wide = crash;
     wide[23] = 12;
     EXPECT_FALSE(view_->LoadImageBytes(wide.data(), wide.size()));
+}
+
+void PutBE32(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+uint32_t Crc32(const std::string& bytes, size_t at, size_t length) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = at; i < at + length; ++i) {
+        crc ^= static_cast<uint8_t>(bytes[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void AppendPngChunk(std::string& png, const char* type, const std::string& data) {
+    size_t at = png.size();
+    png += std::string(4, '\0') + type + data + std::string(4, '\0');
+    PutBE32(png, at, static_cast<uint32_t>(data.size()));
+    PutBE32(png, png.size() - 4, Crc32(png, at + 4, 4 + data.size()));
+}
+
+// A black 1-bit greyscale PNG whose rows are stored, not compressed: every
+// decoder reads it, and its few bytes per row make a picture of 67 million
+// pixels an 8 MB file. The header may claim another size.
+std::string BlackPng(uint32_t width, uint32_t height, uint32_t claimedWidth, uint32_t claimedHeight) {
+    std::string png("\x89PNG\r\n\x1A\n", 8);
+    std::string header(13, '\0');
+    PutBE32(header, 0, claimedWidth);
+    PutBE32(header, 4, claimedHeight);
+    header[8] = 1;  // bit depth; colour type 0 (greyscale)
+    AppendPngChunk(png, "IHDR", header);
+    const size_t rowBytes = 1 + (width + 7) / 8;  // the filter byte, then the pixels
+    const size_t raw = rowBytes * height;
+    std::string deflated("\x78\x01", 2);
+    uint32_t adlerA = 1, adlerB = 0;  // of zero bytes: A stays 1
+    for (size_t at = 0; at < raw; at += 65535) {
+        uint32_t block = static_cast<uint32_t>(std::min<size_t>(65535, raw - at));
+        deflated += static_cast<char>(at + block == raw ? 1 : 0);
+        deflated += static_cast<char>(block & 0xFF);
+        deflated += static_cast<char>(block >> 8);
+        deflated += static_cast<char>(~block & 0xFF);
+        deflated += static_cast<char>((~block >> 8) & 0xFF);
+        deflated += std::string(block, '\0');
+        adlerB = static_cast<uint32_t>((adlerB + static_cast<unsigned long long>(block) * adlerA) % 65521);
+    }
+    std::string adler(4, '\0');
+    PutBE32(adler, 0, (adlerB << 16) | adlerA);
+    AppendPngChunk(png, "IDAT", deflated + adler);
+    AppendPngChunk(png, "IEND", "");
+    return png;
+}
+
+// The system's PNG and GIF decoders decode the whole picture (every frame
+// of a GIF) as soon as it is opened, at the sizes their headers claim: a PNG
+// header or a GIF's logical screen or image descriptor beyond the pixel
+// limit is refused from the bytes before any decoder sees them (within the
+// limit they open: see BitmapsClaimingHundredsOfMillionsOfPixelsAreRefused).
+TEST_F(DamagedImages, PngAndGifSizesBeyondThePixelLimitAreRefused) {
+    const std::vector<COLORREF> palette = {RGB(200, 30, 30), RGB(30, 200, 40)};
+    std::string claimingHugeImage = viewtest::AnimatedGif(40, 30, palette, {{0, 10}});
+    // After the header, the palette, the loop extension and the frame's graphic control.
+    const size_t descriptor = 13 + 24 + 19 + 8;
+    ASSERT_EQ(claimingHugeImage[descriptor], '\x2C');
+    for (size_t field : {descriptor + 5, descriptor + 7})
+        claimingHugeImage.replace(field, 2, "\xFF\xFF");
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"PNG of 8193 x 8193", BlackPng(8193, 8193, 8193, 8193)},
+        {"PNG of 40 x 30 claiming 100000 x 100000", BlackPng(40, 30, 100000, 100000)},
+        {"GIF screen of 65535 x 65535, image of 40 x 30",
+         viewtest::AnimatedGif(65535, 65535, palette, {{0, 10, 0, 0, 40, 30}})},
+        {"GIF screen of 40 x 30, image of 40 x 30 claiming 65535 x 65535", claimingHugeImage},
+        {"GIF screen of 40 x 30, image of 8193 x 8193",
+         viewtest::AnimatedGif(40, 30, palette, {{1, 10, 0, 0, 8193, 8193}})},
+        {"GIF screen of 40 x 30, second image of 8193 x 8193",
+         viewtest::AnimatedGif(40, 30, palette, {{0, 10}, {1, 10, 0, 0, 8193, 8193}})},
+    };
+    for (const Case& c : cases) {
+        unsigned long long peakBefore = testsupport::PeakMemoryBytes();
+        EXPECT_FALSE(view_->LoadImageBytes(c.bytes.data(), c.bytes.size())) << c.what;
+        EXPECT_LT(testsupport::PeakMemoryBytes() - peakBefore, kRefusalBudget) << c.what;
+    }
 }
 
 }  // namespace

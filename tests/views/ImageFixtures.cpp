@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,15 @@ std::string EncodeQuadrants(const wchar_t* mimeType, int width, int height, bool
     return bytes;
 }
 
+std::vector<COLORREF> QuadrantPixels(int width, int height) {
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(QuadrantColour(x, y, width, height));
+    }
+    return pixels;
+}
+
 namespace {
 
 void PutWord(std::string& out, int value) {
@@ -129,32 +139,104 @@ void PutWord(std::string& out, int value) {
     out += static_cast<char>((value >> 8) & 0xFF);
 }
 
+}  // namespace
+
+std::string OrientedTiff(int width, int height, const std::vector<COLORREF>& pixels,
+                         unsigned orientation, int pages) {
+    struct Entry {
+        int tag, type;  // type 3: 16-bit, 4: 32-bit
+        unsigned value;
+    };
+    const unsigned dataSize = static_cast<unsigned>(width * height * 3);
+    const Entry entries[] = {
+        {256, 3, static_cast<unsigned>(width)}, {257, 3, static_cast<unsigned>(height)},
+        {258, 3, 8},  // bits per sample
+        {259, 3, 1},  // no compression
+        {262, 3, 2},  // RGB
+        {273, 4, 0},  // where the pixels start: after the directory
+        {274, 3, orientation},
+        {277, 3, 3},  // samples per pixel
+        {278, 3, static_cast<unsigned>(height)},  // rows per strip
+        {279, 4, dataSize},
+    };
+    const int count = static_cast<int>(sizeof(entries) / sizeof(entries[0]));
+    std::string tiff("II*\0\x08\0\0\0", 8);
+    // Each page: its directory, then its pixels.
+    for (int page = 0; page < pages; ++page) {
+        const unsigned pixelsAt = static_cast<unsigned>(tiff.size()) + 2 + 12 * count + 4;
+        const unsigned nextPage = page + 1 < pages ? pixelsAt + dataSize : 0;
+        PutWord(tiff, count);
+        for (const Entry& e : entries) {
+            unsigned value = e.tag == 273 ? pixelsAt : e.value;
+            PutWord(tiff, e.tag);
+            PutWord(tiff, e.type);
+            PutWord(tiff, 1);
+            PutWord(tiff, 0);
+            PutWord(tiff, static_cast<int>(value & 0xFFFF));
+            PutWord(tiff, static_cast<int>(value >> 16));
+        }
+        PutWord(tiff, static_cast<int>(nextPage & 0xFFFF));
+        PutWord(tiff, static_cast<int>(nextPage >> 16));
+        for (COLORREF colour : pixels) {
+            tiff += static_cast<char>(GetRValue(colour));
+            tiff += static_cast<char>(GetGValue(colour));
+            tiff += static_cast<char>(GetBValue(colour));
+        }
+    }
+    return tiff;
+}
+
+namespace {
+
+// Codes of varying widths packed least significant bit first, as GIF's LZW
+// data is.
+class CodePacker {
+public:
+    void Put(int code, int width) {
+        buffer_ |= static_cast<unsigned>(code) << bits_;
+        bits_ += width;
+        while (bits_ >= 8) {
+            packed_ += static_cast<char>(buffer_ & 0xFF);
+            buffer_ >>= 8;
+            bits_ -= 8;
+        }
+    }
+    std::string Finish() {
+        if (bits_ > 0)
+            packed_ += static_cast<char>(buffer_ & 0xFF);
+        bits_ = 0;
+        buffer_ = 0;
+        return packed_;
+    }
+
+private:
+    std::string packed_;
+    unsigned buffer_ = 0;
+    int bits_ = 0;
+};
+
+void PutSubBlocks(std::string& gif, const std::string& data) {
+    for (size_t at = 0; at < data.size(); at += 255) {
+        size_t block = std::min<size_t>(255, data.size() - at);
+        gif += static_cast<char>(block);
+        gif += data.substr(at, block);
+    }
+    gif += '\0';
+}
+
 // LZW codes of 4 bits, least significant bit first. A clear code before every
 // four pixels keeps the code table (and so the code width) from growing: the
 // data is not compressed, but every decoder reads it.
 std::string UncompressedLzw(const std::vector<BYTE>& indexes) {
     constexpr int kClear = 8, kEnd = 9, kWidth = 4;
-    std::string packed;
-    unsigned buffer = 0;
-    int bits = 0;
-    auto put = [&](int code) {
-        buffer |= static_cast<unsigned>(code) << bits;
-        bits += kWidth;
-        while (bits >= 8) {
-            packed += static_cast<char>(buffer & 0xFF);
-            buffer >>= 8;
-            bits -= 8;
-        }
-    };
+    CodePacker packer;
     for (size_t i = 0; i < indexes.size(); ++i) {
         if (i % 4 == 0)
-            put(kClear);
-        put(indexes[i]);
+            packer.Put(kClear, kWidth);
+        packer.Put(indexes[i], kWidth);
     }
-    put(kEnd);
-    if (bits > 0)
-        packed += static_cast<char>(buffer & 0xFF);
-    return packed;
+    packer.Put(kEnd, kWidth);
+    return packer.Finish();
 }
 
 }  // namespace
@@ -187,13 +269,88 @@ std::string QuadrantGifWithTransparentRight(int width, int height) {
             indexes.push_back(static_cast<BYTE>(x >= width / 2 ? kTransparent : (y >= height / 2 ? 2 : 0)));
     }
     gif += '\x03';  // minimum code size
-    std::string data = UncompressedLzw(indexes);
-    for (size_t at = 0; at < data.size(); at += 255) {
-        size_t block = std::min<size_t>(255, data.size() - at);
-        gif += static_cast<char>(block);
-        gif += data.substr(at, block);
+    PutSubBlocks(gif, UncompressedLzw(indexes));
+    gif += '\x3B';
+    return gif;
+}
+
+namespace {
+
+// GIF's variable-width LZW, least significant bit first, with a clear code
+// whenever the table is full.
+std::string CompressLzw(const std::vector<BYTE>& indexes, int minCodeSize) {
+    const int clear = 1 << minCodeSize, end = clear + 1;
+    int width = minCodeSize + 1, next = end + 1;
+    CodePacker packer;
+    auto put = [&](int code) { packer.Put(code, width); };
+    // The code for a prefix code followed by an index, 0 when there is none.
+    std::vector<int> table(4096u << minCodeSize, 0);
+    put(clear);
+    int prefix = -1;
+    for (BYTE index : indexes) {
+        if (prefix < 0) {
+            prefix = index;
+            continue;
+        }
+        int& found = table[(static_cast<size_t>(prefix) << minCodeSize) | index];
+        if (found != 0) {
+            prefix = found;
+            continue;
+        }
+        put(prefix);
+        if (next < 4095) {  // as common encoders do, one code short of the 12-bit table
+            found = next++;
+            if (next > (1 << width) && width < 12)
+                ++width;
+        } else {
+            put(clear);
+            std::fill(table.begin(), table.end(), 0);
+            next = end + 1;
+            width = minCodeSize + 1;
+        }
+        prefix = index;
     }
-    gif += '\0';
+    if (prefix >= 0)
+        put(prefix);
+    put(end);
+    return packer.Finish();
+}
+
+}  // namespace
+
+std::string AnimatedGif(int width, int height, const std::vector<COLORREF>& palette,
+                        const std::vector<GifFrame>& frames) {
+    std::string gif = "GIF89a";
+    PutWord(gif, width);
+    PutWord(gif, height);
+    gif += "\xF2";  // global table of 8 colours
+    gif += std::string(2, '\0');
+    for (size_t i = 0; i < 8; ++i) {
+        COLORREF colour = i < palette.size() ? palette[i] : 0;
+        gif += static_cast<char>(GetRValue(colour));
+        gif += static_cast<char>(GetGValue(colour));
+        gif += static_cast<char>(GetBValue(colour));
+    }
+    gif += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // loop forever
+    // Frames of one flat colour compress alike: each size is compressed once.
+    std::map<std::pair<long long, int>, std::string> compressed;
+    for (const GifFrame& frame : frames) {
+        int w = frame.width ? frame.width : width, h = frame.height ? frame.height : height;
+        gif += std::string("\x21\xF9\x04\x04", 4);  // graphic control: keep the frame
+        PutWord(gif, frame.delay);
+        gif += std::string("\0\0", 2);
+        gif += '\x2C';
+        PutWord(gif, frame.left);
+        PutWord(gif, frame.top);
+        PutWord(gif, w);
+        PutWord(gif, h);
+        gif += '\0';
+        gif += '\x03';  // minimum code size
+        std::string& data = compressed[{static_cast<long long>(w) * h, frame.colour}];
+        if (data.empty())
+            data = CompressLzw(std::vector<BYTE>(static_cast<size_t>(w) * h, static_cast<BYTE>(frame.colour)), 3);
+        PutSubBlocks(gif, data);
+    }
     gif += '\x3B';
     return gif;
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace viewtest {
 
@@ -26,5 +27,30 @@ std::string EncodeQuadrants(const wchar_t* mimeType, int width, int height,
 // A GIF of the quadrant picture whose right half is the transparent palette
 // entry, written here (GDI+'s GIF encoder writes no transparency).
 std::string QuadrantGifWithTransparentRight(int width, int height);
+
+// An uncompressed RGB TIFF of width x height `pixels` (rows top to bottom)
+// whose orientation tag says `orientation` (1 to 8 from cameras), with that
+// picture on each of its `pages`.
+std::string OrientedTiff(int width, int height, const std::vector<COLORREF>& pixels,
+                         unsigned orientation, int pages = 1);
+
+// The quadrant picture's pixels, row by row.
+std::vector<COLORREF> QuadrantPixels(int width, int height);
+
+// One frame of an animated GIF: a rectangle of the screen filled with one
+// colour of the palette `AnimatedGif` is given, shown for `delay` hundredths
+// of a second. A width or height of 0 means the whole screen.
+struct GifFrame {
+    int colour = 0;  // palette index
+    int delay = 10;
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// A GIF89a of a screen of width x height with a global palette of up to 8
+// colours, looping forever (the usual application extension), its frames
+// LZW-compressed as encoders write them (a flat frame of a million pixels
+// takes about two kilobytes).
+std::string AnimatedGif(int width, int height, const std::vector<COLORREF>& palette,
+                        const std::vector<GifFrame>& frames);
 
 }  // namespace viewtest
