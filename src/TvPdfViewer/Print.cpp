@@ -82,8 +82,10 @@ public:
             win->notifications->RemoveNotification(job->notification);
         job->notification = nullptr;
         // A job stopped for a new one must leave the new job's thread alone.
-        if (win && win->printThread == job->thread)
+        if (win && win->printThread == job->thread) {
             win->printThread = nullptr;
+            win->printCookie = nullptr;
+        }
     }
 
 private:
@@ -136,6 +138,7 @@ void StartPrintThread(WindowInfo* win, PrintData* data) {
     }
     job->thread = reinterpret_cast<HANDLE>(thread);
     win->printThread = job->thread;
+    win->printCookie = &data->cookie;
     ResumeThread(job->thread);
 }
 
@@ -273,9 +276,13 @@ void AbortPrint(WindowInfo* win) {
         return;
     if (win->printThread) {
         win->printCanceled = true;
+        // The page being drawn stops too, however long it would take.
+        if (win->printCookie)
+            win->printCookie->abort = 1;
         WaitForSingleObject(win->printThread, INFINITE);
         // The handle stays the job's; its end item closes it.
         win->printThread = nullptr;
+        win->printCookie = nullptr;
     }
     win->printCanceled = false;
 }

@@ -63,13 +63,14 @@ public:
                                  RenderPurpose purpose = RenderPurpose::View,
                                  RenderCookie* cookie = nullptr) override;
     bool DrawPage(HDC hdc, RectI screenRect, int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
-                  RenderPurpose purpose = RenderPurpose::View) override;
-    RectD PageContentBounds(int pageNo, RenderPurpose purpose = RenderPurpose::View) override;
+                  RenderPurpose purpose = RenderPurpose::View, RenderCookie* cookie = nullptr) override;
+    RectD PageContentBounds(int pageNo, RenderPurpose purpose = RenderPurpose::View,
+                            RenderCookie* cookie = nullptr) override;
     bool PageIsSingleImage(int) override { return false; }
     PointD TransformPoint(PointD pt, int pageNo, float zoom, int rotation, bool inverse = false) override;
     RectD TransformRect(RectD rect, int pageNo, float zoom, int rotation, bool inverse = false) override;
     WCHAR* PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut = nullptr,
-                    RenderPurpose purpose = RenderPurpose::View) override;
+                    RenderPurpose purpose = RenderPurpose::View, RenderCookie* cookie = nullptr) override;
     unsigned char* CopyFileData(size_t* cbCount) override;
 
     // Links, named destinations and the outline (XpsLink.cpp); properties
@@ -121,10 +122,11 @@ private:
     bool FirstViewDone(int pageNo);
     bool PlacePage(int pageNo, float zoom, int rotation, const RectD* pageRect, fz_page** page, fz_matrix* ctm,
                    fz_irect* pixels);
-    bool DrawOnDC(HDC hdc, RectI screenRect, int pageNo, fz_page* page, fz_matrix ctm);
+    bool DrawOnDC(HDC hdc, RectI screenRect, int pageNo, fz_page* page, fz_matrix ctm, fz_cookie* cookie);
     PageBitmap* RenderThroughPixmap(int pageNo, fz_page* page, fz_matrix ctm, fz_irect pixels, bool exactSize,
                                     fz_cookie* cookie);
-    WCHAR* ExtractText(fz_page* page, const WCHAR* lineSep, RectI** coordsOut, bool cacheRun);
+    WCHAR* ExtractText(fz_page* page, const WCHAR* lineSep, RectI** coordsOut, bool cacheRun,
+                       fz_cookie* cookie = nullptr);
 
     WCHAR* fileName = nullptr;
     PdfSource* source = nullptr;
