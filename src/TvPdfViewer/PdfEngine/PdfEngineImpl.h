@@ -132,7 +132,8 @@ public:
     // A page loaded before, with its links completed: addresses written in its
     // text are found the first time its links are asked for, not when it loads,
     // so that showing a page never waits for a text extraction.
-    pdf_page* LinkedPage(int pageNo);
+    // cookie (may be none) stops the text extraction that completes them.
+    pdf_page* LinkedPage(int pageNo, fz_cookie* cookie = nullptr);
     // The links of a loaded page after completion: in page space, the
     // parser's in reverse order followed by addresses found in the text.
     fz_link* PageLinks(int pageNo);
@@ -184,7 +185,7 @@ private:
     StrVec* Labels();
     void FreeDocumentStructure();
     WCHAR* VersionText();
-    void CompleteLinks(PdfPageSlot* slot, pdf_page* page);
+    void CompleteLinks(PdfPageSlot* slot, pdf_page* page, fz_cookie* cookie);
     // The page text with one box per character (page space); none on failure.
     WCHAR* ExtractText(PdfPageSlot* slot, pdf_page* page, const WCHAR* lineSep, RectI** coordsOut,
                        RenderPurpose purpose, bool cacheRun, fz_cookie* cookie = nullptr);

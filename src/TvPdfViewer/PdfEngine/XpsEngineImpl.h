@@ -89,7 +89,8 @@ public:
     fz_page* LoadPage(int pageNo, bool loadedOnly = false);
     // The links of a loaded page, with the addresses written in its text
     // joined on first call; none when the page is not loaded.
-    XpsLinkEntry* PageLinks(int pageNo);
+    // cookie (may be none) stops the text extraction that completes them.
+    XpsLinkEntry* PageLinks(int pageNo, fz_cookie* cookie = nullptr);
     // The destination a link or outline target leads to: the destination of
     // exactly that name, else the one with the same name after '#' (names are
     // unique within a document, and links name them through the FixedDocument
@@ -108,7 +109,7 @@ private:
     void RegisterNamedTargets(int pageNo, XpsLinkEntry* links);
     void AddDestination(const char* name, int pageNo, const XpsLinkEntry* place);
     const char* PagePartName(int pageNo);
-    void CompleteLinks(XpsPageSlot* slot, fz_page* page);
+    void CompleteLinks(XpsPageSlot* slot, fz_page* page, fz_cookie* cookie);
     // Page space (1/96 inch) to screen space for a page of that size.
     fz_matrix ViewTransform(RectD box, float zoom, int rotation);
     // Runs the page (page space mapped by ctm) through `dev`, which it closes
