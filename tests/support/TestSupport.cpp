@@ -51,6 +51,16 @@ bool PumpFor(DWORD ms) {
     return true;
 }
 
+bool PumpUntil(const std::function<bool()>& cond, DWORD deadlineMs) {
+    DWORD start = GetTickCount();
+    while (!cond()) {
+        if (GetTickCount() - start > deadlineMs)
+            return false;
+        PumpFor(5);
+    }
+    return true;
+}
+
 std::wstring CommandLineOption(const wchar_t* name) {
     std::wstring prefix = std::wstring(L"--") + name + L"=";
     int count = 0;

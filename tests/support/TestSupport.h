@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace testsupport {
@@ -9,6 +10,8 @@ namespace testsupport {
 // Dispatches every waiting message of this thread, repeatedly, for about `ms`
 // milliseconds (at least one pass). Returns false when a quit message was met.
 bool PumpFor(DWORD ms);
+// Pumps until cond holds; false when it still does not after deadlineMs.
+bool PumpUntil(const std::function<bool()>& cond, DWORD deadlineMs);
 
 // The clipboard's Unicode text; empty when it holds none.
 std::wstring ClipboardText();

@@ -24,17 +24,6 @@ namespace {
 
 constexpr DWORD kCloseDeadlineMs = 500;
 
-// Pumps until cond holds or the deadline passes.
-bool PumpFor(DWORD deadlineMs, const std::function<bool()>& cond) {
-    DWORD start = GetTickCount();
-    while (!cond()) {
-        if (GetTickCount() - start > deadlineMs)
-            return false;
-        testsupport::PumpFor(10);
-    }
-    return true;
-}
-
 struct Moment {
     const char* name;
     bool outline;
@@ -43,7 +32,7 @@ struct Moment {
 };
 
 bool RenderUnderWay() {
-    return PumpFor(5000, [] { return !TheRenderCache()->Idle(); });
+    return testsupport::PumpUntil([] { return !TheRenderCache()->Idle(); }, 5000);
 }
 
 const Moment kMoments[] = {
@@ -66,7 +55,7 @@ const Moment kMoments[] = {
          return RenderUnderWay() && !ts->RequestPage(1) && !ts->PageLoaded(1);
      }},
     {"outline read", true,
-     [] { return RenderUnderWay() && PumpFor(10000, [] { return TocOutlineBeingRead(); }); }},
+     [] { return RenderUnderWay() && testsupport::PumpUntil([] { return TocOutlineBeingRead(); }, 10000); }},
 };
 
 class PageWorkCloseTest : public ViewerTest {
@@ -95,7 +84,7 @@ TEST_F(PageWorkCloseTest, ClosingTheDocumentDuringWorkOnAnEndlessPageReturnsAtOn
         EXPECT_EQ(gWindow->dm, nullptr);
         EXPECT_FALSE(FindInProgress(gWindow));
         EXPECT_FALSE(SelectionCopyRunning());
-        EXPECT_TRUE(PumpFor(2000, [] { return TheRenderCache()->Idle(); }));
+        EXPECT_TRUE(testsupport::PumpUntil([] { return TheRenderCache()->Idle(); }, 2000));
     }
 }
 
