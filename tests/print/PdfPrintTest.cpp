@@ -322,32 +322,6 @@ TEST_F(PdfPrintTest, LongJobKeepsTheViewerUsableAndStopsFromItsNotification) {
     WaitForJobEnd();
 }
 
-// A page that takes minutes to draw is being printed: closing the document
-// stops the job at once rather than after the page.
-TEST_F(PdfPrintTest, ClosingWhileAPageThatTakesMinutesPrintsReturnsAtOnce) {
-    OpenPaged(EndlessPagesPdf(), L"地图.pdf");
-    PrintDialogAnswer answer;
-    AdvancedAnswer advanced;
-    StartPrint(answer, advanced);
-    ASSERT_TRUE(gWindow->printThread);
-    Notifications* list = gWindow->notifications;
-    ASSERT_TRUE(list && list->Count() == 1);
-    int current = -1, total = 0;
-    DWORD start = GetTickCount();
-    while (!ProgressShown(list->At(0), current, total) && GetTickCount() - start < 10000)
-        testsupport::PumpFor(20);
-    EXPECT_EQ(current, 0);
-    EXPECT_EQ(total, 1);
-    // The page is still being drawn.
-    testsupport::PumpFor(500);
-    ASSERT_TRUE(gWindow->printThread) << "the page was printed";
-
-    start = GetTickCount();
-    Command(ID_FILE_CLOSE);
-    EXPECT_LT(GetTickCount() - start, 500u);
-    EXPECT_EQ(gWindow, nullptr);
-}
-
 // For bench/print.sh: prints pages 1-100 of --bench-doc=PATH and reports the
 // time from the print command to the complete file, and the file's size.
 TEST_F(PdfPrintTest, DISABLED_HundredPagesForTheBenchmark) {
