@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 #include <memory>
-#include <thread>
 
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
 #include "TvPdfViewer/PdfEngine/XpsEngine.h"
 #include "TvPdfViewer/utils/MemoryStream.h"
+#include "support/Deadline.h"
 
 namespace {
 
@@ -46,27 +46,9 @@ void WalkOutline(DocToCItem* item, int depth) {
 constexpr DWORD kPageWorkBudgetMs = 2000;
 
 // A cookie that aborts itself when the budget is spent.
-class PageWorkBudget {
-public:
-    PageWorkBudget() : spent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-        timer = std::thread([this] {
-            if (WaitForSingleObject(spent, kPageWorkBudgetMs) == WAIT_TIMEOUT)
-                cookie.abort = 1;
-        });
-    }
-    ~PageWorkBudget() {
-        SetEvent(spent);
-        timer.join();
-        CloseHandle(spent);
-    }
-    PageWorkBudget(const PageWorkBudget&) = delete;
-    PageWorkBudget& operator=(const PageWorkBudget&) = delete;
-
+struct PageWorkBudget {
     RenderCookie cookie;
-
-private:
-    HANDLE spent;
-    std::thread timer;
+    testsupport::Deadline deadline{kPageWorkBudgetMs, [this] { cookie.abort = 1; }};
 };
 
 void ExercisePage(BaseEngine* engine, int pageNo, HDC dc, RenderCookie* cookie) {
