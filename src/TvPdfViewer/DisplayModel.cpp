@@ -26,7 +26,7 @@ DisplayModel::DisplayModel(DisplayModelCallback* callback)
       scrollbarSize(GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)) {}
 
 DisplayModel::~DisplayModel() {
-    closing = true;
+    MarkClosing();
     if (callback)
         callback->ReleaseModel(this);
     delete[] pagesInfo;
@@ -34,6 +34,15 @@ DisplayModel::~DisplayModel() {
     delete textSelection;
     delete textSearch;
     delete engine;
+}
+
+void DisplayModel::MarkClosing() {
+    closing = true;
+    // Text still being extracted for the model gives up.
+    if (textSelection)
+        textSelection->StopFetching();
+    if (textSearch)
+        textSearch->StopFetching();
 }
 
 bool DisplayModel::Load(BaseEngine* newEngine, int newEngineType) {

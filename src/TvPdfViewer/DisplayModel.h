@@ -50,8 +50,9 @@ public:
     // Width of a vertical and height of a horizontal scroll bar, which the
     // layout subtracts when it needs them; the system metrics by default.
     void SetScrollbarSize(SizeI size);
-    // Stops all further rendering for this model (set again by destruction).
-    void MarkClosing() { closing = true; }
+    // Stops all further rendering for this model and gives up the page texts
+    // being extracted for it (done again by destruction).
+    void MarkClosing();
 
     // ---- State ----
 
@@ -132,7 +133,8 @@ public:
     // New string (release with free()) with the characters of page n that lie
     // at least 30 percent inside `rect` (page units), lines separated by
     // "\r\n"; none when the page has no text.
-    WCHAR* TextInRect(int n, RectD rect) const;
+    // cookie (may be none) lets another thread stop the extraction.
+    WCHAR* TextInRect(int n, RectD rect, RenderCookie* cookie = nullptr) const;
 
     // ---- Layout ----
 

@@ -28,11 +28,11 @@ bool DisplayModel::PointOverText(PointI pt) {
     return textSelection->PointOnGlyph(n, p.x, p.y);
 }
 
-WCHAR* DisplayModel::TextInRect(int n, RectD rect) const {
+WCHAR* DisplayModel::TextInRect(int n, RectD rect, RenderCookie* cookie) const {
     if (!ValidPageNo(n))
         return nullptr;
     RectI* boxes = nullptr;
-    WCHAR* text = engine->PageText(n, L"\r\n", &boxes, RenderPurpose::View);
+    WCHAR* text = engine->PageText(n, L"\r\n", &boxes, RenderPurpose::View, cookie);
     if (!text) {
         free(boxes);
         return nullptr;

@@ -127,8 +127,7 @@ void CopyViewerSelection() {
 void TearDownViewer(WindowInfo* win) {
     if (!win)
         return;
-    if (win->dm)
-        win->dm->MarkClosing();
+    win->StopPageWork();
     if (win->presentation)
         ExitFullScreen(win);
     if (gWindow == win)

@@ -98,6 +98,7 @@ public:
         // and says nothing: the new job speaks for itself.
         if (current) {
             win->printThread = nullptr;
+            win->printCookie = nullptr;
             bool stopped = win->printCanceled || job->notificationClosed;
             ShowNotification(win, JobEndNotice(*job, stopped), true, kNotifyGroupPrint);
         }
@@ -153,6 +154,7 @@ void StartPrintThread(WindowInfo* win, PrintData* data) {
     }
     job->thread = reinterpret_cast<HANDLE>(thread);
     win->printThread = job->thread;
+    win->printCookie = &data->cookie;
     ResumeThread(job->thread);
 }
 
@@ -294,9 +296,13 @@ void AbortPrint(WindowInfo* win) {
         return;
     if (win->printThread) {
         win->printCanceled = true;
+        // The page being drawn stops too, however long it would take.
+        if (win->printCookie)
+            win->printCookie->abort = 1;
         WaitForSingleObject(win->printThread, INFINITE);
         // The handle stays the job's; its end item closes it.
         win->printThread = nullptr;
+        win->printCookie = nullptr;
     }
     win->printCanceled = false;
 }

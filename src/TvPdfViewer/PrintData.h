@@ -7,9 +7,8 @@
 #include <windows.h>
 
 #include "TvPdfViewer/PageSelection.h"
+#include "TvPdfViewer/PdfEngine/BaseEngine.h"
 #include "TvPdfViewer/utils/Vec.h"
-
-class BaseEngine;
 
 // The advanced options of the print dialog.
 enum PrintRangeOption { RangeAll = 0, RangeEvenOnly = 1, RangeOddOnly = 2 };
@@ -48,6 +47,9 @@ public:
     // DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE as chosen in the dialog; 0 when
     // the dialog did not say.
     short orientation;
+    // Stops the page being measured or drawn when the job is stopped (set
+    // by the UI thread while the print thread draws).
+    mutable RenderCookie cookie;
 };
 
 // Reports progress; false asks to stop after the page just printed.

@@ -77,7 +77,7 @@ void DrawDocumentPage(const PrintData& pd, const PaperMeasures& m, int pageNo) {
     int xOff = (m.paperW - m.printW) / 2 - m.leftM;
     int yOff = (m.paperH - m.printH) / 2 - m.topM;
     if (pd.scaling != ScaleActual) {
-        RectD content = engine->PageContentBounds(pageNo, RenderPurpose::Print);
+        RectD content = engine->PageContentBounds(pageNo, RenderPurpose::Print, &pd.cookie);
         RectD cb = engine->TransformRect(content, pageNo, 1.0f, rotation);
         // The whole page on the paper, its content in the printable area.
         float fit = std::min({m.paperW / w, m.paperH / h, m.printH / static_cast<float>(cb.dy),
@@ -93,7 +93,7 @@ void DrawDocumentPage(const PrintData& pd, const PaperMeasures& m, int pageNo) {
     int x = static_cast<int>(m.paperW - zoom * w) / 2 - m.leftM + xOff;
     int y = static_cast<int>(m.paperH - zoom * h) / 2 - m.topM + yOff;
     engine->DrawPage(pd.printerDC, RectI::FromCorners(x, y, m.paperW, m.paperH), pageNo, zoom, rotation, nullptr,
-                     RenderPurpose::Print);
+                     RenderPurpose::Print, &pd.cookie);
 }
 
 void DrawSelection(const PrintData& pd, const PaperMeasures& m, const PageSelection& sel) {
@@ -110,7 +110,7 @@ void DrawSelection(const PrintData& pd, const PaperMeasures& m, const PageSelect
     int x = static_cast<int>(m.printW - w * zoom) / 2;
     int y = static_cast<int>(m.printH - h * zoom) / 2;
     pd.engine->DrawPage(pd.printerDC, RectI::FromCorners(x, y, m.paperW, m.paperH), sel.pageNo, zoom, pd.rotation,
-                        &rect, RenderPurpose::Print);
+                        &rect, RenderPurpose::Print, &pd.cookie);
 }
 
 // Ends a printed page; false when the job must stop (it is aborted then).

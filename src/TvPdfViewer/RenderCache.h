@@ -89,6 +89,10 @@ public:
     // Drops dm's queued requests and waits until the render thread no longer
     // renders for it. Afterwards nothing is rendered for dm.
     void CancelFor(DisplayModel* dm);
+    // Drops dm's queued requests and stops the render (or page completion)
+    // under way for it, without waiting: a model about to go (closing) lets
+    // go of the engine at once, also while other waits come first.
+    void AbortFor(DisplayModel* dm);
     // dm none: entries no longer near the view. dm and pageNo -1: all of dm.
     // dm and pageNo: that page's entries, of one tile when given (a tile with
     // row kAnyTileRow also drops the page's levels other than 0 and its own).

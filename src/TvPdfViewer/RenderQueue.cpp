@@ -139,6 +139,13 @@ void RenderCache::CancelFor(DisplayModel* dm) {
     LeaveCriticalSection(&requestLock);
 }
 
+void RenderCache::AbortFor(DisplayModel* dm) {
+    ScopedLock lock(&requestLock);
+    ClearQueue(dm, -1, nullptr);
+    if (curReq && curReq->dm == dm)
+        AbortCurrent();
+}
+
 UINT RenderCache::RenderDelay(DisplayModel* dm, int pageNo, TileKey tile) {
     ScopedLock lock(&requestLock);
     const RenderRequest* match = nullptr;

@@ -295,6 +295,9 @@ void AbortFind(WindowInfo* win, bool hideMessage) {
         return;
     if (win->findThread) {
         win->findCanceled = true;
+        // The page being searched stops at once, however long its text takes.
+        if (win->dm && win->dm->GetTextSearch())
+            win->dm->GetTextSearch()->AbortFetches();
         WaitForSingleObject(win->findThread, INFINITE);
         CloseHandle(win->findThread);
         win->findThread = nullptr;

@@ -148,7 +148,7 @@ void GatherSelection(CopyJob* job) {
             for (const PageSelection& sel : job->rects) {
                 if (job->abort.load(std::memory_order_acquire))
                     break;
-                AppendText(text, job->dm->TextInRect(sel.pageNo, sel.rect));
+                AppendText(text, job->dm->TextInRect(sel.pageNo, sel.rect, &job->cookie));
             }
             if (!job->rects.empty() && !job->abort.load(std::memory_order_acquire)) {
                 RectD part = job->rects[0].rect;
@@ -177,11 +177,14 @@ void GatherSelection(CopyJob* job) {
 
 // A newer copy supersedes those under way: they stop at their next page
 // (or drawing step) and their results are dropped.
+void AbortJob(CopyJob* job) {
+    job->abort.store(true, std::memory_order_release);
+    job->cookie.abort = 1;
+}
+
 void AbortRunningCopies() {
-    for (CopyJob* job : gCopyJobs) {
-        job->abort.store(true, std::memory_order_release);
-        job->cookie.abort = 1;
-    }
+    for (CopyJob* job : gCopyJobs)
+        AbortJob(job);
 }
 
 // The text of a text selection whose pages are all at hand, made at once
@@ -246,8 +249,7 @@ void CopySelection(WindowInfo* win) {
         gCopyJobs.push_back(job);
     } catch (...) {
         if (job->thread.joinable()) {
-            job->abort.store(true);
-            job->cookie.abort = 1;
+            AbortJob(job);
             job->thread.join();
         }
         delete job;
@@ -262,15 +264,21 @@ bool SelectionCopyRunning() {
     return false;
 }
 
+void AbortSelectionCopies(DisplayModel* dm) {
+    for (CopyJob* job : gCopyJobs) {
+        if (job->dm == dm)
+            AbortJob(job);
+    }
+}
+
 void FinishSelectionCopies(DisplayModel* dm) {
+    AbortSelectionCopies(dm);
     for (size_t i = 0; i < gCopyJobs.size();) {
         CopyJob* job = gCopyJobs[i];
         if (job->dm != dm) {
             i++;
             continue;
         }
-        job->abort.store(true, std::memory_order_release);
-        job->cookie.abort = 1;
         if (job->thread.joinable())
             job->thread.join();
         delete job;

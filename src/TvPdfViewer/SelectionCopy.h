@@ -23,3 +23,6 @@ bool SelectionCopyRunning();
 // UI thread: stops and waits for the copies of the model's selection (the
 // model is about to go). Their results are dropped.
 void FinishSelectionCopies(DisplayModel* dm);
+// UI thread: has the copies of the model's selection stop their engine work
+// at once, without waiting for them (FinishSelectionCopies does that).
+void AbortSelectionCopies(DisplayModel* dm);

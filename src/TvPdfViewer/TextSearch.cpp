@@ -30,7 +30,7 @@ WCHAR Lower(WCHAR c) {
 }  // namespace
 
 TextSearch::TextSearch(BaseEngine* engine, size_t textBudget)
-    : TextSelection(engine), searchEngine(engine), textBudget(textBudget) {
+    : TextSelection(engine), textBudget(textBudget) {
     int count = engine ? engine->PageCount() : 0;
     noMatchPages = new (std::nothrow) bool[count > 0 ? count : 1]();
     cache = new (std::nothrow) CachedText[count > 0 ? count : 1]();
@@ -206,6 +206,9 @@ bool TextSearch::FindFromPage(int pageNo, SearchTracker* tracker) {
             TextSelection::Reset();
             int len = 0;
             const WCHAR* text = CachedPageText(pageNo, &len);
+            // Stopped while the page's text was extracted.
+            if (!text)
+                return false;
             if (TextMayMatch(text, len)) {
                 // Only now the page's character boxes are needed.
                 LoadPage(pageNo);
@@ -244,9 +247,12 @@ const WCHAR* TextSearch::CachedPageText(int pageNo, int* len) {
     CachedText& slot = cache[pageNo - 1];
     slot.lastUse = ++useClock;
     if (!slot.text) {
-        // A page whose text cannot be read is a page without text.
-        WCHAR* text = searchEngine->PageText(pageNo, L"\n", nullptr, RenderPurpose::View);
+        bool aborted = false;
+        WCHAR* text = ExtractPageText(pageNo, nullptr, &aborted);
+        if (aborted)
+            return nullptr;
         extractions++;
+        // A page whose text cannot be read is a page without text.
         if (!text)
             text = static_cast<WCHAR*>(calloc(1, sizeof(WCHAR)));
         slot.text = text;

@@ -68,14 +68,14 @@ public:
     int Extractions() const { return extractions; }
 
 private:
-    // The page's text from the cache, extracted on a miss; never none.
+    // The page's text from the cache, extracted on a miss; none only when
+    // the extraction was aborted (AbortFetches).
     const WCHAR* CachedPageText(int pageNo, int* len);
     void EvictDownTo(size_t budget, int keepPage);
     // Whether the text holds a candidate that matches (no boxes needed).
     bool TextMayMatch(const WCHAR* text, int len);
     const WCHAR* NextCandidate(const WCHAR* text, int from) const;
 
-    BaseEngine* searchEngine;
     WCHAR* findText = nullptr;
     WCHAR* probe = nullptr;
     // The probe lower-cased, for the cached texts.

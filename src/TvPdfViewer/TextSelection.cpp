@@ -25,10 +25,7 @@ TextSelection::TextSelection(BaseEngine* engine) : engine(engine) {
 }
 
 TextSelection::~TextSelection() {
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        stopping = true;
-    }
+    StopFetching();
     JoinHelper();
     for (int i = 0; i < pageCount; i++) {
         free(pageTexts[i]);
@@ -49,9 +46,52 @@ void TextSelection::JoinHelper() {
         helper.join();
 }
 
+void TextSelection::AbortFetches() {
+    std::lock_guard<std::mutex> guard(lock);
+    for (RenderCookie* cookie : fetches)
+        cookie->abort = 1;
+}
+
+void TextSelection::StopFetching() {
+    std::lock_guard<std::mutex> guard(lock);
+    stopping = true;
+    for (RenderCookie* cookie : fetches)
+        cookie->abort = 1;
+}
+
+WCHAR* TextSelection::ExtractPageText(int pageNo, RectI** boxes, bool* aborted) {
+    RenderCookie cookie;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        cookie.abort = stopping ? 1 : 0;
+        fetches.push_back(&cookie);
+    }
+    WCHAR* text = engine->PageText(pageNo, L"\n", boxes, RenderPurpose::View, &cookie);
+    std::lock_guard<std::mutex> guard(lock);
+    fetches.erase(std::find(fetches.begin(), fetches.end(), &cookie));
+    *aborted = cookie.abort != 0;
+    if (*aborted) {
+        free(text);
+        text = nullptr;
+        if (boxes) {
+            free(*boxes);
+            *boxes = nullptr;
+        }
+    }
+    return text;
+}
+
 void TextSelection::FetchPage(int pageNo) {
     RectI* boxes = nullptr;
-    WCHAR* text = engine->PageText(pageNo, L"\n", &boxes, RenderPurpose::View);
+    bool aborted = false;
+    WCHAR* text = ExtractPageText(pageNo, &boxes, &aborted);
+    if (aborted) {
+        // Fetched again when asked again; waiters look again.
+        state[pageNo - 1].store(NotLoaded, std::memory_order_release);
+        { std::lock_guard<std::mutex> guard(lock); }
+        pageArrived.notify_all();
+        return;
+    }
     if (!text) {
         // A page whose text cannot be read is a page without text.
         free(boxes);
@@ -86,6 +126,12 @@ void TextSelection::LoadPage(int pageNo) {
         if (current == Loaded)
             return;
         if (current == NotLoaded) {
+            {
+                // The document is going: no page comes any more.
+                std::lock_guard<std::mutex> guard(lock);
+                if (stopping)
+                    return;
+            }
             if (state[pageNo - 1].compare_exchange_strong(current, Loading)) {
                 FetchPage(pageNo);
                 return;

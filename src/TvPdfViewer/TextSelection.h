@@ -74,6 +74,12 @@ public:
     // Called on the helper thread after a page arrived that an unfinished
     // selection waits for (see Incomplete). One listener; none to stop.
     void NotifyWhenLoaded(void (*loaded)(void* user), void* user);
+    // Any thread: the page texts being extracted now are given up at once
+    // (their pages stay without text, to be fetched when asked again).
+    void AbortFetches();
+    // Any thread: AbortFetches, and no text is extracted any more (the
+    // document is going); a wait for a page then ends without it.
+    void StopFetching();
 
     // The position (before glyph g; lens = end of page) nearest to a point
     // in page space; 0 for a page without glyphs. Any thread; loads the page.
@@ -124,6 +130,11 @@ public:
 
     TextSelectionResult result;
 
+protected:
+    // The engine's text of the page, extracted under a cookie that
+    // AbortFetches aborts; none when it was aborted (*aborted set) or failed.
+    WCHAR* ExtractPageText(int pageNo, RectI** boxes, bool* aborted);
+
 private:
     enum PageState { NotLoaded = 0, Loading = 1, Loaded = 2 };
     bool ValidPage(int pageNo) const { return 1 <= pageNo && pageNo <= pageCount; }
@@ -160,6 +171,8 @@ private:
     std::vector<int> queued;
     bool helperRunning = false;
     bool stopping = false;
+    // The cookies of the extractions under way.
+    std::vector<RenderCookie*> fetches;
     void (*loadedListener)(void* user) = nullptr;
     void* listenerUser = nullptr;
     std::thread helper;

@@ -28,6 +28,9 @@ constexpr UINT kFillTickMs = 10;
 // cannot be rendered never completes one: once the renderer has nothing
 // left to do after this long, the fill starts without it.
 constexpr DWORD kFirstPaintGraceMs = 1000;
+// A page still being drawn after this long (a page that takes minutes) no
+// longer holds the table of contents back.
+constexpr DWORD kFirstPaintPatienceMs = 5000;
 
 // Reading a long outline takes the engine hundreds of milliseconds: a
 // thread of its own does it, while the viewer goes on reacting.
@@ -125,7 +128,8 @@ HTREEITEM InsertEntry(HWND tree, DocToCItem* item, HTREEITEM parent) {
 
 bool FirstPaintWillNotCome() {
     RenderCache* cache = TheRenderCache();
-    return GetTickCount() - gFill.startTick >= kFirstPaintGraceMs && (!cache || cache->Idle());
+    DWORD waited = GetTickCount() - gFill.startTick;
+    return waited >= kFirstPaintPatienceMs || (waited >= kFirstPaintGraceMs && (!cache || cache->Idle()));
 }
 
 DWORD WINAPI BuildOutlineThread(void* param) {
@@ -312,6 +316,8 @@ void OnTocFillTimer(WindowInfo* win) {
         UpdateTocSelection(win, win->dm->CurrentPage());
     }
 }
+
+bool TocOutlineBeingRead() { return gFill.builder && WaitForSingleObject(gFill.builder, 0) == WAIT_TIMEOUT; }
 
 bool TocTreeComplete(WindowInfo* win) {
     return win->tocLoaded && gFill.tree == win->hwndTocTree && gFill.outlineBuilt && gFill.pending.empty();

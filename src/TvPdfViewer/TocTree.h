@@ -13,6 +13,8 @@ void LoadTocTree(WindowInfo* win);
 void OnTocFillTimer(WindowInfo* win);
 // Whether every entry of the outline is in the tree.
 bool TocTreeComplete(WindowInfo* win);
+// Whether the outline is being read on its thread now.
+bool TocOutlineBeingRead();
 // Follows an entry (none: the selected one) after the tree's current
 // notification; without allowExternal only jumps within the document.
 void GoToTocItem(WindowInfo* win, HTREEITEM item, bool allowExternal);

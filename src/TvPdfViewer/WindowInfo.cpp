@@ -132,7 +132,19 @@ void WindowInfo::ReleaseModel(DisplayModel* model) {
     cache->Evict(model, -1, nullptr);
 }
 
+void WindowInfo::StopPageWork() {
+    if (!dm)
+        return;
+    dm->MarkClosing();
+    if (RenderCache* cache = TheRenderCache())
+        cache->AbortFor(dm);
+    if (findThread)
+        findCanceled = true;
+    AbortSelectionCopies(dm);
+}
+
 void WindowInfo::LoadDocument(IStream* stream, int engineType) {
+    StopPageWork();
     AbortFind(this, false);
     ResetCanvasInput(this);
     if (dm) {
@@ -155,6 +167,11 @@ void WindowInfo::LoadDocument(IStream* stream, int engineType) {
         MakeRoomForToc(this, model->Engine());
     dm = model;
     docOpened = true;
+    // Asked before the first page is requested: once read, the labels come
+    // without the engine's document lock, which drawing a page holds for its
+    // whole run (and the page box asks for them below).
+    if (dm)
+        dm->Engine()->HasPageLabels();
     ClearTocBox(this);
     firstPaintReported = false;
 
@@ -186,8 +203,7 @@ void WindowInfo::LoadDocument(IStream* stream, int engineType) {
 }
 
 void WindowInfo::CloseDocument() {
-    if (dm)
-        dm->MarkClosing();
+    StopPageWork();
     if (presentation)
         ExitFullScreen(this);
     ResetCanvasInput(this);

@@ -62,6 +62,10 @@ public:
     // (EngineManager.h); dm stays none when that fails.
     void LoadDocument(IStream* stream, int engineType);
     void CloseDocument();
+    // Before the document goes: everything working on its pages (render,
+    // search, copies, text fetches) gives up at once, so that the waits for
+    // them that follow are short.
+    void StopPageWork();
 
     // ---- The canvas ----
 
@@ -168,9 +172,11 @@ public:
     // The notification windows over the canvas (owned; made on first use).
     Notifications* notifications = nullptr;
     // The running print job's thread (owned by the job), and the request
-    // that it stop; the print thread reads the flag.
+    // that it stop; the print thread reads the flag. printCookie stops the
+    // page being drawn (the job's; set and cleared with printThread).
     HANDLE printThread = nullptr;
     std::atomic<bool> printCanceled{false};
+    RenderCookie* printCookie = nullptr;
 };
 
 // The viewer while it exists; none otherwise.

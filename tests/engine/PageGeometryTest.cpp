@@ -215,6 +215,10 @@ TEST(PageGeometry, SingleImagePagesAreRecognised) {
     EXPECT_FALSE(engine->PageIsSingleImage(1));  // not loaded yet
     for (int page = 1; page <= 3; page++)
         ASSERT_TRUE(engine->PreloadPage(page));
+    // Asking never interprets the page: the answer comes with its recording.
+    EXPECT_FALSE(engine->PageIsSingleImage(1));
+    for (int page = 1; page <= 3; page++)
+        engine->CompletePage(page);
     EXPECT_TRUE(engine->PageIsSingleImage(1));
     EXPECT_FALSE(engine->PageIsSingleImage(2));
     EXPECT_FALSE(engine->PageIsSingleImage(3));

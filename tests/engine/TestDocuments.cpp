@@ -181,3 +181,29 @@ std::string TextPdf() {
                 "/MediaBox [0 0 612 792] /Annots " + annot};
     return b.BuildPages({p1, p2, p3});
 }
+
+std::string EndlessPagesPdf(int pages, bool outline) {
+    constexpr int kDepth = 9, kFanOut = 10;
+    PdfBuilder b;
+    int form = b.AddStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]", "0 0 1 rg 0 0 4 4 re f");
+    for (int level = 1; level < kDepth; level++) {
+        std::string draws;
+        for (int i = 0; i < kFanOut; i++)
+            draws += "q 0.9 0 0 0.9 " + std::to_string(i * 6) + " " + std::to_string(i * 4) + " cm /F Do Q\n";
+        form = b.AddStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /XObject << /F " +
+                               Ref(form) + " >> >>",
+                           draws);
+    }
+    int font = b.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    TestPage page;
+    page.resources = "<< /XObject << /F " + Ref(form) + " >> /Font << /H " + Ref(font) + " >> >>";
+    page.content = "BT /H 24 Tf 72 720 Td (Endless page) Tj ET /F Do";
+    std::string catalogExtra;
+    if (outline) {
+        int outlines = b.Reserve();
+        int item = b.Add("<< /Title (Start) /Parent " + Ref(outlines) + " /Dest [0 /XYZ null null null] >>");
+        b.Set(outlines, "<< /Type /Outlines /First " + Ref(item) + " /Last " + Ref(item) + " /Count 1 >>");
+        catalogExtra = "/Outlines " + Ref(outlines);
+    }
+    return b.BuildPages(std::vector<TestPage>(pages, page), "", catalogExtra);
+}

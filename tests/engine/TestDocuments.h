@@ -19,6 +19,12 @@ std::string NumberedPagesPdf(int pages);
 // by a link annotation.
 std::string TextPdf();
 
+// `pages` pages of a few bytes each whose drawing takes many minutes: form
+// XObjects nested nine deep, each drawing the next ten times (10^9 small
+// squares), below one line of text. With an outline of one entry when asked.
+// The whole file is about 4 KB.
+std::string EndlessPagesPdf(int pages = 1, bool outline = false);
+
 class PdfBuilder;
 // Adds a Chinese font that is not embedded (UCS-2 codes in hex strings,
 // <4E2D6587> for 中文) and returns its object number.

@@ -9,6 +9,7 @@
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
 #include "TvPdfViewer/PdfEngine/XpsEngine.h"
 #include "TvPdfViewer/utils/MemoryStream.h"
+#include "support/Deadline.h"
 
 namespace {
 
@@ -40,21 +41,34 @@ void WalkOutline(DocToCItem* item, int depth) {
     }
 }
 
-void ExercisePage(BaseEngine* engine, int pageNo, HDC dc) {
+// Page work stops once an input has had this long, as the viewer stops it
+// when the user closes the document: a page may take minutes to interpret.
+constexpr DWORD kPageWorkBudgetMs = 2000;
+
+// A cookie that aborts itself when the budget is spent.
+struct PageWorkBudget {
+    RenderCookie cookie;
+    testsupport::Deadline deadline{kPageWorkBudgetMs, [this] { cookie.abort = 1; }};
+};
+
+void ExercisePage(BaseEngine* engine, int pageNo, HDC dc, RenderCookie* cookie) {
     engine->PageBounds(pageNo);
-    engine->PageContentBounds(pageNo);
-    delete engine->RenderPageBitmap(pageNo, 0.25f, 90);
+    engine->PageContentBounds(pageNo, RenderPurpose::View, cookie);
+    delete engine->RenderPageBitmap(pageNo, 0.25f, 90, nullptr, RenderPurpose::View, cookie);
     RectI screen(0, 0, 160, 200);
-    engine->DrawPage(dc, screen, pageNo, 0.2f, 0, nullptr, RenderPurpose::Print);
+    engine->DrawPage(dc, screen, pageNo, 0.2f, 0, nullptr, RenderPurpose::Print, cookie);
     RectI* boxes = nullptr;
-    free(engine->PageText(pageNo, L"\r\n", &boxes));
+    free(engine->PageText(pageNo, L"\r\n", &boxes, RenderPurpose::View, cookie));
     free(boxes);
     engine->PageIsSingleImage(pageNo);
-    DeletePageElements(engine->PageElements(pageNo));
+    // Completing the links extracts the text again; the element list has no
+    // cookie of its own and is asked only while the budget lasts.
+    engine->CompletePage(pageNo, cookie);
+    if (!cookie->abort)
+        DeletePageElements(engine->PageElements(pageNo));
     RectD box = engine->PageBounds(pageNo);
     delete engine->ElementAt(pageNo, PointD(box.x + box.dx / 2, box.y + box.dy / 3));
     free(engine->PageLabel(pageNo));
-    engine->CompletePage(pageNo);
 }
 
 void Exercise(BaseEngine* engine) {
@@ -67,9 +81,10 @@ void Exercise(BaseEngine* engine) {
     HBITMAP bmp = CreateCompatibleBitmap(screen, 160, 200);
     ReleaseDC(nullptr, screen);
     HGDIOBJ old = SelectObject(dc, bmp);
-    ExercisePage(engine, 1, dc);
+    PageWorkBudget budget;
+    ExercisePage(engine, 1, dc, &budget.cookie);
     if (pages > 1)
-        ExercisePage(engine, pages, dc);
+        ExercisePage(engine, pages, dc, &budget.cookie);
     SelectObject(dc, old);
     DeleteObject(bmp);
     DeleteDC(dc);
@@ -91,7 +106,7 @@ void Exercise(BaseEngine* engine) {
     free(engine->CopyFileData(&size));
     std::unique_ptr<BaseEngine> copy(engine->CreateCopy());
     if (copy)
-        delete copy->RenderPageBitmap(1, 0.1f, 0);
+        delete copy->RenderPageBitmap(1, 0.1f, 0, nullptr, RenderPurpose::View, &budget.cookie);
     engine->TrimMemory();
 }
 

@@ -10,7 +10,7 @@ FakePage Page(double width, double height, int rotation) {
     return page;
 }
 
-RectD FakeEngine::PageContentBounds(int pageNo, RenderPurpose) {
+RectD FakeEngine::PageContentBounds(int pageNo, RenderPurpose, RenderCookie*) {
     contentBoundsCalls++;
     const FakePage& page = pages[pageNo - 1];
     return page.content.IsEmpty() ? page.box : page.content;
@@ -67,7 +67,7 @@ std::vector<int> FakeEngine::TextPagesAsked() {
     return textPagesAsked;
 }
 
-WCHAR* FakeEngine::PageText(int pageNo, const WCHAR*, RectI** coordsOut, RenderPurpose) {
+WCHAR* FakeEngine::PageText(int pageNo, const WCHAR*, RectI** coordsOut, RenderPurpose, RenderCookie*) {
     {
         std::lock_guard<std::mutex> guard(textLock);
         textPagesAsked.push_back(pageNo);

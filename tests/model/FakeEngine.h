@@ -36,13 +36,14 @@ public:
     const WCHAR* SourcePath() override { return nullptr; }
     int PageCount() override { return static_cast<int>(pages.size()); }
     RectD PageBounds(int pageNo) override { return pages[pageNo - 1].box; }
-    RectD PageContentBounds(int pageNo, RenderPurpose purpose) override;
+    RectD PageContentBounds(int pageNo, RenderPurpose purpose, RenderCookie* cookie) override;
     int PageRotation(int pageNo) override { return pages[pageNo - 1].rotation; }
     PageBitmap* RenderPageBitmap(int, float, int, RectD*, RenderPurpose, RenderCookie*) override { return nullptr; }
-    bool DrawPage(HDC, RectI, int, float, int, RectD*, RenderPurpose) override { return false; }
+    bool DrawPage(HDC, RectI, int, float, int, RectD*, RenderPurpose, RenderCookie*) override { return false; }
     RectD TransformRect(RectD rect, int pageNo, float zoom, int rotation, bool inverse) override;
     PointD TransformPoint(PointD pt, int pageNo, float zoom, int rotation, bool inverse) override;
-    WCHAR* PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut, RenderPurpose purpose) override;
+    WCHAR* PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut, RenderPurpose purpose,
+                    RenderCookie* cookie) override;
     PageElement* ElementAt(int pageNo, PointD pt) override {
         elementPage = pageNo;
         elementPoint = pt;

@@ -116,10 +116,10 @@ public:
     int PageCount() override { return 10; }
     RectD PageBounds(int) override { return RectD(0, 0, 612, 792); }
     PageBitmap* RenderPageBitmap(int, float, int, RectD*, RenderPurpose, RenderCookie*) override { return nullptr; }
-    bool DrawPage(HDC, RectI, int, float, int, RectD*, RenderPurpose) override { return false; }
+    bool DrawPage(HDC, RectI, int, float, int, RectD*, RenderPurpose, RenderCookie*) override { return false; }
     RectD TransformRect(RectD r, int, float, int, bool) override { return r; }
     PointD TransformPoint(PointD pt, int, float, int, bool) override { return pt; }
-    WCHAR* PageText(int, const WCHAR*, RectI**, RenderPurpose) override { return nullptr; }
+    WCHAR* PageText(int, const WCHAR*, RectI**, RenderPurpose, RenderCookie*) override { return nullptr; }
     bool PageIsSingleImage(int) override { return false; }
     const WCHAR* DefaultExtension() override { return L".test"; }
     bool PreloadPage(int) override { return true; }

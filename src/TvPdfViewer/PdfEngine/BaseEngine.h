@@ -26,8 +26,10 @@
 #include "TvPdfViewer/PdfEngine/PasswordUI.h"
 #include "TvPdfViewer/utils/BaseUtil.h"
 
-// Lets another thread stop a render in progress: once `abort` is set the
-// engine gives up as soon as it can and the render yields none. Laid out like
+// Lets another thread stop a page's interpretation in progress (a render,
+// a drawing, a measurement, a text extraction): once `abort` is set the
+// engine gives up as soon as it can and the call yields its failure result.
+// One cookie per job; it may be aborted before the call starts. Laid out like
 // MuPDF's cookie, which engines over MuPDF hand to it as it is.
 struct RenderCookie {
     int abort = 0;
@@ -77,8 +79,12 @@ public:
     }
     // What the page actually draws, clipped to the page box; the page box
     // when nothing can be measured.
-    virtual RectD PageContentBounds(int pageNo, RenderPurpose purpose = RenderPurpose::View) {
+    // cookie (may be none) lets another thread stop the measurement: the page
+    // box is then the answer.
+    virtual RectD PageContentBounds(int pageNo, RenderPurpose purpose = RenderPurpose::View,
+                                    RenderCookie* cookie = nullptr) {
         (void)purpose;
+        (void)cookie;
         return PageBounds(pageNo);
     }
     // The page's own rotation in degrees.
@@ -97,9 +103,11 @@ public:
                                          RenderCookie* cookie = nullptr) = 0;
     // Fills screenRect of the DC white and draws the part pageRect of the page
     // (none = the whole page box) with its top-left corner at screenRect's,
-    // clipped to screenRect.
+    // clipped to screenRect; false when drawing failed or the cookie (may be
+    // none) aborted it.
     virtual bool DrawPage(HDC hdc, RectI screenRect, int pageNo, float zoom, int rotation,
-                          RectD* pageRect = nullptr, RenderPurpose purpose = RenderPurpose::View) = 0;
+                          RectD* pageRect = nullptr, RenderPurpose purpose = RenderPurpose::View,
+                          RenderCookie* cookie = nullptr) = 0;
 
     // Page space to screen space (inverse: back); a rectangle maps to the
     // bounding box of its transformed corners.
@@ -116,9 +124,10 @@ public:
     // separator after every line (the last one too), characters below U+0020
     // replaced by '?'. When coordsOut is given it receives a new array (free it
     // with free()) with one box per character of the result, in page space,
-    // all zero for the separators. None on failure.
+    // all zero for the separators. None on failure and when the cookie (may
+    // be none) aborted the extraction.
     virtual WCHAR* PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut = nullptr,
-                            RenderPurpose purpose = RenderPurpose::View) = 0;
+                            RenderPurpose purpose = RenderPurpose::View, RenderCookie* cookie = nullptr) = 0;
     // Whether the page's whole content is one image.
     virtual bool PageIsSingleImage(int pageNo) = 0;
 

@@ -14,11 +14,8 @@ std::atomic<int> gLiveRecordings{0};
 
 int PageRunCache::LiveRecordings() { return gLiveRecordings; }
 
-PageRun* PageRunCache::Get(fz_context* ctx, const void* page, bool tryOnly, const Recorder& record) {
-    ScopedLock lock(pageLock);
-    int used = 0;
-    while (used < MAX_RUNS && runs[used])
-        used++;
+PageRun* PageRunCache::TakeCached(const void* page) {
+    int used = Used();
     for (int i = 0; i < used; i++) {
         PageRun* run = runs[i];
         if (run->page != page)
@@ -29,25 +26,54 @@ PageRun* PageRunCache::Get(fz_context* ctx, const void* page, bool tryOnly, cons
         run->refs++;
         return run;
     }
-    if (tryOnly)
-        return nullptr;
-    if (used == MAX_RUNS) {
-        Release(ctx, runs[0], true);
-        used--;
+    return nullptr;
+}
+
+int PageRunCache::Used() const {
+    int used = 0;
+    while (used < MAX_RUNS && runs[used])
+        used++;
+    return used;
+}
+
+PageRun* PageRunCache::Get(fz_context* ctx, const void* page, bool tryOnly, const Recorder& record) {
+    {
+        ScopedLock lock(pageLock);
+        if (PageRun* run = TakeCached(page))
+            return run;
+        if (tryOnly)
+            return nullptr;
     }
+    // Recording interprets the whole page, which may take minutes: it runs
+    // without pageLock, so that pages can be loaded and other recordings
+    // replayed meanwhile.
     fz_display_list* list;
     {
         ScopedLock docs(docLock);
         list = record();
     }
-    auto* run = list ? new (std::nothrow) PageRun{page, list, 2} : nullptr;
+    if (!list)
+        return nullptr;
+    ScopedLock lock(pageLock);
+    // Another thread recorded the page meanwhile: its recording is kept.
+    PageRun* run = TakeCached(page);
     if (!run) {
+        run = new (std::nothrow) PageRun{page, list, 2};
+        if (run) {
+            list = nullptr;
+            gLiveRecordings++;
+            int used = Used();
+            if (used == MAX_RUNS) {
+                Release(ctx, runs[0], true);
+                used--;
+            }
+            runs[used] = run;
+        }
+    }
+    if (list) {
         ScopedLock docs(docLock);
         fz_drop_display_list(ctx, list);
-        return nullptr;
     }
-    gLiveRecordings++;
-    runs[used] = run;
     return run;
 }
 

@@ -5,8 +5,9 @@
 //
 // Locks (the engine's): `pageLock` guards the entries and their reference
 // counts; `docLock` is held while a recording is made or freed. Order:
-// pageLock before docLock. A recording evicted while another thread replays
-// it is freed by that thread's Release.
+// pageLock before docLock; a recording is made without pageLock (it may take
+// long). A recording evicted while another thread replays it is freed by
+// that thread's Release.
 #pragma once
 #include <windows.h>
 
@@ -43,6 +44,11 @@ public:
     static int LiveRecordings();
 
 private:
+    // pageLock held: the page's entry made the most recently used, with a
+    // reference for the caller; none when it is not cached.
+    PageRun* TakeCached(const void* page);
+    int Used() const;
+
     CRITICAL_SECTION* pageLock;
     CRITICAL_SECTION* docLock;
     PageRun* runs[MAX_RUNS] = {};

@@ -25,9 +25,13 @@ void CPdfEngine::EnsureOutline() {
     outlineLoaded = true;
 }
 
+// Asked on the UI thread (HasOutline): once read, answered without docLock,
+// which a page's first drawing holds for its whole run.
 void CPdfEngine::EnsureAttachments() {
+    if (attachmentsLoaded.load(std::memory_order_acquire))
+        return;
     ScopedLock lock(&docLock);
-    if (attachmentsLoaded)
+    if (attachmentsLoaded.load(std::memory_order_relaxed))
         return;
     fz_try(ctx) {
         pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
@@ -36,7 +40,7 @@ void CPdfEngine::EnsureAttachments() {
             LoadAttachmentEntries(ctx, files, &attachments);
     }
     fz_catch(ctx) { fz_warn(ctx, "cannot read the embedded files: %s", fz_caught_message(ctx)); }
-    attachmentsLoaded = true;
+    attachmentsLoaded.store(true, std::memory_order_release);
 }
 
 void CPdfEngine::EnsureInfo() {
@@ -76,7 +80,7 @@ void CPdfEngine::FreeDocumentStructure() {
     outlineLoaded = false;
     FreeOutlineEntries(ctx, attachments);
     attachments = nullptr;
-    attachmentsLoaded = false;
+    attachmentsLoaded.store(false, std::memory_order_relaxed);
     pdf_drop_obj(ctx, info);
     info = nullptr;
     infoLoaded = false;

@@ -49,6 +49,8 @@ struct PdfPageSlot {
     fz_matrix userToRun = fz_identity;  // MuPDF's page transform
     fz_matrix runToUser = fz_identity;  // its inverse
     int64_t contentLength = -1;         // of the content streams; -1: none
+    // The page draws one image only; noted when its drawing is recorded.
+    volatile bool singleImage = false;
     // Set with the page and never changed afterwards: read without a lock.
     PdfPageComment* comments = nullptr;
     int commentCount = 0;
@@ -81,18 +83,19 @@ public:
     const WCHAR* SourcePath() override { return fileName; }
     int PageCount() override { return pageCount; }
     RectD PageBounds(int pageNo) override;
-    RectD PageContentBounds(int pageNo, RenderPurpose purpose = RenderPurpose::View) override;
+    RectD PageContentBounds(int pageNo, RenderPurpose purpose = RenderPurpose::View,
+                            RenderCookie* cookie = nullptr) override;
     int PageRotation(int pageNo) override;
     PageBitmap* RenderPageBitmap(int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
                                  RenderPurpose purpose = RenderPurpose::View,
                                  RenderCookie* cookie = nullptr) override;
     bool DrawPage(HDC hdc, RectI screenRect, int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
-                  RenderPurpose purpose = RenderPurpose::View) override;
+                  RenderPurpose purpose = RenderPurpose::View, RenderCookie* cookie = nullptr) override;
     RectD TransformRect(RectD rect, int pageNo, float zoom, int rotation, bool inverse = false) override;
     PointD TransformPoint(PointD pt, int pageNo, float zoom, int rotation, bool inverse = false) override;
     unsigned char* CopyFileData(size_t* cbCount) override;
     WCHAR* PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut = nullptr,
-                    RenderPurpose purpose = RenderPurpose::View) override;
+                    RenderPurpose purpose = RenderPurpose::View, RenderCookie* cookie = nullptr) override;
     bool PageIsSingleImage(int pageNo) override;
     float FileDpi() override { return 72.0f; }
     const WCHAR* DefaultExtension() override { return L".pdf"; }
@@ -129,7 +132,8 @@ public:
     // A page loaded before, with its links completed: addresses written in its
     // text are found the first time its links are asked for, not when it loads,
     // so that showing a page never waits for a text extraction.
-    pdf_page* LinkedPage(int pageNo);
+    // cookie (may be none) stops the text extraction that completes them.
+    pdf_page* LinkedPage(int pageNo, fz_cookie* cookie = nullptr);
     // The links of a loaded page after completion: in page space, the
     // parser's in reverse order followed by addresses found in the text.
     fz_link* PageLinks(int pageNo);
@@ -181,16 +185,16 @@ private:
     StrVec* Labels();
     void FreeDocumentStructure();
     WCHAR* VersionText();
-    void CompleteLinks(PdfPageSlot* slot, pdf_page* page);
+    void CompleteLinks(PdfPageSlot* slot, pdf_page* page, fz_cookie* cookie);
     // The page text with one box per character (page space); none on failure.
     WCHAR* ExtractText(PdfPageSlot* slot, pdf_page* page, const WCHAR* lineSep, RectI** coordsOut,
-                       RenderPurpose purpose, bool cacheRun);
+                       RenderPurpose purpose, bool cacheRun, fz_cookie* cookie = nullptr);
     bool PlacePage(int pageNo, float zoom, int rotation, const RectD* pageRect, pdf_page** page, fz_matrix* ctm,
                    fz_irect* pixels);
     bool DrawOnDC(HDC hdc, RectI screenRect, PdfPageSlot* slot, pdf_page* page, fz_matrix ctm,
-                  RenderPurpose purpose);
+                  RenderPurpose purpose, fz_cookie* cookie);
     PageBitmap* RenderThroughDC(PdfPageSlot* slot, pdf_page* page, fz_matrix ctm, fz_irect pixels,
-                                RenderPurpose purpose);
+                                RenderPurpose purpose, fz_cookie* cookie);
     PageBitmap* RenderThroughPixmap(PdfPageSlot* slot, pdf_page* page, fz_matrix ctm, fz_irect pixels,
                                     RenderPurpose purpose, fz_cookie* cookie);
     // TrimMemory drops the parser's unused objects once in this many calls:
@@ -223,8 +227,9 @@ private:
     pdf_obj* outlineFirst = nullptr;  // the first top-level item, kept
     bool outlineLoaded = false;       // set under docLock
     PdfOutlineEntry* outline = nullptr;
-    // Each of the following is read when first wanted (flags set under docLock).
-    bool attachmentsLoaded = false;
+    // Each of the following is read when first wanted (flags set under
+    // docLock; attachmentsLoaded released once `attachments` is final).
+    std::atomic<bool> attachmentsLoaded{false};
     PdfOutlineEntry* attachments = nullptr;  // the embedded files, listed like the outline
     bool infoLoaded = false;
     pdf_obj* info = nullptr;  // the document information dictionary
@@ -242,3 +247,8 @@ fz_matrix PdfPageTransform(RectD box, int pageRotation, float zoom, int rotation
 // The length of the page's content streams together; -1 without any.
 // Never throws.
 int64_t PdfContentLength(fz_context* ctx, pdf_page* page);
+// Pages whose content streams are longer are never a single image.
+constexpr int64_t MAX_SINGLE_IMAGE_CONTENT = 100;
+// Whether the recording is one image fill and nothing else (under the lock
+// of the context). Never throws.
+bool RecordingIsSingleImage(fz_context* ctx, fz_display_list* list);

@@ -6,70 +6,75 @@
 
 namespace {
 
-// Pages whose content stream is longer cannot be a single image.
-constexpr int64_t MAX_SINGLE_IMAGE_CONTENT = 100;
-
-// Counts the drawing commands of a page and notes whether one was an image.
+// Counts the drawing commands of a page and notes whether one was an image;
+// stops the run (through its cookie) at the second command.
 struct CommandCounter {
     fz_device super;
     int commands;
     bool image;
+    fz_cookie* stop;
 };
 
 CommandCounter* Counter(fz_device* dev) { return reinterpret_cast<CommandCounter*>(dev); }
 
+void Count(fz_device* dev) {
+    if (++Counter(dev)->commands > 1)
+        Counter(dev)->stop->abort = 1;
+}
+
 void CountFillPath(fz_context*, fz_device* d, const fz_path*, int, fz_matrix, fz_colorspace*, const float*, float,
                    fz_color_params) {
-    Counter(d)->commands++;
+    Count(d);
 }
 void CountStrokePath(fz_context*, fz_device* d, const fz_path*, const fz_stroke_state*, fz_matrix, fz_colorspace*,
                      const float*, float, fz_color_params) {
-    Counter(d)->commands++;
+    Count(d);
 }
-void CountClipPath(fz_context*, fz_device* d, const fz_path*, int, fz_matrix, fz_rect) { Counter(d)->commands++; }
+void CountClipPath(fz_context*, fz_device* d, const fz_path*, int, fz_matrix, fz_rect) { Count(d); }
 void CountClipStrokePath(fz_context*, fz_device* d, const fz_path*, const fz_stroke_state*, fz_matrix, fz_rect) {
-    Counter(d)->commands++;
+    Count(d);
 }
 void CountFillText(fz_context*, fz_device* d, const fz_text*, fz_matrix, fz_colorspace*, const float*, float,
                    fz_color_params) {
-    Counter(d)->commands++;
+    Count(d);
 }
 void CountStrokeText(fz_context*, fz_device* d, const fz_text*, const fz_stroke_state*, fz_matrix, fz_colorspace*,
                      const float*, float, fz_color_params) {
-    Counter(d)->commands++;
+    Count(d);
 }
-void CountClipText(fz_context*, fz_device* d, const fz_text*, fz_matrix, fz_rect) { Counter(d)->commands++; }
+void CountClipText(fz_context*, fz_device* d, const fz_text*, fz_matrix, fz_rect) { Count(d); }
 void CountClipStrokeText(fz_context*, fz_device* d, const fz_text*, const fz_stroke_state*, fz_matrix, fz_rect) {
-    Counter(d)->commands++;
+    Count(d);
 }
-void CountIgnoreText(fz_context*, fz_device* d, const fz_text*, fz_matrix) { Counter(d)->commands++; }
-void CountFillShade(fz_context*, fz_device* d, fz_shade*, fz_matrix, float, fz_color_params) { Counter(d)->commands++; }
+void CountIgnoreText(fz_context*, fz_device* d, const fz_text*, fz_matrix) { Count(d); }
+void CountFillShade(fz_context*, fz_device* d, fz_shade*, fz_matrix, float, fz_color_params) { Count(d); }
 void CountFillImage(fz_context*, fz_device* d, fz_image*, fz_matrix, float, fz_color_params) {
-    Counter(d)->commands++;
+    Count(d);
     Counter(d)->image = true;
 }
 void CountFillImageMask(fz_context*, fz_device* d, fz_image*, fz_matrix, fz_colorspace*, const float*, float,
                         fz_color_params) {
-    Counter(d)->commands++;
+    Count(d);
 }
-void CountClipImageMask(fz_context*, fz_device* d, fz_image*, fz_matrix, fz_rect) { Counter(d)->commands++; }
-void CountPopClip(fz_context*, fz_device* d) { Counter(d)->commands++; }
+void CountClipImageMask(fz_context*, fz_device* d, fz_image*, fz_matrix, fz_rect) { Count(d); }
+void CountPopClip(fz_context*, fz_device* d) { Count(d); }
 void CountBeginMask(fz_context*, fz_device* d, fz_rect, int, fz_colorspace*, const float*, fz_color_params) {
-    Counter(d)->commands++;
+    Count(d);
 }
-void CountEndMask(fz_context*, fz_device* d) { Counter(d)->commands++; }
+void CountEndMask(fz_context*, fz_device* d) { Count(d); }
 void CountBeginGroup(fz_context*, fz_device* d, fz_rect, fz_colorspace*, int, int, int, float) {
-    Counter(d)->commands++;
+    Count(d);
 }
-void CountEndGroup(fz_context*, fz_device* d) { Counter(d)->commands++; }
+void CountEndGroup(fz_context*, fz_device* d) { Count(d); }
 int CountBeginTile(fz_context*, fz_device* d, fz_rect, fz_rect, float, float, fz_matrix, int) {
-    Counter(d)->commands++;
+    Count(d);
     return 0;
 }
-void CountEndTile(fz_context*, fz_device* d) { Counter(d)->commands++; }
+void CountEndTile(fz_context*, fz_device* d) { Count(d); }
 
-fz_device* NewCommandCounter(fz_context* ctx) {
+fz_device* NewCommandCounter(fz_context* ctx, fz_cookie* stop) {
     CommandCounter* dev = fz_new_derived_device(ctx, CommandCounter);
+    dev->stop = stop;
     dev->super.fill_path = CountFillPath;
     dev->super.stroke_path = CountStrokePath;
     dev->super.clip_path = CountClipPath;
@@ -99,7 +104,7 @@ int64_t StreamLength(fz_context* ctx, pdf_obj* obj) {
 
 }  // namespace
 
-RectD CPdfEngine::PageContentBounds(int pageNo, RenderPurpose purpose) {
+RectD CPdfEngine::PageContentBounds(int pageNo, RenderPurpose purpose, RenderCookie* cookie) {
     RectD box = PageBounds(pageNo);
     pdf_page* page = LoadPage(pageNo);
     if (!page)
@@ -107,7 +112,8 @@ RectD CPdfEngine::PageContentBounds(int pageNo, RenderPurpose purpose) {
     fz_rect clip = fz_rect_from_irect(fz_round_rect(
         fz_make_rect(float(box.x), float(box.y), float(box.x + box.dx), float(box.y + box.dy))));
     fz_rect measured = MeasureDrawing(ctx, &docLock, [&](fz_device* dev) {
-        return PlayPage(&pages[pageNo - 1], page, dev, fz_identity, purpose, clip, false);
+        return PlayPage(&pages[pageNo - 1], page, dev, fz_identity, purpose, clip, false,
+                        reinterpret_cast<fz_cookie*>(cookie));
     });
     if (fz_is_empty_rect(measured))
         return box;
@@ -133,35 +139,30 @@ int64_t PdfContentLength(fz_context* ctx, pdf_page* page) {
     return length;
 }
 
-// The content length was measured when the page loaded: most pages are
-// answered without a lock (painting asks this).
-bool CPdfEngine::PageIsSingleImage(int pageNo) {
-    pdf_page* page = LoadPage(pageNo, true);
-    if (!page)
-        return false;
-    PdfPageSlot* slot = &pages[pageNo - 1];
-    if (slot->contentLength < 0 || slot->contentLength > MAX_SINGLE_IMAGE_CONTENT)
-        return false;
-    PdfPageRun* run = GetPageRun(slot, page, false);
-    if (!run)
-        return false;
+bool RecordingIsSingleImage(fz_context* ctx, fz_display_list* list) {
+    fz_cookie stop = {};
+    fz_device* dev = nullptr;
     bool single = false;
-    {
-        ScopedLock lock(&docLock);
-        fz_device* dev = nullptr;
-        fz_var(dev);
-        fz_var(single);
-        fz_try(ctx) {
-            dev = NewCommandCounter(ctx);
-            fz_run_display_list(ctx, run->list, dev, fz_identity, fz_infinite_rect, nullptr);
-            fz_close_device(ctx, dev);
-            single = Counter(dev)->commands == 1 && Counter(dev)->image;
-        }
-        fz_always(ctx) { fz_drop_device(ctx, dev); }
-        fz_catch(ctx) { single = false; }
+    fz_var(dev);
+    fz_var(single);
+    fz_try(ctx) {
+        dev = NewCommandCounter(ctx, &stop);
+        fz_run_display_list(ctx, list, dev, fz_identity, fz_infinite_rect, &stop);
+        fz_close_device(ctx, dev);
+        single = Counter(dev)->commands == 1 && Counter(dev)->image;
     }
-    ReleasePageRun(run);
+    fz_always(ctx) { fz_drop_device(ctx, dev); }
+    fz_catch(ctx) { single = false; }
     return single;
+}
+
+// Painting asks this on the UI thread: the answer is the one noted when the
+// page's drawing was recorded (on whichever thread recorded it), so that
+// asking never interprets a page nor waits for a lock. Until then: no.
+bool CPdfEngine::PageIsSingleImage(int pageNo) {
+    if (!LoadPage(pageNo, true))
+        return false;
+    return pages[pageNo - 1].singleImage;
 }
 
 unsigned char* CPdfEngine::CopyFileData(size_t* cbCount) {

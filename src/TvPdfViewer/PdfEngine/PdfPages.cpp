@@ -91,32 +91,34 @@ pdf_page* CPdfEngine::LoadPage(int pageNo, bool loadedOnly) {
     return page;
 }
 
-pdf_page* CPdfEngine::LinkedPage(int pageNo) {
+pdf_page* CPdfEngine::LinkedPage(int pageNo, fz_cookie* cookie) {
     pdf_page* page = LoadPage(pageNo, true);
     if (!page)
         return nullptr;
     PdfPageSlot* slot = &pages[pageNo - 1];
-    if (slot->linksComplete)
-        return page;
-    ScopedLock lock(&pageLock);
     if (!slot->linksComplete)
-        CompleteLinks(slot, page);
+        CompleteLinks(slot, page, cookie);
     return page;
 }
 
-// Web addresses written as plain text become links too. The list changes
-// under docLock, and is marked complete there (ElementAt reads it so).
-void CPdfEngine::CompleteLinks(PdfPageSlot* slot, pdf_page* page) {
+// Web addresses written as plain text become links too. The text is
+// extracted without pageLock (it may take long, and the cookie may stop it:
+// the links then stay incomplete); the list changes once, under pageLock and
+// docLock, and is marked complete there (ElementAt reads it so).
+void CPdfEngine::CompleteLinks(PdfPageSlot* slot, pdf_page* page, fz_cookie* cookie) {
     RectI* boxes = nullptr;
-    WCHAR* text = ExtractText(slot, page, L"\n", &boxes, RenderPurpose::View, true);
+    WCHAR* text = ExtractText(slot, page, L"\n", &boxes, RenderPurpose::View, true, cookie);
     DetectedLinks* detected = text ? DetectLinks(text, boxes) : nullptr;
+    ScopedLock pagesHeld(&pageLock);
     ScopedLock lock(&docLock);
-    for (size_t i = 0; detected && i < detected->urls.Count(); i++)
-        AddDetectedLink(ctx, page, detected->urls.At(i), detected->rects.At(i));
-    ReverseLinks(page);
-    // Readers without the lock walk the list only once it is complete.
-    MemoryBarrier();
-    slot->linksComplete = true;
+    if (!slot->linksComplete && !(cookie && cookie->abort)) {
+        for (size_t i = 0; detected && i < detected->urls.Count(); i++)
+            AddDetectedLink(ctx, page, detected->urls.At(i), detected->rects.At(i));
+        ReverseLinks(page);
+        // Readers without the lock walk the list only once it is complete.
+        MemoryBarrier();
+        slot->linksComplete = true;
+    }
     delete detected;
     free(text);
     free(boxes);
@@ -133,7 +135,7 @@ void CPdfEngine::CompletePage(int pageNo, RenderCookie* cookie) {
         ReleasePageRun(run);
     slot->viewedOnce = true;
     if (!stop || !stop->abort)
-        LinkedPage(pageNo);
+        LinkedPage(pageNo, stop);
 }
 
 fz_link* CPdfEngine::PageLinks(int pageNo) {

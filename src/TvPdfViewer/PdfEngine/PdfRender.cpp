@@ -39,17 +39,18 @@ PageBitmap* CPdfEngine::RenderPageBitmap(int pageNo, float zoom, int rotation, R
         pixels.y1 <= pixels.y0)
         return nullptr;
     PdfPageSlot* slot = &pages[pageNo - 1];
+    auto* stop = reinterpret_cast<fz_cookie*>(cookie);
     if (zoom > MAX_PIXMAP_ZOOM)
-        return RenderThroughDC(slot, page, ctm, pixels, purpose);
-    return RenderThroughPixmap(slot, page, ctm, pixels, purpose, reinterpret_cast<fz_cookie*>(cookie));
+        return RenderThroughDC(slot, page, ctm, pixels, purpose, stop);
+    return RenderThroughPixmap(slot, page, ctm, pixels, purpose, stop);
 }
 
 PageBitmap* CPdfEngine::RenderThroughDC(PdfPageSlot* slot, pdf_page* page, fz_matrix ctm, fz_irect pixels,
-                                        RenderPurpose purpose) {
+                                        RenderPurpose purpose, fz_cookie* cookie) {
     int w = pixels.x1 - pixels.x0, h = pixels.y1 - pixels.y0;
     ctm = fz_concat(ctm, fz_translate(float(-pixels.x0), float(-pixels.y0)));
     return DrawIntoScreenBitmap(SizeI(w, h), [&](HDC dc) {
-        return DrawOnDC(dc, RectI(0, 0, w, h), slot, page, ctm, purpose);
+        return DrawOnDC(dc, RectI(0, 0, w, h), slot, page, ctm, purpose, cookie);
     });
 }
 
@@ -64,22 +65,22 @@ PageBitmap* CPdfEngine::RenderThroughPixmap(PdfPageSlot* slot, pdf_page* page, f
 }
 
 bool CPdfEngine::DrawPage(HDC hdc, RectI screenRect, int pageNo, float zoom, int rotation, RectD* pageRect,
-                          RenderPurpose purpose) {
+                          RenderPurpose purpose, RenderCookie* cookie) {
     pdf_page* page;
     fz_matrix ctm;
     fz_irect pixels;
     if (!PlacePage(pageNo, zoom, rotation, pageRect, &page, &ctm, &pixels))
         return false;
     ctm = fz_concat(ctm, fz_translate(float(screenRect.x - pixels.x0), float(screenRect.y - pixels.y0)));
-    return DrawOnDC(hdc, screenRect, &pages[pageNo - 1], page, ctm, purpose);
+    return DrawOnDC(hdc, screenRect, &pages[pageNo - 1], page, ctm, purpose, reinterpret_cast<fz_cookie*>(cookie));
 }
 
 // Fills the rectangle white and draws the page through the GDI+ device.
 bool CPdfEngine::DrawOnDC(HDC hdc, RectI screenRect, PdfPageSlot* slot, pdf_page* page, fz_matrix ctm,
-                          RenderPurpose purpose) {
+                          RenderPurpose purpose, fz_cookie* cookie) {
     return DrawOntoDC(ctx, &docLock, hdc, screenRect, [&](fz_device* dev, fz_rect clip) {
         bool record = slot->viewedOnce;
         slot->viewedOnce = true;
-        return PlayPage(slot, page, dev, ctm, purpose, clip, record);
+        return PlayPage(slot, page, dev, ctm, purpose, clip, record, cookie);
     });
 }

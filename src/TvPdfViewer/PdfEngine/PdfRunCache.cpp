@@ -31,10 +31,14 @@ ParserRun ParserRunOf(pdf_page* page, fz_matrix runToUser, const char* usage) {
 
 int CPdfEngine::LiveRecordings() { return PageRunCache::LiveRecordings(); }
 
-// Recordings are made for viewing, in page space.
+// Recordings are made for viewing, in page space; whether the page is one
+// image is noted then (painting asks, and must not interpret the page).
 PdfPageRun* CPdfEngine::GetPageRun(PdfPageSlot* slot, pdf_page* page, bool tryOnly, fz_cookie* cookie) {
     return runCache.Get(ctx, page, tryOnly, [&] {
-        return RecordDrawing(ctx, ParserRunOf(page, slot->runToUser, "View"), cookie);
+        fz_display_list* list = RecordDrawing(ctx, ParserRunOf(page, slot->runToUser, "View"), cookie);
+        if (list && slot->contentLength >= 0 && slot->contentLength <= MAX_SINGLE_IMAGE_CONTENT)
+            slot->singleImage = RecordingIsSingleImage(ctx, list);
+        return list;
     });
 }
 

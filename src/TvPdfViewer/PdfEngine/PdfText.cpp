@@ -6,20 +6,22 @@
 // Text is gathered where MuPDF expects it (its own page space) and the boxes
 // are mapped back afterwards.
 WCHAR* CPdfEngine::ExtractText(PdfPageSlot* slot, pdf_page* page, const WCHAR* lineSep, RectI** coordsOut,
-                               RenderPurpose purpose, bool cacheRun) {
+                               RenderPurpose purpose, bool cacheRun, fz_cookie* cookie) {
     return ExtractDrawnText(ctx, &docLock, lineSep, slot->runToUser, coordsOut, [&](fz_device* dev) {
-        return PlayPage(slot, page, dev, slot->userToRun, purpose, fz_infinite_rect, cacheRun);
+        return PlayPage(slot, page, dev, slot->userToRun, purpose, fz_infinite_rect, cacheRun, cookie);
     });
 }
 
-WCHAR* CPdfEngine::PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut, RenderPurpose purpose) {
+WCHAR* CPdfEngine::PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut, RenderPurpose purpose,
+                            RenderCookie* renderCookie) {
+    auto* cookie = reinterpret_cast<fz_cookie*>(renderCookie);
     if (coordsOut)
         *coordsOut = nullptr;
     if (pageNo < 1 || pageNo > pageCount)
         return nullptr;
     pdf_page* page = LoadPage(pageNo, true);
     if (page)
-        return ExtractText(&pages[pageNo - 1], page, lineSep, coordsOut, purpose, false);
+        return ExtractText(&pages[pageNo - 1], page, lineSep, coordsOut, purpose, false, cookie);
     // A page not displayed yet is loaded for this call only: searching a long
     // document must not fill the page table.
     PdfPageSlot temporary;
@@ -38,7 +40,7 @@ WCHAR* CPdfEngine::PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut,
             return nullptr;
         }
     }
-    WCHAR* text = ExtractText(&temporary, page, lineSep, coordsOut, purpose, false);
+    WCHAR* text = ExtractText(&temporary, page, lineSep, coordsOut, purpose, false, cookie);
     ScopedLock lock(&docLock);
     fz_drop_page(ctx, &page->super);
     return text;

@@ -63,13 +63,14 @@ public:
                                  RenderPurpose purpose = RenderPurpose::View,
                                  RenderCookie* cookie = nullptr) override;
     bool DrawPage(HDC hdc, RectI screenRect, int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
-                  RenderPurpose purpose = RenderPurpose::View) override;
-    RectD PageContentBounds(int pageNo, RenderPurpose purpose = RenderPurpose::View) override;
+                  RenderPurpose purpose = RenderPurpose::View, RenderCookie* cookie = nullptr) override;
+    RectD PageContentBounds(int pageNo, RenderPurpose purpose = RenderPurpose::View,
+                            RenderCookie* cookie = nullptr) override;
     bool PageIsSingleImage(int) override { return false; }
     PointD TransformPoint(PointD pt, int pageNo, float zoom, int rotation, bool inverse = false) override;
     RectD TransformRect(RectD rect, int pageNo, float zoom, int rotation, bool inverse = false) override;
     WCHAR* PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut = nullptr,
-                    RenderPurpose purpose = RenderPurpose::View) override;
+                    RenderPurpose purpose = RenderPurpose::View, RenderCookie* cookie = nullptr) override;
     unsigned char* CopyFileData(size_t* cbCount) override;
 
     // Links, named destinations and the outline (XpsLink.cpp); properties
@@ -88,7 +89,8 @@ public:
     fz_page* LoadPage(int pageNo, bool loadedOnly = false);
     // The links of a loaded page, with the addresses written in its text
     // joined on first call; none when the page is not loaded.
-    XpsLinkEntry* PageLinks(int pageNo);
+    // cookie (may be none) stops the text extraction that completes them.
+    XpsLinkEntry* PageLinks(int pageNo, fz_cookie* cookie = nullptr);
     // The destination a link or outline target leads to: the destination of
     // exactly that name, else the one with the same name after '#' (names are
     // unique within a document, and links name them through the FixedDocument
@@ -107,7 +109,7 @@ private:
     void RegisterNamedTargets(int pageNo, XpsLinkEntry* links);
     void AddDestination(const char* name, int pageNo, const XpsLinkEntry* place);
     const char* PagePartName(int pageNo);
-    void CompleteLinks(XpsPageSlot* slot, fz_page* page);
+    void CompleteLinks(XpsPageSlot* slot, fz_page* page, fz_cookie* cookie);
     // Page space (1/96 inch) to screen space for a page of that size.
     fz_matrix ViewTransform(RectD box, float zoom, int rotation);
     // Runs the page (page space mapped by ctm) through `dev`, which it closes
@@ -121,10 +123,11 @@ private:
     bool FirstViewDone(int pageNo);
     bool PlacePage(int pageNo, float zoom, int rotation, const RectD* pageRect, fz_page** page, fz_matrix* ctm,
                    fz_irect* pixels);
-    bool DrawOnDC(HDC hdc, RectI screenRect, int pageNo, fz_page* page, fz_matrix ctm);
+    bool DrawOnDC(HDC hdc, RectI screenRect, int pageNo, fz_page* page, fz_matrix ctm, fz_cookie* cookie);
     PageBitmap* RenderThroughPixmap(int pageNo, fz_page* page, fz_matrix ctm, fz_irect pixels, bool exactSize,
                                     fz_cookie* cookie);
-    WCHAR* ExtractText(fz_page* page, const WCHAR* lineSep, RectI** coordsOut, bool cacheRun);
+    WCHAR* ExtractText(fz_page* page, const WCHAR* lineSep, RectI** coordsOut, bool cacheRun,
+                       fz_cookie* cookie = nullptr);
 
     WCHAR* fileName = nullptr;
     PdfSource* source = nullptr;

@@ -87,25 +87,30 @@ RectD CXpsEngine::PageBounds(int pageNo) {
     return boxes[pageNo - 1];
 }
 
-XpsLinkEntry* CXpsEngine::PageLinks(int pageNo) {
+XpsLinkEntry* CXpsEngine::PageLinks(int pageNo, fz_cookie* cookie) {
     fz_page* page = LoadPage(pageNo, true);
     if (!page)
         return nullptr;
     XpsPageSlot* slot = &pages[pageNo - 1];
-    if (!slot->linksComplete) {
-        ScopedLock lock(&pageLock);
-        if (!slot->linksComplete)
-            CompleteLinks(slot, page);
-    }
+    if (!slot->linksComplete)
+        CompleteLinks(slot, page, cookie);
     return slot->links;
 }
 
 // Web addresses written as plain text become links too, at the end of the
-// list. Readers walk the list without a lock: the new entries are linked in
-// complete, at once.
-void CXpsEngine::CompleteLinks(XpsPageSlot* slot, fz_page* page) {
+// list. The text is extracted without pageLock (it may take long, and the
+// cookie may stop it: the links then stay incomplete). Readers walk the list
+// without a lock: the new entries are linked in complete, at once, under
+// pageLock.
+void CXpsEngine::CompleteLinks(XpsPageSlot* slot, fz_page* page, fz_cookie* cookie) {
     RectI* charBoxes = nullptr;
-    WCHAR* text = ExtractText(page, L"\n", &charBoxes, true);
+    WCHAR* text = ExtractText(page, L"\n", &charBoxes, true, cookie);
+    ScopedLock lock(&pageLock);
+    if (slot->linksComplete || (cookie && cookie->abort)) {
+        free(text);
+        free(charBoxes);
+        return;
+    }
     DetectedLinks* detected = text ? DetectLinks(text, charBoxes) : nullptr;
     XpsLinkEntry* added = nullptr;
     XpsLinkEntry** tail = &added;
@@ -142,7 +147,7 @@ void CXpsEngine::CompletePage(int pageNo, RenderCookie* cookie) {
         runCache.Release(ctx, run);
     pages[pageNo - 1].viewedOnce = true;
     if (!stop || !stop->abort)
-        PageLinks(pageNo);
+        PageLinks(pageNo, stop);
 }
 
 bool CXpsEngine::HasPageRun(int pageNo) {

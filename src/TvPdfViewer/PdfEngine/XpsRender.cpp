@@ -91,13 +91,14 @@ PageBitmap* CXpsEngine::RenderPageBitmap(int pageNo, float zoom, int rotation, R
     if (!PlacePage(pageNo, zoom, rotation, pageRect, &page, &ctm, &pixels) || pixels.x1 <= pixels.x0 ||
         pixels.y1 <= pixels.y0)
         return nullptr;
+    auto* stop = reinterpret_cast<fz_cookie*>(cookie);
     if (zoom > MAX_PIXMAP_ZOOM) {
         int w = pixels.x1 - pixels.x0, h = pixels.y1 - pixels.y0;
         ctm = fz_concat(ctm, fz_translate(float(-pixels.x0), float(-pixels.y0)));
-        return DrawIntoScreenBitmap(SizeI(w, h), [&](HDC dc) { return DrawOnDC(dc, RectI(0, 0, w, h), pageNo, page, ctm); });
+        return DrawIntoScreenBitmap(SizeI(w, h),
+                                    [&](HDC dc) { return DrawOnDC(dc, RectI(0, 0, w, h), pageNo, page, ctm, stop); });
     }
-    return RenderThroughPixmap(pageNo, page, ctm, pixels, purpose != RenderPurpose::View,
-                               reinterpret_cast<fz_cookie*>(cookie));
+    return RenderThroughPixmap(pageNo, page, ctm, pixels, purpose != RenderPurpose::View, stop);
 }
 
 // The first view of a page draws it without recording it.
@@ -109,19 +110,20 @@ PageBitmap* CXpsEngine::RenderThroughPixmap(int pageNo, fz_page* page, fz_matrix
 }
 
 bool CXpsEngine::DrawPage(HDC hdc, RectI screenRect, int pageNo, float zoom, int rotation, RectD* pageRect,
-                          RenderPurpose) {
+                          RenderPurpose, RenderCookie* cookie) {
     fz_page* page;
     fz_matrix ctm;
     fz_irect pixels;
     if (!PlacePage(pageNo, zoom, rotation, pageRect, &page, &ctm, &pixels))
         return false;
     ctm = fz_concat(ctm, fz_translate(float(screenRect.x - pixels.x0), float(screenRect.y - pixels.y0)));
-    return DrawOnDC(hdc, screenRect, pageNo, page, ctm);
+    return DrawOnDC(hdc, screenRect, pageNo, page, ctm, reinterpret_cast<fz_cookie*>(cookie));
 }
 
-bool CXpsEngine::DrawOnDC(HDC hdc, RectI screenRect, int pageNo, fz_page* page, fz_matrix ctm) {
+bool CXpsEngine::DrawOnDC(HDC hdc, RectI screenRect, int pageNo, fz_page* page, fz_matrix ctm,
+                          fz_cookie* cookie) {
     return DrawOntoDC(ctx, &docLock, hdc, screenRect, [&](fz_device* dev, fz_rect clip) {
-        return PlayPage(page, dev, ctm, clip, FirstViewDone(pageNo));
+        return PlayPage(page, dev, ctm, clip, FirstViewDone(pageNo), cookie);
     });
 }
 
@@ -135,11 +137,11 @@ bool CXpsEngine::FirstViewDone(int pageNo) {
 }
 
 // Measured from the recording (made now when there is none).
-RectD CXpsEngine::PageContentBounds(int pageNo, RenderPurpose) {
+RectD CXpsEngine::PageContentBounds(int pageNo, RenderPurpose, RenderCookie* cookie) {
     RectD box = PageBounds(pageNo);
     fz_page* page = LoadPage(pageNo);
     fz_rect measured = !page ? fz_empty_rect : MeasureDrawing(ctx, &docLock, [&](fz_device* dev) {
-        return PlayPage(page, dev, fz_identity, fz_infinite_rect, true);
+        return PlayPage(page, dev, fz_identity, fz_infinite_rect, true, reinterpret_cast<fz_cookie*>(cookie));
     });
     if (fz_is_empty_rect(measured))
         return box;
@@ -148,19 +150,22 @@ RectD CXpsEngine::PageContentBounds(int pageNo, RenderPurpose) {
 
 // --- text ---
 
-WCHAR* CXpsEngine::ExtractText(fz_page* page, const WCHAR* lineSep, RectI** coordsOut, bool cacheRun) {
+WCHAR* CXpsEngine::ExtractText(fz_page* page, const WCHAR* lineSep, RectI** coordsOut, bool cacheRun,
+                               fz_cookie* cookie) {
     return ExtractDrawnText(ctx, &docLock, lineSep, fz_identity, coordsOut, [&](fz_device* dev) {
-        return PlayPage(page, dev, fz_identity, fz_infinite_rect, cacheRun);
+        return PlayPage(page, dev, fz_identity, fz_infinite_rect, cacheRun, cookie);
     });
 }
 
-WCHAR* CXpsEngine::PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut, RenderPurpose) {
+WCHAR* CXpsEngine::PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut, RenderPurpose,
+                            RenderCookie* renderCookie) {
+    auto* cookie = reinterpret_cast<fz_cookie*>(renderCookie);
     if (coordsOut)
         *coordsOut = nullptr;
     if (pageNo < 1 || pageNo > pageCount)
         return nullptr;
     if (fz_page* page = LoadPage(pageNo, true))
-        return ExtractText(page, lineSep, coordsOut, false);
+        return ExtractText(page, lineSep, coordsOut, false, cookie);
     // A page not displayed yet is loaded for this call only: searching a long
     // document must not fill the page table.
     fz_page* page = nullptr;
@@ -170,7 +175,7 @@ WCHAR* CXpsEngine::PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut,
         fz_try(ctx) { page = fz_load_page(ctx, doc, pageNo - 1); }
         fz_catch(ctx) { return nullptr; }
     }
-    WCHAR* text = ExtractText(page, lineSep, coordsOut, false);
+    WCHAR* text = ExtractText(page, lineSep, coordsOut, false, cookie);
     ScopedLock lock(&docLock);
     fz_drop_page(ctx, page);
     return text;
