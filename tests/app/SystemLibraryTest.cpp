@@ -23,11 +23,6 @@ IMPORT_SLOT(PrintDlgW, 4)
 
 namespace {
 
-std::wstring Lower(std::wstring text) {
-    CharLowerBuffW(&text[0], static_cast<DWORD>(text.size()));
-    return text;
-}
-
 TEST(SystemLibraries, EveryBoundFunctionIsTheSystemCopysOwn) {
     wchar_t system[MAX_PATH] = {};
     GetSystemDirectoryW(system, MAX_PATH);
@@ -47,7 +42,7 @@ TEST(SystemLibraries, EveryBoundFunctionIsTheSystemCopysOwn) {
         ASSERT_TRUE(module) << "not loaded at start";
         wchar_t path[MAX_PATH] = {};
         GetModuleFileNameW(module, path, MAX_PATH);
-        EXPECT_EQ(Lower(path), Lower(std::wstring(system) + L"\\" + c.dll));
+        EXPECT_EQ(testsupport::LowerCase(path), testsupport::LowerCase(std::wstring(system) + L"\\" + c.dll));
         EXPECT_EQ(c.slot, GetProcAddress(module, c.function)) << "the call still goes through the stub";
     }
 }

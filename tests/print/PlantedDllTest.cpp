@@ -24,18 +24,18 @@
 
 namespace {
 
-const wchar_t* const kPlantedNames[] = {L"riched20.dll", L"winspool.drv", L"gdiplus.dll"};
+// The planted files, and their names in Wine's load order settings.
+const struct {
+    const wchar_t* file;
+    const wchar_t* loadOrderName;
+} kPlanted[] = {{L"riched20.dll", L"riched20"}, {L"winspool.drv", L"winspool.drv"}, {L"gdiplus.dll", L"gdiplus"}};
 constexpr DWORD kDeadlineMs = 60000;
-
-std::wstring Lower(std::wstring text) {
-    CharLowerBuffW(&text[0], static_cast<DWORD>(text.size()));
-    return text;
-}
 
 // Wine's per-program settings for the reader: its DLL load order for the
 // planted names, native (a file found by the search) before builtin. (The
 // environment's WINEDLLOVERRIDES does not reach a process started from a
 // Windows program under Wine.)
+constexpr wchar_t kReaderSettingsKey[] = L"Software\\Wine\\AppDefaults\\TavrelReader.exe";
 constexpr wchar_t kOverridesKey[] = L"Software\\Wine\\AppDefaults\\TavrelReader.exe\\DllOverrides";
 
 bool SetNativeFirst() {
@@ -45,12 +45,9 @@ bool SetNativeFirst() {
         return false;
     bool set = true;
     const wchar_t order[] = L"native,builtin";
-    for (const wchar_t* name : kPlantedNames) {
-        std::wstring value = name;
-        value = value.substr(0, value.rfind(L".dll") == value.size() - 4 ? value.size() - 4 : value.size());
-        set = RegSetValueExW(key, value.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof(order)) ==
-                  ERROR_SUCCESS && set;
-    }
+    for (const auto& planted : kPlanted)
+        set = RegSetValueExW(key, planted.loadOrderName, 0, REG_SZ, reinterpret_cast<const BYTE*>(order),
+                             sizeof(order)) == ERROR_SUCCESS && set;
     RegCloseKey(key);
     return set;
 }
@@ -100,7 +97,7 @@ std::vector<std::wstring> LoadedModules(DWORD processId) {
     MODULEENTRY32W entry = {};
     entry.dwSize = sizeof(entry);
     for (BOOL more = Module32FirstW(snapshot, &entry); more; more = Module32NextW(snapshot, &entry))
-        modules.push_back(Lower(entry.szExePath));
+        modules.push_back(testsupport::LowerCase(entry.szExePath));
     CloseHandle(snapshot);
     return modules;
 }
@@ -115,12 +112,13 @@ protected:
         ASSERT_FALSE(winkit::DefaultPrinterName().empty()) << "these tests need the PDF queue";
         readerCopy_ = folder_.Path() + L"\\TavrelReader.exe";
         ASSERT_TRUE(CopyFileW(reader.c_str(), readerCopy_.c_str(), FALSE));
-        for (const wchar_t* name : kPlantedNames)
-            ASSERT_TRUE(CopyFileW(marker.c_str(), (folder_.Path() + L"\\" + name).c_str(), FALSE)) << name;
+        for (const auto& planted : kPlanted)
+            ASSERT_TRUE(CopyFileW(marker.c_str(), (folder_.Path() + L"\\" + planted.file).c_str(), FALSE));
         ASSERT_TRUE(SetNativeFirst());
     }
     void TearDown() override {
         RegDeleteKeyW(HKEY_CURRENT_USER, kOverridesKey);
+        RegDeleteKeyW(HKEY_CURRENT_USER, kReaderSettingsKey);  // only when nothing else is in it
         if (process_.hProcess) {
             if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
                 TerminateProcess(process_.hProcess, 99);
@@ -160,8 +158,9 @@ protected:
         GetSystemDirectoryW(system, MAX_PATH);
         std::vector<std::wstring> modules = LoadedModules(process_.dwProcessId);
         ASSERT_FALSE(modules.empty()) << "cannot list the reader's modules";
-        for (const wchar_t* name : kPlantedNames) {
-            std::wstring want = Lower(std::wstring(system) + L"\\" + name);
+        for (const auto& planted : kPlanted) {
+            const wchar_t* name = planted.file;
+            std::wstring want = testsupport::LowerCase(std::wstring(system) + L"\\" + name);
             std::wstring same;  // what the reader loaded of that name instead
             for (const std::wstring& m : modules)
                 if (m.size() > wcslen(name) && m.compare(m.size() - wcslen(name), std::wstring::npos, name) == 0)
