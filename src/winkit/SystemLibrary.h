@@ -18,9 +18,8 @@ void RestrictDllSearchToSystem();
 HMODULE LoadSystemLibrary(const wchar_t* fileName);
 
 // The DLLs the reader links for loading at run time (the common dialogs, the
-// spooler and GDI+),
-// each loaded from the system folder and all their functions bound now, so
-// that no call later goes through the binding stub. Call it once at start,
+// spooler and GDI+), each loaded from the system folder and all their
+// functions bound now, so that no call later goes through the binding stub. Call it once at start,
 // after RestrictDllSearchToSystem. False when one of them cannot be loaded
 // (a function the reader calls that the DLL lacks fails as a missing import
 // does, with the delay-load exception).
