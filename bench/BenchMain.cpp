@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Benchmarks.h"
+#include "winkit/SystemLibrary.h"
 
 namespace {
 bool Flag(const wchar_t* arg, const wchar_t* name, std::wstring& value) {
@@ -40,6 +41,9 @@ std::vector<int> IntList(const std::wstring& text) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // As the reader starts: GDI+ bound before the first drawing.
+    winkit::RestrictDllSearchToSystem();
+    winkit::BindDelayLoadedLibraries();
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     bench::Options options;
     std::wstring only, single, value;

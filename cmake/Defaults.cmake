@@ -1,6 +1,6 @@
 # Compiler settings for the project's own targets (not for third-party code).
 function(tavrel_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra ${TAVREL_HARDENING_COMPILE_OPTIONS})
   if(TAVREL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -10,6 +10,8 @@
 # dist/TavrelReader-VERSION-SHA256SUMS. The x64 archive is then unpacked and
 # its reader started under Wine with a document, as a user would (32-bit code
 # cannot run on these machines; the x86 archive is built and linked only).
+# Both readers first pass tools/pe-check.sh: only KnownDLLs in the import
+# table, the PE hardening flags, stack canaries and checked copies.
 
 # dist_pack ARCH LABEL OUTDIR: writes OUTDIR/TavrelReader-VERSION-LABEL.zip and
 # the installer of the same two files, TavrelReader-VERSION-LABEL.msi; prints
@@ -24,6 +26,11 @@ dist_pack() {
   stage=$(mktemp -d)
   "$triple-strip" --strip-all -o "$stage/TavrelReader.exe" "$dir/src/app/TavrelReader.exe" \
     || tv_die "strip of the $arch reader failed"
+  # Imports, PE flags and hardening: the canaries from the symbols of the
+  # build, the headers once more from the file that ships.
+  bash "$TAVREL_ROOT/tools/pe-check.sh" "$dir/src/app/TavrelReader.exe" >&2 &&
+    bash "$TAVREL_ROOT/tools/pe-check.sh" "$stage/TavrelReader.exe" >&2 \
+    || tv_die "the $arch reader fails the release check of its headers"
   cp "$TAVREL_ROOT/res/TvReader_Help.html" "$stage/"
   # Same files, same archive: times from the last commit, no extra attributes.
   stamp=$(git -C "$TAVREL_ROOT" log -1 --format=%ct 2>/dev/null || date +%s)

@@ -11,6 +11,7 @@
 #include "TvPdfViewer/UIWorkQueue.h"
 #include "winkit/AppModule.h"
 #include "winkit/MessageLoop.h"
+#include "winkit/SystemLibrary.h"
 
 namespace app {
 
@@ -38,7 +39,7 @@ int RunApplication(HINSTANCE instance, const wchar_t* commandLine, int showComma
     winkit::CreatePrivateHeap();
     winkit::Module().Init(instance);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    HMODULE richEdit = LoadLibraryW(L"RICHED20.DLL");
+    HMODULE richEdit = winkit::LoadSystemLibrary(L"riched20.dll");
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
     // One render cache and render thread for the whole run.

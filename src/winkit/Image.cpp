@@ -87,8 +87,9 @@ bool Image::Draw(HDC dc, const RECT& dest, const RECT& source) const {
     BOOL done;
     if (hasAlpha_) {
         BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        done = AlphaBlend(dc, dest.left, dest.top, destWidth, destHeight, memory, source.left,
-                          source.top, sourceWidth, sourceHeight, blend);
+        // gdi32's own entry: AlphaBlend would tie the reader to msimg32.
+        done = GdiAlphaBlend(dc, dest.left, dest.top, destWidth, destHeight, memory, source.left,
+                             source.top, sourceWidth, sourceHeight, blend);
     } else {
         done = StretchBlt(dc, dest.left, dest.top, destWidth, destHeight, memory, source.left,
                           source.top, sourceWidth, sourceHeight, SRCCOPY);

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "winkit/SystemLibrary.h"
+
 int main(int argc, char** argv) {
+    winkit::RestrictDllSearchToSystem();
+    winkit::BindDelayLoadedLibraries();
     testing::InitGoogleTest(&argc, argv);
     OleInitialize(nullptr);
     HMODULE richEdit = LoadLibraryW(L"RICHED20.DLL");

@@ -41,6 +41,9 @@ std::wstring HostPathToWindows(const std::wstring& path);
 // the peak of the working set, not of the committed memory).
 unsigned long long PeakMemoryBytes();
 
+// The text in lower case, as Windows compares file names.
+std::wstring LowerCase(std::wstring text);
+
 // A fresh, empty folder under the system temporary folder, removed with its
 // files when the object goes.
 class TempDir {
