@@ -8,6 +8,7 @@
 
 #include "TvPdfViewer/PdfXpsFrame.h"
 #include "TvPdfViewer/ViewerSettings.h"
+#include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/AppModule.h"
 
 bool CMainFrame::Dispatch() {
@@ -28,6 +29,7 @@ bool CMainFrame::DispatchText() {
     // The view makes itself read-only and takes the icon-title font.
     if (!m_textView || !m_textView->Create(Hwnd()))
         return false;
+    starttrace::Mark(starttrace::Milestone::ViewCreated);
     SetClientWindow(m_textView->Hwnd());
     if (m_document->textFormat == 1)
         m_textView->SetUtf16Text(m_document->bytes.get(), m_document->size);
@@ -41,6 +43,7 @@ bool CMainFrame::DispatchImage() {
     m_imageView = new CImageView;
     if (!m_imageView || !m_imageView->Create(Hwnd()))
         return false;
+    starttrace::Mark(starttrace::Milestone::ViewCreated);
     SetClientWindow(m_imageView->Hwnd());
     return m_imageView->LoadImageBytes(m_document->bytes.get(), m_document->size);
 }
@@ -92,6 +95,7 @@ bool CMainFrame::DispatchPaged() {
         ShowError(L"创建对象窗口实例失败");
         return false;
     }
+    starttrace::Mark(starttrace::Milestone::ViewCreated);
     // The frame's own menus and toolbar carry the viewer's commands.
     gViewerSettings.toolbarVisible = false;
     ShowOrHideToolbar();

@@ -10,6 +10,7 @@
 #include "app/PropertyDlg.h"
 #include "app/ResourceIds.h"
 #include "app/Strings.h"
+#include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/MessageLoop.h"
 
 namespace {
@@ -40,6 +41,7 @@ void CMainFrame::OpenDocument() {
     if (m_opening)
         return;
     m_opening = true;
+    starttrace::Mark(starttrace::Milestone::OpenStarted);
     {
         WaitCursor wait;
         m_prevDocKind = m_docKind;
@@ -70,6 +72,7 @@ bool CMainFrame::LoadAndDispatch() {
         ShowError(app::LoadResString(IDS_FORMAT_ERROR));
         return false;
     }
+    starttrace::Mark(starttrace::Milestone::KindKnown);
     // Word may still be shutting down the previous document's server.
     if (m_document->kind == app::KindWord && m_prevDocKind == app::KindWord &&
         app::IsProcessRunning(L"winword.exe"))
@@ -83,6 +86,7 @@ bool CMainFrame::LoadAndDispatch() {
     m_docKind = m_document->kind;
     m_printEnabled = true;
     bool shown = Dispatch();
+    starttrace::Mark(starttrace::Milestone::DocumentInView);
     if (shown)
         OpenDefaultPrinter();
     m_document->ReleaseBytes();  // every view keeps what it needs
@@ -109,11 +113,13 @@ void CMainFrame::ShowLoadingPanel() {
     winkit::PumpPendingMessages();
     UpdateWindow(panel);
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    starttrace::Mark(starttrace::Milestone::LoadingPanelShown);
 }
 
 DWORD WINAPI CMainFrame::PrepareWorker(void* param) {
     auto* frame = static_cast<CMainFrame*>(param);
     frame->m_prepared = frame->m_provider->PrepareDocumentBytes(frame->m_docPath, *frame->m_document);
+    starttrace::Mark(starttrace::Milestone::BytesRead);
     return 0;
 }
 

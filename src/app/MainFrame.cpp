@@ -6,6 +6,7 @@
 #include "app/ResourceIds.h"
 #include "app/Strings.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/AppModule.h"
 #include "winkit/Bars.h"
 
@@ -160,6 +161,10 @@ bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     case WM_DESTROY:
         OnDestroy();
         break;  // the frame layer posts the quit message
+    case WM_PAINT:
+        result = DefaultProc(msg, wParam, lParam);
+        starttrace::Mark(starttrace::Milestone::FramePainted);
+        return true;
     case WM_GETMINMAXINFO:
         if (m_fullScreen) {
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "views/TextDecoding.h"
+#include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/AppModule.h"
 #include "winkit/FindReplaceDialog.h"
 
@@ -215,7 +216,14 @@ void CTextView::CloseFindDialog() {
         ::DestroyWindow(dialog);  // deletes the dialog object
 }
 
-bool CTextView::ProcessWindowMessage(HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
+bool CTextView::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (msg == WM_PAINT && !m_firstPaintReported) {
+        // The control paints the text; the first time it has, the document is on screen.
+        result = DefaultProc(msg, wParam, lParam);
+        m_firstPaintReported = true;
+        starttrace::ReportFirstPagePainted();
+        return true;
+    }
     if (msg == winkit::FindReplaceDialog::NotificationMessage()) {
         OnFindNotification(lParam);
         result = 0;
