@@ -148,6 +148,7 @@ void CMainFrame::CloseCurrentDocument() {
     delete m_document;
     m_document = nullptr;
     KillTimer(hwnd, kOpenTimer);
+    m_startupOpenPending = false;
     ShowWindow(m_backView.Hwnd(), SW_SHOW);
     ShowWindow(m_loadingPanel.Hwnd(), SW_HIDE);
     SetClientWindow(m_backView.Hwnd());

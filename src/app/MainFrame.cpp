@@ -13,6 +13,9 @@
 namespace {
 
 constexpr UINT kOpenDelayMs = 100;
+// A frame that never paints although visible (off every screen) opens its
+// document after this many ticks of the open timer.
+constexpr int kOpenTimerMaxTicks = 10;
 
 // Keys that page through paged documents but move the caret in a text.
 bool IsTextNavigationKey(const MSG& msg) {
@@ -89,6 +92,7 @@ void CMainFrame::OnCreate() {
     }
     UpdateMenusForKind();
     SetEscapeHookTarget();
+    m_startupOpenPending = true;
     SetTimer(hwnd, kOpenTimer, kOpenDelayMs, nullptr);
 }
 
@@ -106,18 +110,44 @@ void CMainFrame::OnDestroy() {
 
 void CMainFrame::OnTimer(UINT_PTR id) {
     if (id == kOpenTimer) {
-        if (Busy())
-            return;  // fires again once the running open is over
-        KillTimer(Hwnd(), kOpenTimer);
-        m_docPath = app::TrimWhitespace(m_docPath);
-        if (!m_docPath.empty())
-            OpenDocument();
+        OnOpenTimer();
     } else if (id == kHintTimer) {
         KillTimer(Hwnd(), kHintTimer);
         StartHintAnimation();
     } else if (id == kHintStepTimer) {
         StepHintAnimation();
     }
+}
+
+void CMainFrame::OnFramePainted() {
+    starttrace::Mark(starttrace::Milestone::FramePainted);
+    if (m_framePainted)
+        return;
+    m_framePainted = true;
+    // Posted: the open runs from the loop, after this paint.
+    if (m_startupOpenPending)
+        PostMessageW(Hwnd(), kStartupOpenMessage, 0, 0);
+}
+
+void CMainFrame::OnOpenTimer() {
+    HWND hwnd = Hwnd();
+    bool paintExpected = IsWindowVisible(hwnd) && !IsIconic(hwnd);
+    if (!m_framePainted && paintExpected && ++m_openTimerTicks < kOpenTimerMaxTicks)
+        return;  // the first paint opens it
+    OpenStartupDocument();
+}
+
+void CMainFrame::OpenStartupDocument() {
+    if (!m_startupOpenPending || Busy())
+        return;  // the timer tries again once the running open or command is over
+    m_startupOpenPending = false;
+    HWND hwnd = Hwnd();
+    KillTimer(hwnd, kOpenTimer);
+    // The bars and the background are on screen too before the open takes the thread.
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    m_docPath = app::TrimWhitespace(m_docPath);
+    if (!m_docPath.empty())
+        OpenDocument();
 }
 
 void CMainFrame::SetClientWindow(HWND view) {
@@ -163,7 +193,11 @@ bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         break;  // the frame layer posts the quit message
     case WM_PAINT:
         result = DefaultProc(msg, wParam, lParam);
-        starttrace::Mark(starttrace::Milestone::FramePainted);
+        OnFramePainted();
+        return true;
+    case kStartupOpenMessage:
+        OpenStartupDocument();
+        result = 0;
         return true;
     case WM_GETMINMAXINFO:
         if (m_fullScreen) {

@@ -103,7 +103,8 @@ protected:
     void AdjustClass(WNDCLASSEXW& wc) const override;
 
 private:
-    static constexpr UINT_PTR kOpenTimer = 1;  // opens the command-line path once
+    static constexpr UINT_PTR kOpenTimer = 1;  // waits to open the command-line path
+    static constexpr UINT kStartupOpenMessage = WM_APP + 41;  // posted by the frame's first paint
     static constexpr UINT_PTR kHintTimer = 5;  // starts the full-screen hint animation
     static constexpr UINT_PTR kHintStepTimer = 6;  // one step of that animation
     // Rebar bands, top to bottom: the menu, toolbar 128, the preview's toolbar 201.
@@ -115,6 +116,13 @@ private:
     void OnCreate();
     void OnDestroy();
     void OnTimer(UINT_PTR id);
+    // The command-line path, trimmed, is opened once, from the message loop:
+    // as soon as the empty frame has been painted. Until then the open timer
+    // waits; it opens itself when the frame is not painted (hidden,
+    // minimised) and retries while a command keeps the frame busy.
+    void OnFramePainted();
+    void OnOpenTimer();
+    void OpenStartupDocument();
     void OnInitMenuPopup(HMENU popup);
     void SetClientWindow(HWND view);
 
@@ -236,4 +244,7 @@ private:
     HHOOK m_escapeHook = nullptr;
     int m_hintStep = 0;
     bool m_filterRegistered = false;
+    bool m_startupOpenPending = false;
+    bool m_framePainted = false;
+    int m_openTimerTicks = 0;
 };
