@@ -16,6 +16,13 @@
 namespace {
 
 constexpr DWORD kWordRestartDelayMs = 500;
+// An open that is over sooner shows no loading panel: the frame goes straight
+// to the document, without a flash.
+constexpr DWORD kLoadingPanelDelayMs = 150;
+// A document this large takes its view a while to take in (a text in the
+// rich-edit control most of all), and the thread cannot show the panel
+// meanwhile: it shows before, however quick the read was.
+constexpr uint32_t kLongDispatchBytes = 4u << 20;
 
 class WaitCursor {
 public:
@@ -41,6 +48,7 @@ void CMainFrame::OpenDocument() {
     if (m_opening)
         return;
     m_opening = true;
+    m_openStartTick = GetTickCount();
     starttrace::Mark(starttrace::Milestone::OpenStarted);
     {
         WaitCursor wait;
@@ -78,11 +86,12 @@ bool CMainFrame::LoadAndDispatch() {
         app::IsProcessRunning(L"winword.exe"))
         Sleep(kWordRestartDelayMs);
 
-    ShowLoadingPanel();
     if (!PrepareBytes()) {
         ShowError(app::LoadResString(IDS_DATA_ERROR));
         return false;
     }
+    if (m_document->size >= kLongDispatchBytes && !IsWindowVisible(m_loadingPanel.Hwnd()))
+        ShowLoadingPanel();
     m_docKind = m_document->kind;
     m_printEnabled = true;
     bool shown = Dispatch();
@@ -132,8 +141,21 @@ bool CMainFrame::PrepareBytes() {
     HANDLE worker = CreateThread(nullptr, 0, PrepareWorker, this, 0, nullptr);
     if (!worker)
         return false;
-    while (MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
-        winkit::PumpPendingMessages();
+    // The loading panel once the open has lasted kLoadingPanelDelayMs.
+    bool panelShown = false;
+    for (;;) {
+        DWORD elapsed = GetTickCount() - m_openStartTick;
+        DWORD timeout = panelShown ? INFINITE : elapsed < kLoadingPanelDelayMs ? kLoadingPanelDelayMs - elapsed : 0;
+        DWORD woken = MsgWaitForMultipleObjects(1, &worker, FALSE, timeout, QS_ALLINPUT);
+        if (woken == WAIT_OBJECT_0 + 1) {
+            winkit::PumpPendingMessages();
+        } else if (woken == WAIT_TIMEOUT) {
+            ShowLoadingPanel();
+            panelShown = true;
+        } else {
+            break;
+        }
+    }
     CloseHandle(worker);
     return m_prepared;
 }

@@ -236,6 +236,7 @@ private:
     app::DocumentProvider* m_provider = &app::FileDocuments();
     bool m_prepared = false;
     bool m_opening = false;
+    DWORD m_openStartTick = 0;  // when the running open began
     // COM pumps messages while the Office server works on a command.
     bool m_callingOffice = false;
     bool m_closeDocumentAfterOpen = false;
