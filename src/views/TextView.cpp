@@ -90,6 +90,10 @@ void CTextView::StreamText(views::TextDecoder& decoder) {
     SendMessageW(hwnd, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
     CHARRANGE start = {0, 0};
     SendMessageW(hwnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
+    // The control may have painted the first part while taking the text in:
+    // the document is on screen at the next paint, which this asks for.
+    m_textIn = true;
+    InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 void CTextView::ToggleWordWrap() {
@@ -217,8 +221,7 @@ void CTextView::CloseFindDialog() {
 }
 
 bool CTextView::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (msg == WM_PAINT && !m_firstPaintReported) {
-        // The control paints the text; the first time it has, the document is on screen.
+    if (msg == WM_PAINT && m_textIn && !m_firstPaintReported) {
         result = DefaultProc(msg, wParam, lParam);
         m_firstPaintReported = true;
         starttrace::ReportFirstPagePainted();

@@ -103,5 +103,6 @@ private:
     RECT m_margins = {1000, 1000, 1000, 1000};
     std::vector<LONG> m_pageStarts;
     bool m_formatsPages = true;  // the control formats pages itself (else PlainTextPages)
+    bool m_textIn = false;  // the document's text has been set
     bool m_firstPaintReported = false;
 };
