@@ -19,10 +19,22 @@ constexpr DWORD kWordRestartDelayMs = 500;
 // An open that is over sooner shows no loading panel: the frame goes straight
 // to the document, without a flash.
 constexpr DWORD kLoadingPanelDelayMs = 150;
-// A document this large takes its view a while to take in (a text in the
-// rich-edit control most of all), and the thread cannot show the panel
-// meanwhile: it shows before, however quick the read was.
-constexpr uint32_t kLongDispatchBytes = 4u << 20;
+// Texts and images from these sizes on take their view a while to take in.
+constexpr uint32_t kLongTextBytes = 256u << 10;
+constexpr uint32_t kLongImageBytes = 4u << 20;
+
+// Whether the view will take long over the document's bytes. The UI thread
+// cannot show the loading panel while the view takes them in, so it shows
+// before, however quick the read was: for an Office document, whose server
+// has to start, and for a large text (the rich-edit control is slow to take
+// text in) or image. PDF and XPS views render on their own thread.
+bool ViewTakesLong(int kind, uint32_t size) {
+    if (kind == app::KindText)
+        return size >= kLongTextBytes;
+    if (kind == app::KindImage)
+        return size >= kLongImageBytes;
+    return app::IsOfficeKind(kind);
+}
 
 class WaitCursor {
 public:
@@ -90,7 +102,7 @@ bool CMainFrame::LoadAndDispatch() {
         ShowError(app::LoadResString(IDS_DATA_ERROR));
         return false;
     }
-    if (m_document->size >= kLongDispatchBytes && !IsWindowVisible(m_loadingPanel.Hwnd()))
+    if (ViewTakesLong(m_document->kind, m_document->size) && !IsWindowVisible(m_loadingPanel.Hwnd()))
         ShowLoadingPanel();
     m_docKind = m_document->kind;
     m_printEnabled = true;
