@@ -108,8 +108,10 @@ bool CMainFrame::LoadAndDispatch() {
     m_printEnabled = true;
     bool shown = Dispatch();
     starttrace::Mark(starttrace::Milestone::DocumentInView);
-    if (shown)
+    if (shown) {
         OpenDefaultPrinter();
+        starttrace::Mark(starttrace::Milestone::PrinterOpened);
+    }
     m_document->ReleaseBytes();  // every view keeps what it needs
     if (!shown)
         return false;

@@ -283,17 +283,31 @@ TEST_F(AcceleratorTable, KeysGiveTheirCommands) {
             << "key " << k.key << (k.ctrl ? " with Ctrl" : "");
 }
 
-TEST_F(FrameTest, StartupTimerTrimsThePathAndOpensNothingForWhiteSpace) {
-    // The path must be there before the window is: the timer starts with it.
-    FakeDocuments documents;
-    CMainFrame frame;
-    frame.SetDocumentProvider(&documents);
-    frame.SetDocPath(L" \t ");
-    ASSERT_TRUE(frame.CreateEx());
+// A second frame made as the reader's start makes it: the path is there
+// before the window is.
+class StartupOpenTest : public FrameTest {
+protected:
+    void TearDown() override {
+        startup_.reset();
+        FrameTest::TearDown();
+    }
+    CMainFrame& CreateWithPath(const wchar_t* path) {
+        startup_ = std::make_unique<CMainFrame>();
+        startup_->SetDocumentProvider(&documents_);
+        startup_->SetDocPath(path);
+        EXPECT_TRUE(startup_->CreateEx());
+        return *startup_;
+    }
+    FakeDocuments documents_;
+    std::unique_ptr<CMainFrame> startup_;
+};
+
+TEST_F(StartupOpenTest, StartupTimerTrimsThePathAndOpensNothingForWhiteSpace) {
+    CMainFrame& frame = CreateWithPath(L" \t ");
     EXPECT_EQ(frame.DocPath(), L" \t ") << "handled inside the frame's creation";
     // Never shown, so never painted: the timer does not wait for a paint.
     EXPECT_TRUE(PumpUntil([&] { return frame.DocPath().empty(); }));
-    EXPECT_EQ(documents.infoCalls, 0);
+    EXPECT_EQ(documents_.infoCalls, 0);
     EXPECT_EQ(frame.DocKind(), app::KindNone);
 }
 
@@ -319,19 +333,15 @@ bool PumpWithoutTimersUntil(Condition done) {
 // The command-line document opens once the empty frame, bars and background
 // included, is on screen: never inside the frame's creation, and without
 // waiting for the open timer.
-TEST_F(FrameTest, StartupDocumentOpensOnceTheEmptyFrameIsPainted) {
-    FakeDocuments documents;
-    CMainFrame frame;
-    frame.SetDocumentProvider(&documents);
-    frame.SetDocPath(L"  C:\\docs\\报告.txt\t");
-    ASSERT_TRUE(frame.CreateEx());
-    EXPECT_EQ(documents.infoCalls, 0) << "opened inside the frame's creation";
-    documents.paintedBeforeOpen = {frame.Hwnd(), frame.BackViewWindow(), frame.MainToolBar()};
+TEST_F(StartupOpenTest, StartupDocumentOpensOnceTheEmptyFrameIsPainted) {
+    CMainFrame& frame = CreateWithPath(L"  C:\\docs\\报告.txt\t");
+    EXPECT_EQ(documents_.infoCalls, 0) << "opened inside the frame's creation";
+    documents_.paintedBeforeOpen = {frame.Hwnd(), frame.BackViewWindow(), frame.MainToolBar()};
     ShowWindow(frame.Hwnd(), SW_SHOWNORMAL);
     ASSERT_TRUE(PumpWithoutTimersUntil([&] { return frame.TextView() != nullptr; }));
-    EXPECT_EQ(documents.infoCalls, 1);
+    EXPECT_EQ(documents_.infoCalls, 1);
     EXPECT_EQ(frame.DocPath(), L"C:\\docs\\报告.txt");
-    EXPECT_EQ(documents.unpaintedAtOpen, 0) << "windows of the empty frame not yet painted when the open began";
+    EXPECT_EQ(documents_.unpaintedAtOpen, 0) << "windows of the empty frame not yet painted when the open began";
 }
 
 TEST_F(FrameTest, ExitCommandClosesTheFrameAndPostsQuitWithOne) {

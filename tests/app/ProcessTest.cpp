@@ -78,19 +78,6 @@ TEST(ReaderProcess, ShowsItsFrameAndExitsWithOneWhenClosed) {
     CloseHandle(process.hProcess);
 }
 
-std::string FileText(const std::wstring& path) {
-    std::string text;
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file)
-        return text;
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof(chunk), file)) > 0)
-        text.append(chunk, n);
-    fclose(file);
-    return text;
-}
-
 struct TraceLine {
     double ms;  // since the process was created
     std::string milestone;
@@ -142,7 +129,8 @@ TEST(ReaderProcess, StartTraceRecordsEachMilestoneOnceInOrder) {
         SetEnvironmentVariableW(L"TAVREL_TRACE_START", nullptr);
         ASSERT_TRUE(started) << c.label;
         DWORD begin = GetTickCount();
-        while (FileText(trace).find("first page painted") == std::string::npos && GetTickCount() - begin < 30000)
+        while (testsupport::FileBytes(trace).find("first page painted") == std::string::npos &&
+               GetTickCount() - begin < 30000)
             Sleep(50);
         if (HWND frame = WaitForFrame(process.dwProcessId, 30000))
             PostMessageW(frame, WM_CLOSE, 0, 0);
@@ -150,7 +138,7 @@ TEST(ReaderProcess, StartTraceRecordsEachMilestoneOnceInOrder) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
 
-        std::vector<TraceLine> lines = ParseTrace(FileText(trace));
+        std::vector<TraceLine> lines = ParseTrace(testsupport::FileBytes(trace));
         std::vector<const char*> order = before;
         order.insert(order.end(), c.after.begin(), c.after.end());
         size_t at = 0;

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <psapi.h>
+#include <cstdio>
 #include <shellapi.h>
 
 namespace testsupport {
@@ -74,6 +75,19 @@ std::wstring HostPathToWindows(const std::wstring& path) {
             c = L'\\';
     }
     return windows;
+}
+
+std::string FileBytes(const std::wstring& path) {
+    std::string bytes;
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file)
+        return bytes;
+    char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof(chunk), file)) > 0)
+        bytes.append(chunk, n);
+    fclose(file);
+    return bytes;
 }
 
 TempDir::TempDir() {

@@ -31,6 +31,7 @@ constexpr const char* kNames[kMilestones] = {
     "engine opened",
     "document laid out",
     "document in view",
+    "default printer opened",
     "first page rendered",
     "first page painted",
 };

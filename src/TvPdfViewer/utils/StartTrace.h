@@ -29,6 +29,7 @@ enum class Milestone {
     EngineOpened,
     DocumentLaidOut,
     DocumentInView,
+    PrinterOpened,
     FirstPageRendered,
     FirstPagePainted,
     Count
