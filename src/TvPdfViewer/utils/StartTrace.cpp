@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 
 namespace starttrace {
 
@@ -43,6 +44,8 @@ LARGE_INTEGER gEntryCounter = {};
 LARGE_INTEGER gFrequency = {};
 double gEntrySinceCreationMs = 0;
 std::atomic<bool> gMarked[kMilestones] = {};
+// Appends of two threads can overlap (under Wine at least): one line at a time.
+std::mutex gFileLock;
 
 uint64_t FileTimeValue(const FILETIME& time) {
     return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
@@ -90,11 +93,12 @@ void Mark(Milestone milestone) {
     if (n <= 0)
         return;
     OutputDebugStringA(line);
-    // One write per line in append mode: lines of several threads never mix.
+    if (gFile == INVALID_HANDLE_VALUE)
+        return;
     DWORD written;
-    if (gFile != INVALID_HANDLE_VALUE)
-        WriteFile(gFile, line, static_cast<DWORD>(n < static_cast<int>(sizeof(line)) ? n : sizeof(line) - 1),
-                  &written, nullptr);
+    std::lock_guard<std::mutex> lock(gFileLock);
+    WriteFile(gFile, line, static_cast<DWORD>(n < static_cast<int>(sizeof(line)) ? n : sizeof(line) - 1), &written,
+              nullptr);
 }
 
 void ReportFirstPagePainted() {
