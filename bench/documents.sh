@@ -26,6 +26,33 @@ bench_documents() {
     [ -f "$cache/$pkg/$path" ] && echo "$cache/$pkg/$path"
   done
   bench_xps_document "$cache"
+  bench_text_document "$cache"
+  bench_image_document "$cache"
+}
+
+# A plain-text document of 5,000 numbered lines of Chinese and Latin text
+# (about 0.5 MB), UTF-16 with a byte-order mark, once. Prints its path.
+bench_text_document() {
+  local cache=$1 txt=$1/bench-text.txt
+  if [ ! -s "$txt" ]; then
+    { printf '\xff\xfe'
+      awk 'BEGIN { for (i = 1; i <= 5000; i++)
+        printf "第 %d 行：阅读器打开纯文本文档的速度。The quick brown fox jumps over the lazy dog.\r\n", i }' |
+        iconv -f UTF-8 -t UTF-16LE
+    } >"$txt.tmp" && mv "$txt.tmp" "$txt" || tv_log "cannot write $txt"
+  fi
+  [ -s "$txt" ] && echo "$txt"
+}
+
+# A photo-like PNG of 1920 × 1080 pixels, 8 bits per channel (ImageMagick's plasma,
+# about 2 MB), once. Prints its path.
+bench_image_document() {
+  local cache=$1 png=$1/bench-image.png
+  if [ ! -s "$png" ]; then
+    convert -size 1920x1080 -seed 7 plasma:fractal -blur 0x1 -depth 8 "$png.tmp.png" >/dev/null 2>&1 &&
+      mv "$png.tmp.png" "$png" || tv_log "cannot write $png"
+  fi
+  [ -s "$png" ] && echo "$png"
 }
 
 # An XPS document: a Debian-packaged PDF (fetched above) written out by

@@ -10,12 +10,21 @@ pages=${TAVREL_BENCH_PAGES:-10}
 # Start-up with and without the table of contents differs by less than the
 # spread of single runs: more pairs.
 toc_repeat=${TAVREL_BENCH_TOC_REPEAT:-15}
+# Start-up against the floor: pairs of starts, alternating.
+startup_repeat=${TAVREL_BENCH_STARTUP_REPEAT:-7}
+# TAVREL_BENCH_STARTUP_ONLY=1: only the start-up rows. TAVREL_BENCH_TRACE=1:
+# one more start of the reader per document with the start-up trace on,
+# written to BUILD-DIR/bench-start-trace.txt.
+startup_only=${TAVREL_BENCH_STARTUP_ONLY:-0}
 # Extra arguments for tv_bench (e.g. --scroll-min-pages=N or --only=...).
 read -r -a bench_args <<<"${TAVREL_BENCH_ARGS:-}"
 raw="$build/bench-raw.tsv"
 out="$build/bench-results.md"
 reader="$build/src/app/TavrelReader.exe"
+floor="$build/bench/tv_startup_floor.exe"
+trace="$build/bench-start-trace.txt"
 : >"$raw"
+: >"$out"
 
 # Same spread of pages as the benchmark executable: 1 + i*(n-1)/(count-1).
 sample_pages() {
@@ -58,14 +67,16 @@ catalog_copy() {  # document out keep
     "$root" "$offset" "$size" "$root" "$info" "$prev" "$xref" >>"$2"
 }
 
-# From the reader's process start to its first complete paint of the
-# document (the viewer tells the debugger), in ms; empty when it never came.
-reader_startup_ms() {  # document
-  local dir t0 line pid ms=
+# From a program's process start to its first complete paint of the document
+# (the reader's views, or the floor's window, tell the debugger), in ms; empty
+# when it never came.
+startup_ms() {  # exe [document]
+  local dir t0 line pid ms= args=()
+  [ $# -ge 2 ] && args=("Z:${2//\//\\}")
   dir=$(mktemp -d)
   mkfifo "$dir/log"
   t0=$(now_ms)
-  WINEDEBUG=-all,warn+debugstr "$here/../tools/wine-run" "$reader" "Z:${1//\//\\}" >/dev/null 2>"$dir/log" &
+  WINEDEBUG=-all,warn+debugstr "$here/../tools/wine-run" "$1" "${args[@]}" >/dev/null 2>"$dir/log" &
   pid=$!
   while IFS= read -r -t 60 line; do
     case $line in *"first page painted"*) ms=$(awk -v a="$t0" -v b="$(now_ms)" 'BEGIN {printf "%.3f", b - a}'); break ;; esac
@@ -75,9 +86,61 @@ reader_startup_ms() {  # document
   rm -rf "$dir"
   echo "$ms"
 }
+reader_startup_ms() { startup_ms "$reader" "$1"; }  # document
+
+# The reader's start-up with the document against the floor's (a window
+# program that only shows its window): pairs of starts, which one goes first
+# alternating; each pair gives ours − floor and ours/floor, whose medians and
+# spreads are the row's.
+startup_against_floor() {  # document name
+  local r a b ours=() base=() diffs=() ratios=()
+  for ((r = 0; r < startup_repeat; r++)); do
+    if ((r % 2 == 0)); then
+      a=$(reader_startup_ms "$1"); b=$(startup_ms "$floor")
+    else
+      b=$(startup_ms "$floor"); a=$(reader_startup_ms "$1")
+    fi
+    [ -n "$a" ] && ours+=("$a")
+    [ -n "$b" ] && base+=("$b")
+    if [ -n "$a" ] && [ -n "$b" ]; then
+      diffs+=("$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.3f", a - b}')")
+      ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.3f", a / b}')")
+    fi
+  done
+  [ ${#ours[@]} -gt 0 ] && result "$2" "start-up against the floor" "with document" "" "${ours[@]}"
+  [ ${#base[@]} -gt 0 ] && result "$2" "start-up against the floor" "floor" "" "${base[@]}"
+  [ ${#diffs[@]} -gt 0 ] && result "$2" "start-up against the floor" "ours-floor" "" "${diffs[@]}"
+  [ ${#ratios[@]} -gt 0 ] && printf 'RESULT\t%s\t%s\t%s\t%s\t\n' "$2" "start-up against the floor" "ours/floor" \
+    "$(printf '%s\n' "${ratios[@]}" | stats_of)" >>"$raw"
+  [ "${TAVREL_BENCH_TRACE:-0}" = 0 ] || traced_start "$1" "$2"
+  return 0
+}
+
+# One start of the reader with the start-up trace on, appended to $trace. The
+# reader runs on for a moment after its first page, for the milestones that
+# come after it.
+traced_start() {  # document name
+  local pid i seen
+  printf '# %s\n' "$2" >>"$trace"
+  seen=$(grep -c 'first page painted' "$trace" || true)
+  TAVREL_TRACE_START="Z:${trace//\//\\}" "$here/../tools/wine-run" "$reader" "Z:${1//\//\\}" >/dev/null 2>&1 &
+  pid=$!
+  for ((i = 0; i < 600; i++)); do
+    [ "$(grep -c 'first page painted' "$trace" || true)" -gt "$seen" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+[ "${TAVREL_BENCH_TRACE:-0}" != 0 ] && : >"$trace"
 
 for doc in "$@"; do
   name=$(basename "$doc")
+  [ -f "$reader" ] && [ -f "$floor" ] && startup_against_floor "$doc" "$name"
+  [ "$startup_only" = 1 ] && continue
+  # Text and images have only the start-up rows.
+  case ${name,,} in *.txt | *.png | *.bmp) continue ;; esac
   "$here/../tools/wine-run" "$build/bench/tv_bench.exe" --repeat="$repeat" --pages="$pages" "${bench_args[@]}" \
     "Z:${doc//\//\\}" | tr -d '\r' | grep '^RESULT' >>"$raw" || true
 
@@ -151,8 +214,9 @@ for doc in "$@"; do
 done
 
 # Documents of 5,000 to 20,000 pages in one flat page tree, generated.
-"$here/../tools/wine-run" "$build/bench/tv_bench.exe" --repeat="$(( repeat < 3 ? repeat : 3 ))" \
-  --flat-tree=5000,10000,20000 | tr -d '\r' | grep '^RESULT' >>"$raw" || true
+[ "$startup_only" = 1 ] ||
+  "$here/../tools/wine-run" "$build/bench/tv_bench.exe" --repeat="$(( repeat < 3 ? repeat : 3 ))" \
+    --flat-tree=5000,10000,20000 | tr -d '\r' | grep '^RESULT' >>"$raw" || true
 
 # Instructions of one page render (page 1 at zoom 1), counted by callgrind:
 # far steadier than times. Each count is the run's total minus a run that
@@ -169,7 +233,7 @@ callgrind_ir() {  # variant document
   rm -rf "$dir"
 }
 callgrind_table=""
-if command -v valgrind >/dev/null && [ $# -gt 0 ] && [ "${TAVREL_BENCH_CALLGRIND:-1}" != 0 ]; then
+if command -v valgrind >/dev/null && [ $# -gt 0 ] && [ "${TAVREL_BENCH_CALLGRIND:-1}" != 0 ] && [ "$startup_only" != 1 ]; then
   first=$1
   base=$(callgrind_ir open "$first"); ours=$(callgrind_ir ours "$first"); rawir=$(callgrind_ir raw "$first")
   if [ -n "$base" ] && [ -n "$ours" ] && [ -n "$rawir" ]; then
@@ -179,7 +243,7 @@ if command -v valgrind >/dev/null && [ $# -gt 0 ] && [ "${TAVREL_BENCH_CALLGRIND
 fi
 
 # One row per document and measure: every variant's median (min-max), and ours/raw.
-awk -F'\t' '
+[ "$startup_only" = 1 ] || awk -F'\t' '
   { key = $2 "\t" $3; if (!(key in seen)) { seen[key] = 1; order[++n] = key }
     cell[key, $4] = sprintf("%.3f (%.3f–%.3f)", $6, $5, $7); med[key, $4] = $6; unit[key] = $8 }
   END {
@@ -198,12 +262,12 @@ awk -F'\t' '
         cell[k, "ours"], ((k, "raw") in cell) ? cell[k, "raw"] : "–", ratio,
         ((k, "mutool") in cell) ? cell[k, "mutool"] : "–", ((k, "pdftoppm") in cell) ? cell[k, "pdftoppm"] : "–", note
     }
-  }' "$raw" | tee "$out"
+  }' "$raw" | tee -a "$out"
 
 # Our executable against Debian's native mutool: raw MuPDF's render in our
 # build against the render mutool reports for the same pages at the same
 # resolution, and the reader's start-up against mutool drawing page 1.
-{
+[ "$startup_only" = 1 ] || {
   echo
   echo "| document | measure | unit | our executable | native mutool draw | ours/native |"
   echo "|---|---|---|---|---|---|"
@@ -244,6 +308,34 @@ if grep -q $'\twith ToC\t' "$raw"; then
       }' "$raw"
   } | tee -a "$out"
 fi
+# Start-up to the first page against what Windows itself needs to show a
+# window: the reader with each document against the floor program, in pairs.
+if grep -q $'\tstart-up against the floor\t' "$raw"; then
+  {
+    echo
+    echo "| document | start-up to first page | unit | reader with the document | floor (a window only) | ours − floor, pairs | ours/floor, pairs |"
+    echo "|---|---|---|---|---|---|---|"
+    awk -F'\t' '
+      $3 == "start-up against the floor" {
+        if (!($2 in seen)) { seen[$2] = 1; order[++n] = $2 }
+        if ($4 == "ours/floor") cell[$2, $4] = sprintf("%.2f (%.2f–%.2f)", $6, $5, $7)
+        else cell[$2, $4] = sprintf("%.1f (%.1f–%.1f)", $6, $5, $7)
+      }
+      END {
+        for (i = 1; i <= n; i++) {
+          d = order[i]
+          printf "| %s | process start included | ms | %s | %s | %s | %s |\n", d,
+            ((d, "with document") in cell) ? cell[d, "with document"] : "–", ((d, "floor") in cell) ? cell[d, "floor"] : "–",
+            ((d, "ours-floor") in cell) ? cell[d, "ours-floor"] : "–", ((d, "ours/floor") in cell) ? cell[d, "ours/floor"] : "–"
+        }
+      }' "$raw"
+  } | tee -a "$out"
+fi
+if [ "${TAVREL_BENCH_TRACE:-0}" != 0 ] && [ -s "$trace" ]; then
+  echo
+  echo "Start-up trace, one start per document ($trace):"
+  tr -d '\r' <"$trace" | sed 's/^TavrelReader: start //'
+fi
 if [ -n "$callgrind_table" ]; then
   {
     echo
@@ -258,4 +350,4 @@ if [ -f "$reader" ]; then
   { echo; bash "$here/texts.sh" "$reader"; } | tee -a "$out"
 fi
 echo
-echo "Median (min–max) of $repeat runs, $pages sample pages per document. Written to $out."
+echo "Median (min–max) of $repeat runs, $pages sample pages per document; start-up against the floor: $startup_repeat pairs. Written to $out."

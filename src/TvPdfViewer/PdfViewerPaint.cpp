@@ -8,6 +8,7 @@
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/WindowInfo.h"
+#include "TvPdfViewer/utils/StartTrace.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 
 namespace {
@@ -18,10 +19,6 @@ constexpr WCHAR kLoadErrorText[] = L"文档加载错误";
 constexpr WCHAR kCannotRenderText[] = L"不能渲染当前页面";
 constexpr WCHAR kRenderingText[] = L"正在渲染，请稍等...";
 constexpr COLORREF kLoadErrorColor = RGB(255, 216, 0);
-// Told to the debugger once the visible pages of a document are first painted
-// in full; the benchmark times start-up by it.
-constexpr char kFirstPaintMessage[] = "TavrelReader: first page painted\n";
-
 // A page missing for this long says so; before that it is repainted.
 constexpr UINT kShowRenderingAfterMs = 1000;
 constexpr UINT kRepaintMissingMs = 250;
@@ -119,8 +116,9 @@ void WindowInfo::DrawDocument(HDC hdc, RectI area) {
     }
     if (showSelection)
         PaintSelection(this, hdc);
+    // Once the visible pages of a document are first painted in full.
     if (complete && !firstPaintReported) {
         firstPaintReported = true;
-        OutputDebugStringA(kFirstPaintMessage);
+        starttrace::ReportFirstPagePainted();
     }
 }

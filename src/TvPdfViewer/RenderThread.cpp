@@ -2,6 +2,7 @@
 // the canvas repainted.
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/RenderCache.h"
+#include "TvPdfViewer/utils/StartTrace.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 
 DWORD WINAPI RenderCache::RenderThreadMain(void* param) {
@@ -53,6 +54,7 @@ void RenderCache::RenderLoop() {
             // Also without a bitmap: the failure is remembered.
             Store(req, bitmap);
         }
+        starttrace::Mark(starttrace::Milestone::FirstPageRendered);
         Evict(nullptr);
         req.dm->Engine()->TrimMemory();
         if (req.notify)

@@ -22,6 +22,7 @@
 #include "TvPdfViewer/ViewerToolbar.h"
 #include "TvPdfViewer/ViewerDialogs.h"
 #include "TvPdfViewer/utils/FileUtil.h"
+#include "TvPdfViewer/utils/StartTrace.h"
 #include "TvPdfViewer/ViewerZoom.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 
@@ -157,7 +158,9 @@ void WindowInfo::LoadDocument(IStream* stream, int engineType) {
     }
 
     DisplayModel* model = new (std::nothrow) DisplayModel(this);
-    if (model && !model->Load(CreateEngine(engineType, stream, this), engineType)) {
+    BaseEngine* engine = model ? CreateEngine(engineType, stream, this) : nullptr;
+    starttrace::Mark(starttrace::Milestone::EngineOpened);
+    if (model && !model->Load(engine, engineType)) {
         delete model;
         model = nullptr;
     }
@@ -185,6 +188,7 @@ void WindowInfo::LoadDocument(IStream* stream, int engineType) {
     if (dm) {
         tocVisible = true;
         dm->Layout(gViewerSettings.defaultZoom, 0);
+        starttrace::Mark(starttrace::Milestone::DocumentLaidOut);
         InvalidateCanvas(false);
         UpdateFindboxState(this);
         if (dm->PageCount() >= 1)

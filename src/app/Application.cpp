@@ -9,6 +9,7 @@
 #include "TvPdfViewer/PdfXpsFrame.h"
 #include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/UIWorkQueue.h"
+#include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/AppModule.h"
 #include "winkit/MessageLoop.h"
 #include "winkit/SystemLibrary.h"
@@ -26,7 +27,9 @@ int Run(const wchar_t* commandLine, int showCommand) {
             frame.SetDocPath(DocumentPathFromCommandLine(commandLine));
         if (frame.CreateEx()) {
             frame.PlaceFirstWindow();
+            starttrace::Mark(starttrace::Milestone::FrameCreated);
             ShowWindow(frame.Hwnd(), showCommand);
+            starttrace::Mark(starttrace::Milestone::FrameShown);
             exitCode = loop.Run();
         }
     }
@@ -39,11 +42,15 @@ int RunApplication(HINSTANCE instance, const wchar_t* commandLine, int showComma
     winkit::CreatePrivateHeap();
     winkit::Module().Init(instance);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    starttrace::Mark(starttrace::Milestone::ComReady);
     HMODULE richEdit = winkit::LoadSystemLibrary(L"riched20.dll");
+    starttrace::Mark(starttrace::Milestone::RichEditLoaded);
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
+    starttrace::Mark(starttrace::Milestone::ControlsReady);
     // One render cache and render thread for the whole run.
     StartRenderCache();
+    starttrace::Mark(starttrace::Milestone::RenderCacheStarted);
 
     int exitCode = Run(commandLine, showCommand);
 

@@ -9,6 +9,7 @@
 #include "TvOfficeFrame/BoundedCall.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
 #include "TvPdfViewer/ViewerSettings.h"
+#include "TvPdfViewer/utils/StartTrace.h"
 #include "app/ResourceIds.h"
 #include "app/Strings.h"
 #include "winkit/AppModule.h"
@@ -31,6 +32,7 @@ bool CMainFrame::DispatchText() {
     // The view makes itself read-only and takes the icon-title font.
     if (!m_textView || !m_textView->Create(Hwnd()))
         return false;
+    starttrace::Mark(starttrace::Milestone::ViewCreated);
     SetClientWindow(m_textView->Hwnd());
     // Decoded on the preparation worker (PrepareWorker).
     m_textView->SetText(m_document->shownText);
@@ -42,6 +44,7 @@ bool CMainFrame::DispatchImage() {
     m_imageView = new CImageView;
     if (!m_imageView || !m_imageView->Create(Hwnd()))
         return false;
+    starttrace::Mark(starttrace::Milestone::ViewCreated);
     SetClientWindow(m_imageView->Hwnd());
     // A picture that cannot be decoded is a document that cannot be opened.
     if (!m_imageView->LoadImageBytes(m_document->bytes.get(), m_document->size)) {
@@ -126,6 +129,7 @@ bool CMainFrame::DispatchPaged() {
         ShowError(L"创建对象窗口实例失败");
         return false;
     }
+    starttrace::Mark(starttrace::Milestone::ViewCreated);
     // The frame's own menus and toolbar carry the viewer's commands.
     gViewerSettings.toolbarVisible = false;
     ShowOrHideToolbar();

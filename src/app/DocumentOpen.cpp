@@ -12,6 +12,7 @@
 #include "app/ShownText.h"
 #include "app/TextShownPart.h"
 #include "app/Strings.h"
+#include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/MessageLoop.h"
 
 namespace {
@@ -19,6 +20,25 @@ namespace {
 constexpr DWORD kWordRestartDelayMs = 500;
 // Reads of at least this many bytes show their progress on the loading panel.
 constexpr uint64_t kProgressFromBytes = 16u << 20;
+// An open that is over sooner shows no loading panel: the frame goes straight
+// to the document, without a flash.
+constexpr DWORD kLoadingPanelDelayMs = 150;
+// Texts and images from these sizes on take their view a while to take in.
+constexpr uint32_t kLongTextBytes = 256u << 10;
+constexpr uint32_t kLongImageBytes = 4u << 20;
+
+// Whether the view will take long over the document's bytes. The UI thread
+// cannot show the loading panel while the view takes them in, so it shows
+// before, however quick the read was: for an Office document, whose server
+// has to start, and for a large text (the rich-edit control is slow to take
+// text in) or image. PDF and XPS views render on their own thread.
+bool ViewTakesLong(int kind, uint32_t size) {
+    if (kind == app::KindText)
+        return size >= kLongTextBytes;
+    if (kind == app::KindImage)
+        return size >= kLongImageBytes;
+    return app::IsOfficeKind(kind);
+}
 
 class WaitCursor {
 public:
@@ -44,6 +64,8 @@ void CMainFrame::OpenDocument() {
     if (m_opening)
         return;
     m_opening = true;
+    m_openStartTick = GetTickCount();
+    starttrace::Mark(starttrace::Milestone::OpenStarted);
     {
         WaitCursor wait;
         m_prevDocKind = m_docKind;
@@ -78,7 +100,6 @@ void CMainFrame::RunHeldRequests() {
 }
 
 bool CMainFrame::LoadAndDispatch() {
-    ShowLoadingPanel();
     app::LoadResult loaded = PrepareDocument();
     if (loaded != app::LoadResult::Loaded) {
         ShowError(app::LoadResString(LoadErrorMessage(loaded)));
@@ -89,16 +110,22 @@ bool CMainFrame::LoadAndDispatch() {
     // The creator is known once the document is read.
     m_loadingPanel.SetLines(app::ShownText(m_document->creator), app::ShownText(m_document->contact));
     RedrawWindow(m_loadingPanel.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    starttrace::Mark(starttrace::Milestone::KindKnown);
     // Word may still be shutting down the previous document's server.
     if (m_document->kind == app::KindWord && m_prevDocKind == app::KindWord &&
         app::IsProcessRunning(L"winword.exe"))
         Sleep(kWordRestartDelayMs);
 
+    if (ViewTakesLong(m_document->kind, m_document->size) && !IsWindowVisible(m_loadingPanel.Hwnd()))
+        ShowLoadingPanel();
     m_docKind = m_document->kind;
     m_printEnabled = true;
     bool shown = Dispatch();
-    if (shown)
+    starttrace::Mark(starttrace::Milestone::DocumentInView);
+    if (shown) {
         OpenDefaultPrinter();
+        starttrace::Mark(starttrace::Milestone::PrinterOpened);
+    }
     m_document->ReleaseBytes();  // every view keeps what it needs
     if (!shown)
         return false;
@@ -141,6 +168,7 @@ void CMainFrame::ShowLoadingPanel() {
     winkit::PumpPendingMessages();
     UpdateWindow(panel);
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    starttrace::Mark(starttrace::Milestone::LoadingPanelShown);
 }
 
 DWORD WINAPI CMainFrame::PrepareWorker(void* param) {
@@ -156,6 +184,7 @@ DWORD WINAPI CMainFrame::PrepareWorker(void* param) {
     // A text is decoded here too, not on the UI thread.
     if (frame->m_loadResult == app::LoadResult::Loaded && record.kind == app::KindText)
         frame->m_loadResult = app::PrepareShownText(record);
+    starttrace::Mark(starttrace::Milestone::BytesRead);
     return 0;
 }
 
@@ -168,8 +197,21 @@ app::LoadResult CMainFrame::PrepareDocument() {
     HANDLE worker = CreateThread(nullptr, 0, PrepareWorker, this, 0, nullptr);
     if (!worker)
         return app::LoadResult::Unreadable;
-    while (MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
-        winkit::PumpPendingMessages();
+    // The loading panel once the open has lasted kLoadingPanelDelayMs.
+    bool panelShown = false;
+    for (;;) {
+        DWORD elapsed = GetTickCount() - m_openStartTick;
+        DWORD timeout = panelShown ? INFINITE : elapsed < kLoadingPanelDelayMs ? kLoadingPanelDelayMs - elapsed : 0;
+        DWORD woken = MsgWaitForMultipleObjects(1, &worker, FALSE, timeout, QS_ALLINPUT);
+        if (woken == WAIT_OBJECT_0 + 1) {
+            winkit::PumpPendingMessages();
+        } else if (woken == WAIT_TIMEOUT) {
+            ShowLoadingPanel();
+            panelShown = true;
+        } else {
+            break;
+        }
+    }
     CloseHandle(worker);
     winkit::PumpPendingMessages();  // the worker's last progress, before the next open's panel
     return m_loadResult;
@@ -185,6 +227,7 @@ void CMainFrame::CloseCurrentDocument() {
     delete m_document;
     m_document = nullptr;
     KillTimer(hwnd, kOpenTimer);
+    m_startupOpenPending = false;
     ShowWindow(m_backView.Hwnd(), SW_SHOW);
     ShowWindow(m_loadingPanel.Hwnd(), SW_HIDE);
     SetClientWindow(m_backView.Hwnd());

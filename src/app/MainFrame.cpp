@@ -6,6 +6,7 @@
 #include "app/ResourceIds.h"
 #include "app/Strings.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/AppModule.h"
 #include "winkit/Bars.h"
 
@@ -15,6 +16,9 @@ constexpr UINT kOpenDelayMs = 100;
 constexpr UINT kStatusBarId = 0xE801;
 // The share of its monitor's work area a first window gets at the least.
 constexpr int kFirstWindowPercent = 80;
+// A frame that never paints although visible (off every screen) opens its
+// document after this many ticks of the open timer.
+constexpr int kOpenTimerMaxTicks = 10;
 
 // Keys that page through paged documents but move the caret in a text.
 // F3 and Shift+F3: find next and previous, also from the find dialog.
@@ -102,6 +106,7 @@ void CMainFrame::OnCreate() {
     }
     UpdateMenusForKind();
     SetEscapeHookTarget();
+    m_startupOpenPending = true;
     SetTimer(hwnd, kOpenTimer, kOpenDelayMs, nullptr);
 }
 
@@ -153,18 +158,44 @@ void CMainFrame::OnDropFiles(HDROP drop) {
 
 void CMainFrame::OnTimer(UINT_PTR id) {
     if (id == kOpenTimer) {
-        if (Busy())
-            return;  // fires again once the running open is over
-        KillTimer(Hwnd(), kOpenTimer);
-        m_docPath = app::TrimWhitespace(m_docPath);
-        if (!m_docPath.empty())
-            OpenDocument();
+        OnOpenTimer();
     } else if (id == kHintTimer) {
         KillTimer(Hwnd(), kHintTimer);
         StartHintAnimation();
     } else if (id == kHintStepTimer) {
         StepHintAnimation();
     }
+}
+
+void CMainFrame::OnFramePainted() {
+    starttrace::Mark(starttrace::Milestone::FramePainted);
+    if (m_framePainted)
+        return;
+    m_framePainted = true;
+    // Posted: the open runs from the loop, after this paint.
+    if (m_startupOpenPending)
+        PostMessageW(Hwnd(), kStartupOpenMessage, 0, 0);
+}
+
+void CMainFrame::OnOpenTimer() {
+    HWND hwnd = Hwnd();
+    bool paintExpected = IsWindowVisible(hwnd) && !IsIconic(hwnd);
+    if (!m_framePainted && paintExpected && ++m_openTimerTicks < kOpenTimerMaxTicks)
+        return;  // the first paint opens it
+    OpenStartupDocument();
+}
+
+void CMainFrame::OpenStartupDocument() {
+    if (!m_startupOpenPending || Busy())
+        return;  // the timer tries again once the running open or command is over
+    m_startupOpenPending = false;
+    HWND hwnd = Hwnd();
+    KillTimer(hwnd, kOpenTimer);
+    // The bars and the background are on screen too before the open takes the thread.
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    m_docPath = app::TrimWhitespace(m_docPath);
+    if (!m_docPath.empty())
+        OpenDocument();
 }
 
 void CMainFrame::SetClientWindow(HWND view) {
@@ -215,6 +246,14 @@ bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     case WM_DESTROY:
         OnDestroy();
         break;  // the frame layer posts the quit message
+    case WM_PAINT:
+        result = DefaultProc(msg, wParam, lParam);
+        OnFramePainted();
+        return true;
+    case kStartupOpenMessage:
+        OpenStartupDocument();
+        result = 0;
+        return true;
     case WM_GETMINMAXINFO:
         if (m_fullScreen) {
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);

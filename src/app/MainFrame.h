@@ -120,7 +120,8 @@ protected:
     void AdjustClass(WNDCLASSEXW& wc) const override;
 
 private:
-    static constexpr UINT_PTR kOpenTimer = 1;  // opens the command-line path once
+    static constexpr UINT_PTR kOpenTimer = 1;  // waits to open the command-line path
+    static constexpr UINT kStartupOpenMessage = WM_APP + 42;  // posted by the frame's first paint
     static constexpr UINT_PTR kHintTimer = 5;  // starts the full-screen hint animation
     static constexpr UINT_PTR kHintStepTimer = 6;  // one step of that animation
     // Posted to itself: the hosted document's server stopped answering while
@@ -138,6 +139,13 @@ private:
     void OnCreate();
     void OnDestroy();
     void OnTimer(UINT_PTR id);
+    // The command-line path, trimmed, is opened once, from the message loop:
+    // as soon as the empty frame has been painted. Until then the open timer
+    // waits; it opens itself when the frame is not painted (hidden,
+    // minimised) and retries while a command keeps the frame busy.
+    void OnFramePainted();
+    void OnOpenTimer();
+    void OpenStartupDocument();
     void OnInitMenuPopup(HMENU popup);
     void SetClientWindow(HWND view);
 
@@ -282,6 +290,7 @@ private:
     app::DocumentProvider* m_provider = &app::FileDocuments();
     app::LoadResult m_loadResult = app::LoadResult::Unreadable;
     bool m_opening = false;
+    DWORD m_openStartTick = 0;  // when the running open began
     // Calls into the Office server under way: COM pumps messages while the
     // server works, and the host's objects must stay as they are.
     int m_officeCalls = 0;
@@ -294,4 +303,7 @@ private:
     HHOOK m_escapeHook = nullptr;
     int m_hintStep = 0;
     bool m_filterRegistered = false;
+    bool m_startupOpenPending = false;
+    bool m_framePainted = false;
+    int m_openTimerTicks = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "views/ImageDecoding.h"
 #include "views/ViewResourceIds.h"
+#include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/AppModule.h"
 
 namespace {
@@ -219,6 +220,10 @@ void CImageView::OnPaint() {
     if (dc)
         Paint(dc, ClientSize());
     EndPaint(Hwnd(), &ps);
+    if (dc && !m_image.IsNull() && !m_firstPaintReported) {
+        m_firstPaintReported = true;
+        starttrace::ReportFirstPagePainted();
+    }
 }
 
 HCURSOR CImageView::StateCursor() const {

@@ -106,4 +106,5 @@ private:
     HCURSOR m_openHandCursor = nullptr;
     HCURSOR m_closedHandCursor = nullptr;
     RECT m_margins = {0, 0, 0, 0};
+    bool m_firstPaintReported = false;
 };

@@ -8,6 +8,7 @@
 #include "TvPdfViewer/utils/WinUtil.h"
 #include "views/RichEditText.h"
 #include "views/TextDecoding.h"
+#include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/AppModule.h"
 #include "winkit/FindReplaceDialog.h"
 
@@ -100,7 +101,10 @@ void CTextView::StreamText(views::TextDecoder& decoder) {
     SendMessageW(hwnd, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
     CHARRANGE start = {0, 0};
     SendMessageW(hwnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
-    m_firstPaintPending = true;
+    // The control may have painted the first part while taking the text in:
+    // the document is on screen at the next paint, which this asks for.
+    m_textIn = true;
+    InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 void CTextView::ToggleWordWrap() {
@@ -247,6 +251,14 @@ void CTextView::CopySelection() {
 }
 
 bool CTextView::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (msg == WM_PAINT && m_textIn && !m_firstPaintReported) {
+        result = DefaultProc(msg, wParam, lParam);
+        m_firstPaintReported = true;
+        starttrace::ReportFirstPagePainted();
+        // For the benchmark of long texts, which waits for this line.
+        OutputDebugStringA(kFirstPaintMessage);
+        return true;
+    }
     if (msg == winkit::FindReplaceDialog::NotificationMessage()) {
         OnFindNotification(lParam);
         result = 0;
@@ -255,12 +267,6 @@ bool CTextView::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lPara
     if (msg == WM_COPY) {
         CopySelection();
         result = 0;
-        return true;
-    }
-    if (msg == WM_PAINT && m_firstPaintPending) {
-        result = DefaultProc(msg, wParam, lParam);
-        m_firstPaintPending = false;
-        OutputDebugStringA(kFirstPaintMessage);
         return true;
     }
     if (msg == WM_DESTROY)

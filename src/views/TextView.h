@@ -112,6 +112,7 @@ private:
     winkit::FindReplaceDialog* m_findDialog = nullptr;
     RECT m_margins = {1000, 1000, 1000, 1000};
     std::vector<LONG> m_pageStarts;
-    bool m_formatsPages = true;
-    bool m_firstPaintPending = false;  // a new text waits for its first paint  // the control formats pages itself (else PlainTextPages)
+    bool m_formatsPages = true;  // the control formats pages itself (else PlainTextPages)
+    bool m_textIn = false;  // the document's text has been set
+    bool m_firstPaintReported = false;
 };

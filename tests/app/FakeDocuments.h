@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/DocumentProvider.h"
 
@@ -19,16 +20,27 @@ public:
     std::wstring contact;
     std::string bytes = "plain text";
     HWND loadingPanel = nullptr;  // checked while the bytes are prepared
+    // A slow read: loading lasts until the loading panel shows (5 s at most).
+    bool slowUntilPanel = false;
+    // Windows that must have been painted when the open begins.
+    std::vector<HWND> paintedBeforeOpen;
 
     int loadCalls = 0;
     bool panelShownWhileLoading = false;
     bool loadedOnOtherThread = false;
+    int unpaintedAtOpen = -1;  // of paintedBeforeOpen, when the load began
 
     // infoOk false: no document; bytesOk false: the read fails.
     app::LoadResult LoadDocument(const std::wstring&, app::DocumentRecord& record,
                                  const app::ReadProgress& progress) override {
         ++loadCalls;
         loadedOnOtherThread = GetCurrentThreadId() != uiThread_;
+        unpaintedAtOpen = 0;
+        for (HWND hwnd : paintedBeforeOpen)
+            unpaintedAtOpen += GetUpdateRect(hwnd, nullptr, FALSE) ? 1 : 0;
+        for (DWORD start = GetTickCount();
+             slowUntilPanel && !IsWindowVisible(loadingPanel) && GetTickCount() - start < 5000;)
+            Sleep(5);
         panelShownWhileLoading = loadingPanel && IsWindowVisible(loadingPanel);
         if (!bytesOk)
             return app::LoadResult::Unreadable;

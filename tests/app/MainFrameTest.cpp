@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "app/FakeDocuments.h"
 #include "app/ResourceIds.h"
 #include "support/TestSupport.h"
 #include "winkit/AppModule.h"
@@ -276,14 +277,65 @@ TEST_F(AcceleratorTable, KeysGiveTheirCommands) {
             << "key " << k.key << (k.ctrl ? " with Ctrl" : "");
 }
 
-TEST_F(FrameTest, StartupTimerTrimsThePathAndOpensNothingForWhiteSpace) {
-    // The path must be there before the window is: the timer starts with it.
-    CMainFrame frame;
-    frame.SetDocPath(L" \t ");
-    ASSERT_TRUE(frame.CreateEx());
-    testsupport::PumpFor(300);
-    EXPECT_EQ(frame.DocPath(), L"");
+// A second frame made as the reader's start makes it: the path is there
+// before the window is.
+class StartupOpenTest : public FrameTest {
+protected:
+    void TearDown() override {
+        startup_.reset();
+        FrameTest::TearDown();
+    }
+    CMainFrame& CreateWithPath(const wchar_t* path) {
+        startup_ = std::make_unique<CMainFrame>();
+        startup_->SetDocumentProvider(&documents_);
+        startup_->SetDocPath(path);
+        EXPECT_TRUE(startup_->CreateEx());
+        return *startup_;
+    }
+    FakeDocuments documents_;
+    std::unique_ptr<CMainFrame> startup_;
+};
+
+TEST_F(StartupOpenTest, StartupTimerTrimsThePathAndOpensNothingForWhiteSpace) {
+    CMainFrame& frame = CreateWithPath(L" \t ");
+    EXPECT_EQ(frame.DocPath(), L" \t ") << "handled inside the frame's creation";
+    // Never shown, so never painted: the timer does not wait for a paint.
+    EXPECT_TRUE(PumpUntil([&] { return frame.DocPath().empty(); }));
+    EXPECT_EQ(documents_.loadCalls, 0);
     EXPECT_EQ(frame.DocKind(), app::KindNone);
+}
+
+// Every message of this thread but the timers', until `done` (false after 10 s).
+template <typename Condition>
+bool PumpWithoutTimersUntil(Condition done) {
+    DWORD start = GetTickCount();
+    MSG msg;
+    while (!done()) {
+        if (GetTickCount() - start > 10000)
+            return false;
+        if (PeekMessageW(&msg, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
+            PeekMessageW(&msg, nullptr, WM_TIMER + 1, 0xFFFF, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+    }
+    return true;
+}
+
+// The command-line document opens once the empty frame, bars and background
+// included, is on screen: never inside the frame's creation, and without
+// waiting for the open timer.
+TEST_F(StartupOpenTest, StartupDocumentOpensOnceTheEmptyFrameIsPainted) {
+    CMainFrame& frame = CreateWithPath(L"  C:\\docs\\报告.txt\t");
+    EXPECT_EQ(documents_.loadCalls, 0) << "opened inside the frame's creation";
+    documents_.paintedBeforeOpen = {frame.Hwnd(), frame.BackViewWindow(), frame.MainToolBar()};
+    ShowWindow(frame.Hwnd(), SW_SHOWNORMAL);
+    ASSERT_TRUE(PumpWithoutTimersUntil([&] { return frame.TextView() != nullptr; }));
+    EXPECT_EQ(documents_.loadCalls, 1);
+    EXPECT_EQ(frame.DocPath(), L"C:\\docs\\报告.txt");
+    EXPECT_EQ(documents_.unpaintedAtOpen, 0) << "windows of the empty frame not yet painted when the open began";
 }
 
 TEST_F(FrameTest, ExitCommandClosesTheFrameAndPostsQuitWithOne) {

@@ -1,8 +1,12 @@
-// The reader as a process: started, closed like a user closes it, exit code read.
+// The reader as a process: started, closed like a user closes it, exit code
+// read; its start-up trace.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -43,15 +47,21 @@ HWND WaitForFrame(DWORD processId, DWORD timeoutMs) {
     return nullptr;
 }
 
+bool StartReader(const std::wstring& reader, const std::wstring& document, PROCESS_INFORMATION& process) {
+    std::wstring commandLine = L"\"" + reader + L"\"";
+    if (!document.empty())
+        commandLine += L" \"" + document + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    return CreateProcessW(reader.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process);
+}
+
 TEST(ReaderProcess, ShowsItsFrameAndExitsWithOneWhenClosed) {
     std::wstring reader = ReaderPath();
     ASSERT_FALSE(reader.empty()) << "pass --reader=PATH";
-    std::wstring commandLine = L"\"" + reader + L"\"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessW(reader.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &process));
+    ASSERT_TRUE(StartReader(reader, L"", process));
     HWND frame = WaitForFrame(process.dwProcessId, 30000);
     EXPECT_TRUE(frame);
     if (frame) {
@@ -66,6 +76,88 @@ TEST(ReaderProcess, ShowsItsFrameAndExitsWithOneWhenClosed) {
     EXPECT_EQ(exitCode, frame ? 1u : exitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+}
+
+struct TraceLine {
+    double ms;  // since the process was created
+    std::string milestone;
+};
+
+// Lines "TavrelReader: start <ms> ms  entry +<ms> ms  <milestone>".
+std::vector<TraceLine> ParseTrace(const std::string& text) {
+    std::vector<TraceLine> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? text.size() : end + 1;
+        double ms = 0;
+        size_t entry = line.find("entry +");
+        size_t name = entry == std::string::npos ? entry : line.find(" ms  ", entry);
+        if (sscanf(line.c_str(), "TavrelReader: start %lf ms", &ms) == 1 && name != std::string::npos)
+            lines.push_back({ms, line.substr(name + 5)});
+    }
+    return lines;
+}
+
+// With TAVREL_TRACE_START naming a file, a start writes each milestone once,
+// in the order the start passes them: the document is opened only once the
+// empty frame has been painted.
+TEST(ReaderProcess, StartTraceRecordsEachMilestoneOnceInOrder) {
+    std::wstring reader = ReaderPath();
+    ASSERT_FALSE(reader.empty()) << "pass --reader=PATH";
+    testsupport::TempDir dir;
+    std::wstring manual = testsupport::HostPathToWindows(testsupport::CommandLineOption(L"fixtures")) + L"\\manual.pdf";
+    ASSERT_NE(GetFileAttributesW(manual.c_str()), INVALID_FILE_ATTRIBUTES) << "fixture manual.pdf is missing";
+    const std::vector<const char*> before = {"entry", "COM initialised", "rich edit loaded",
+                                             "common controls initialised", "frame created", "frame shown",
+                                             "frame first painted", "open started", "kind known", "bytes read",
+                                             "view created"};
+    struct Case {
+        const char* label;
+        std::wstring document;
+        std::vector<const char*> after;  // the milestones of the kind after "view created"
+    } cases[] = {
+        {"text", dir.Write(L"说明.txt", "plain text\r\nsecond line\r\n"), {"first page painted"}},
+        {"pdf", manual, {"engine opened", "document laid out", "first page rendered", "first page painted"}},
+    };
+    for (const Case& c : cases) {
+        std::wstring trace = dir.Path() + L"\\trace-" + std::wstring(c.label, c.label + strlen(c.label)) + L".txt";
+        SetEnvironmentVariableW(L"TAVREL_TRACE_START", trace.c_str());
+        PROCESS_INFORMATION process = {};
+        bool started = StartReader(reader, c.document, process);
+        SetEnvironmentVariableW(L"TAVREL_TRACE_START", nullptr);
+        ASSERT_TRUE(started) << c.label;
+        DWORD begin = GetTickCount();
+        while (testsupport::FileBytes(trace).find("first page painted") == std::string::npos &&
+               GetTickCount() - begin < 30000)
+            Sleep(50);
+        if (HWND frame = WaitForFrame(process.dwProcessId, 30000))
+            PostMessageW(frame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0) << c.label;
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+
+        std::vector<TraceLine> lines = ParseTrace(testsupport::FileBytes(trace));
+        std::vector<const char*> order = before;
+        order.insert(order.end(), c.after.begin(), c.after.end());
+        size_t at = 0;
+        double last = 0;
+        for (const char* milestone : order) {
+            int count = 0;
+            size_t found = lines.size();
+            for (size_t i = 0; i < lines.size(); i++)
+                if (lines[i].milestone == milestone && count++ == 0)
+                    found = i;
+            EXPECT_EQ(count, 1) << c.label << ": " << milestone;
+            if (found == lines.size())
+                continue;
+            EXPECT_GE(found, at) << c.label << ": " << milestone << " out of order";
+            EXPECT_GE(lines[found].ms, last) << c.label << ": " << milestone << " earlier than the one before";
+            at = found;
+            last = lines[found].ms;
+        }
+    }
 }
 
 TEST(ReaderProcess, HelpPageIsInstalledBesideTheReader) {

@@ -19,16 +19,7 @@ constexpr int kLine = 16;
 
 std::string ReadFixture(const wchar_t* name) {
     std::wstring dir = testsupport::CommandLineOption(L"fixtures");
-    std::string bytes;
-    FILE* file = _wfopen((testsupport::HostPathToWindows(dir) + L"\\" + name).c_str(), L"rb");
-    if (!file)
-        return bytes;
-    char chunk[65536];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof(chunk), file)) > 0)
-        bytes.append(chunk, n);
-    fclose(file);
-    return bytes;
+    return testsupport::FileBytes(testsupport::HostPathToWindows(dir) + L"\\" + name);
 }
 
 // Pumps messages until cond holds; false after 20 s.

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <psapi.h>
+#include <cstdio>
 #include <shellapi.h>
 
 namespace testsupport {
@@ -80,6 +81,19 @@ std::wstring LowerCase(std::wstring text) {
     if (!text.empty())
         CharLowerBuffW(&text[0], static_cast<DWORD>(text.size()));
     return text;
+}
+
+std::string FileBytes(const std::wstring& path) {
+    std::string bytes;
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file)
+        return bytes;
+    char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof(chunk), file)) > 0)
+        bytes.append(chunk, n);
+    fclose(file);
+    return bytes;
 }
 
 TempDir::TempDir() {

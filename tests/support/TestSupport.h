@@ -37,6 +37,9 @@ std::wstring CommandLineOption(const wchar_t* name);
 // A path of the machine that runs Wine ("/tmp/x") as Windows sees it ("Z:\tmp\x").
 std::wstring HostPathToWindows(const std::wstring& path);
 
+// The whole content of a file; empty when it cannot be read.
+std::string FileBytes(const std::wstring& path);
+
 // The most memory this process has had in use so far, in bytes (Wine keeps
 // the peak of the working set, not of the committed memory).
 unsigned long long PeakMemoryBytes();
