@@ -102,7 +102,7 @@ std::vector<TraceLine> ParseTrace(const std::string& text) {
 
 // With TAVREL_TRACE_START naming a file, a start writes each milestone once,
 // in the order the start passes them: the document is opened only once the
-// empty frame has been painted.
+// empty frame has been painted, and its kind is told from the bytes read.
 TEST(ReaderProcess, StartTraceRecordsEachMilestoneOnceInOrder) {
     std::wstring reader = ReaderPath();
     ASSERT_FALSE(reader.empty()) << "pass --reader=PATH";
@@ -111,7 +111,7 @@ TEST(ReaderProcess, StartTraceRecordsEachMilestoneOnceInOrder) {
     ASSERT_NE(GetFileAttributesW(manual.c_str()), INVALID_FILE_ATTRIBUTES) << "fixture manual.pdf is missing";
     const std::vector<const char*> before = {"entry", "COM initialised", "rich edit loaded",
                                              "common controls initialised", "frame created", "frame shown",
-                                             "frame first painted", "open started", "kind known", "bytes read",
+                                             "frame first painted", "open started", "bytes read", "kind known",
                                              "view created"};
     struct Case {
         const char* label;
