@@ -8,11 +8,13 @@
 
 #include "TvPdfViewer/EngineManager.h"
 #include "TvPdfViewer/Notifications.h"
+#include "TvPdfViewer/PasswordPrompt.h"
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/TocBox.h"
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/ViewerSettings.h"
+#include "TvPdfViewer/utils/StartTrace.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
 #include "TvPdfViewer/Selection.h"
 #include "TvPdfViewer/SelectionCopy.h"
@@ -96,7 +98,18 @@ ViewerWindows* CreateViewer(HWND hwndParent, HINSTANCE instance) {
     return windows;
 }
 
-bool LoadViewerDocument(const void* data, size_t size) {
+namespace {
+
+// Before a document replaces the viewer's current one.
+void ClearForNewDocument(WindowInfo* win) {
+    ClearSelection(win, true);
+    RemoveNotifications(win, 1);
+    RemoveNotifications(win, 4);
+}
+
+}  // namespace
+
+bool LoadViewerDocument(const void* data, size_t size, const wchar_t* displayName) {
     WindowInfo* win = gWindow;
     if (!win)
         return false;
@@ -104,13 +117,54 @@ bool LoadViewerDocument(const void* data, size_t size) {
     IStream* stream = CreateMemoryStream(data, size);
     if (!stream)
         return false;
-    ClearSelection(win, true);
-    RemoveNotifications(win, 1);
-    RemoveNotifications(win, 4);
-    win->LoadDocument(stream, engineType);
+    ClearForNewDocument(win);
+    win->LoadDocument(stream, engineType, displayName ? displayName : L"");
     // The engine keeps its own reference.
     stream->Release();
     return win->dm != nullptr;
+}
+
+ViewerEngine* OpenViewerEngine(const void* data, size_t size, HWND owner, const wchar_t* displayName,
+                               bool* cancelled) {
+    if (cancelled)
+        *cancelled = false;
+    IStream* stream = CreateMemoryStream(data, size);
+    if (!stream)
+        return nullptr;
+    int engineType = EngineTypeForBytes(data, size);
+    PasswordPrompt prompt(owner, displayName ? displayName : L"");
+    BaseEngine* engine = CreateEngine(engineType, stream, &prompt);
+    starttrace::Mark(starttrace::Milestone::EngineOpened);
+    stream->Release();
+    if (!engine) {
+        if (cancelled)
+            *cancelled = prompt.Cancelled();
+        return nullptr;
+    }
+    return new (std::nothrow) ViewerEngine{engine, engineType};
+}
+
+bool LoadViewerEngine(ViewerEngine* opened) {
+    WindowInfo* win = gWindow;
+    if (!opened)
+        return false;
+    BaseEngine* engine = opened->engine;
+    int engineType = opened->engineType;
+    delete opened;
+    if (!win) {
+        delete engine;
+        return false;
+    }
+    ClearForNewDocument(win);
+    win->LoadDocument(engine, engineType);
+    return win->dm != nullptr;
+}
+
+void ReleaseViewerEngine(ViewerEngine* opened) {
+    if (!opened)
+        return;
+    delete opened->engine;
+    delete opened;
 }
 
 void CopyViewerSelection() {

@@ -43,8 +43,27 @@ struct ViewerWindows {
 ViewerWindows* CreateViewer(HWND hwndParent, HINSTANCE instance);
 // Opens a copy of the document's bytes (PDF, or XPS when they start like a
 // ZIP archive). False when there is no viewer or the document cannot be
-// opened; the viewer then shows that it could not load the document.
-bool LoadViewerDocument(const void* data, size_t size);
+// opened; the viewer then shows that it could not load the document. The
+// password prompt calls the document `displayName`.
+bool LoadViewerDocument(const void* data, size_t size, const wchar_t* displayName = nullptr);
+
+// A document's engine opened before a viewer shows it, so that a document
+// that cannot be shown never replaces the one on screen.
+class BaseEngine;
+struct ViewerEngine {
+    BaseEngine* engine;
+    int engineType;
+};
+// Opens a copy of the bytes as LoadViewerDocument would, asking for a
+// password in a dialog owned by `owner` that names `displayName`. None when
+// they are no document the viewer can show, or when the user cancelled the
+// password (`*cancelled` is then true).
+ViewerEngine* OpenViewerEngine(const void* data, size_t size, HWND owner, const wchar_t* displayName,
+                               bool* cancelled);
+// Shows an opened engine in the viewer (CreateViewer first); takes it over.
+bool LoadViewerEngine(ViewerEngine* opened);
+// Frees an opened engine that is not shown after all.
+void ReleaseViewerEngine(ViewerEngine* opened);
 // Copies the text of the focused page or find box, or the selection.
 void CopyViewerSelection();
 // Stops everything working for the viewer, deletes it and its windows.

@@ -24,6 +24,7 @@ constexpr WCHAR kPasswordLabel[] = L"密码(&P):";
 constexpr WCHAR kPasswordPromptFormat[] = L"输入 %s 的密码";
 // A document opened from memory has no file name to show.
 constexpr WCHAR kPasswordPromptNoName[] = L"输入文档的密码";
+constexpr WCHAR kPasswordWrong[] = L"密码错误，请重新输入。";
 constexpr WCHAR kFindCaption[] = L"查找";
 constexpr WCHAR kFindLabel[] = L"查找(&F):";
 constexpr WCHAR kFindHint[] = L"提示：按F3键再次查找";
@@ -105,6 +106,7 @@ INT_PTR CALLBACK GoToPageDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM l
 
 struct PasswordDialogData {
     const WCHAR* fileName;
+    bool retry;
     WCHAR* password;
 };
 
@@ -135,6 +137,7 @@ INT_PTR CALLBACK PasswordDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM l
         free(prompt);
         SetDlgItemTextW(hDlg, kLabelId, kPasswordLabel);
         SetDlgItemTextW(hDlg, IDC_PASSWORD_EDIT, L"");
+        SetDlgItemTextW(hDlg, IDC_PASSWORD_WRONG, data->retry ? kPasswordWrong : L"");
         SetButtonTexts(hDlg, kOk);
         FocusEdit(hDlg, IDC_PASSWORD_EDIT);
         return FALSE;
@@ -208,8 +211,8 @@ INT_PTR RunDialog(HWND owner, int id, DLGPROC proc, void* data) {
 
 }  // namespace
 
-WCHAR* ShowPasswordDialog(HWND owner, const WCHAR* fileName) {
-    PasswordDialogData data = {fileName, nullptr};
+WCHAR* ShowPasswordDialog(HWND owner, const WCHAR* fileName, bool retry) {
+    PasswordDialogData data = {fileName, retry, nullptr};
     if (RunDialog(owner, IDD_VIEWER_PASSWORD, PasswordDialogProc, &data) == IDOK)
         return data.password;
     if (data.password) {

@@ -5,11 +5,12 @@
 #pragma once
 #include <windows.h>
 
-// Asks for the password of `fileName` (none: the document has no name).
+// Asks for the password of `fileName` (none: the document has no name);
+// `retry` says above the box that the password typed before was wrong.
 // Returns a new string with what was typed when the user pressed OK, none
 // when the prompt was cancelled. The text is a secret: the caller wipes it
 // before freeing it (FreeSecret).
-WCHAR* ShowPasswordDialog(HWND owner, const WCHAR* fileName);
+WCHAR* ShowPasswordDialog(HWND owner, const WCHAR* fileName, bool retry = false);
 
 struct GoToPageDialogData {
     // In: the current page's label, shown selected (must be present).

@@ -90,11 +90,9 @@ WindowInfo::~WindowInfo() {
     delete linkHandler;
 }
 
-WCHAR* WindowInfo::AskPassword(const WCHAR* fileName, const unsigned char*, unsigned char*, bool* saveKey) {
-    // The key is never kept for later: the user is asked every time.
-    if (saveKey)
-        *saveKey = false;
-    return ShowPasswordDialog(hwndFrame, fileName ? PathFileName(fileName) : nullptr);
+WCHAR* WindowInfo::AskPassword(const WCHAR* fileName, const unsigned char* fileDigest, unsigned char* decryptionKey,
+                               bool* saveKey) {
+    return passwordPrompt.AskPassword(fileName, fileDigest, decryptionKey, saveKey);
 }
 
 void WindowInfo::RepaintCanvas() { RepaintAsync(0); }
@@ -144,7 +142,14 @@ void WindowInfo::StopPageWork() {
     AbortSelectionCopies(dm);
 }
 
-void WindowInfo::LoadDocument(IStream* stream, int engineType) {
+void WindowInfo::LoadDocument(IStream* stream, int engineType, const std::wstring& name) {
+    passwordPrompt.Reset(hwndFrame, name);
+    BaseEngine* engine = CreateEngine(engineType, stream, this);
+    starttrace::Mark(starttrace::Milestone::EngineOpened);
+    LoadDocument(engine, engineType);
+}
+
+void WindowInfo::LoadDocument(BaseEngine* engine, int engineType) {
     StopPageWork();
     AbortFind(this, false);
     ResetCanvasInput(this);
@@ -158,8 +163,8 @@ void WindowInfo::LoadDocument(IStream* stream, int engineType) {
     }
 
     DisplayModel* model = new (std::nothrow) DisplayModel(this);
-    BaseEngine* engine = model ? CreateEngine(engineType, stream, this) : nullptr;
-    starttrace::Mark(starttrace::Milestone::EngineOpened);
+    if (!model)
+        delete engine;
     if (model && !model->Load(engine, engineType)) {
         delete model;
         model = nullptr;

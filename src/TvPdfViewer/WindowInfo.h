@@ -5,9 +5,11 @@
 #include <objidl.h>
 
 #include <atomic>
+#include <string>
 
 #include "TvPdfViewer/DisplayModel.h"
 #include "TvPdfViewer/PageSelection.h"
+#include "TvPdfViewer/PasswordPrompt.h"
 #include "TvPdfViewer/utils/BaseUtil.h"
 #include "TvPdfViewer/utils/OffscreenBuffer.h"
 
@@ -59,8 +61,11 @@ public:
     bool IsAboutWindow() const { return !docOpened; }
     bool IsDocLoaded() const { return dm != nullptr; }
     // Opens the document in the stream with an engine of the given type
-    // (EngineManager.h); dm stays none when that fails.
-    void LoadDocument(IStream* stream, int engineType);
+    // (EngineManager.h); dm stays none when that fails. `name` is what the
+    // password prompt calls the document.
+    void LoadDocument(IStream* stream, int engineType, const std::wstring& name = std::wstring());
+    // Shows a document whose engine is already open (takes the engine over).
+    void LoadDocument(BaseEngine* engine, int engineType);
     void CloseDocument();
     // Before the document goes: everything working on its pages (render,
     // search, copies, text fetches) gives up at once, so that the waits for
@@ -104,6 +109,8 @@ public:
     // Table of contents and its splitter; none while there is none.
     HWND hwndTocBox = nullptr;
     HWND hwndTocTree = nullptr;
+    // Asks for the password of the document being loaded.
+    PasswordPrompt passwordPrompt;
     bool tocLoaded = false;
     bool tocVisible = false;
     // The document has an outline or attachments (read once, at load).

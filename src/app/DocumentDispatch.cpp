@@ -135,9 +135,10 @@ bool CMainFrame::DispatchPaged() {
     ShowOrHideToolbar();
     SetClientWindow(m_viewer->hwndFrame);
     UpdateToolbarState();
-    // A document the viewer cannot load stays open and shows its load error.
-    LoadViewerDocument(m_document->bytes.get(), m_document->size);
-    return true;
+    // The engine was opened before the previous document went.
+    ViewerEngine* engine = m_incomingEngine;
+    m_incomingEngine = nullptr;
+    return LoadViewerEngine(engine);
 }
 
 HWND CMainFrame::DocumentViewWindow() const {

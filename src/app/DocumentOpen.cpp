@@ -1,5 +1,7 @@
-// Opening and closing documents. An open always closes the previous document
-// first; every failure ends in a close, so the frame is then without document.
+// Opening and closing documents. A new document is read, told and (PDF and
+// XPS) opened by its engine before it replaces the one on screen: an open
+// that fails, or whose password the user cancels, leaves the current
+// document as it was.
 #include "app/MainFrame.h"
 
 #include <commdlg.h>
@@ -12,6 +14,7 @@
 #include "app/ShownText.h"
 #include "app/TextShownPart.h"
 #include "app/Strings.h"
+#include "TvPdfViewer/PdfXpsFrame.h"
 #include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/MessageLoop.h"
 
@@ -68,16 +71,37 @@ void CMainFrame::OpenDocument() {
     starttrace::Mark(starttrace::Milestone::OpenStarted);
     {
         WaitCursor wait;
-        m_prevDocKind = m_docKind;
-        CloseCurrentDocument();
-        m_document = new app::DocumentRecord;
-        if (m_document && LoadAndDispatch())
-            UpdateMenusForKind();
+        m_incoming = new app::DocumentRecord;
+        if (m_incoming && ReadIncomingDocument())
+            ReplaceDocument();
         else
-            CloseCurrentDocument();
+            DiscardIncomingDocument();
     }
     m_opening = false;
     RunHeldRequests();
+}
+
+void CMainFrame::ReplaceDocument() {
+    bool panel = IsWindowVisible(m_loadingPanel.Hwnd()) != FALSE;
+    m_prevDocKind = m_docKind;
+    CloseCurrentDocument();
+    // The panel stays over the frame while the new view takes the document.
+    if (panel)
+        ShowWindow(m_loadingPanel.Hwnd(), SW_SHOWNA);
+    m_document = m_incoming;
+    m_incoming = nullptr;
+    if (ShowDocument())
+        UpdateMenusForKind();
+    else
+        CloseCurrentDocument();
+}
+
+void CMainFrame::DiscardIncomingDocument() {
+    delete m_incoming;
+    m_incoming = nullptr;
+    ReleaseViewerEngine(m_incomingEngine);
+    m_incomingEngine = nullptr;
+    ShowWindow(m_loadingPanel.Hwnd(), SW_HIDE);
 }
 
 void CMainFrame::RunHeldRequests() {
@@ -99,18 +123,36 @@ void CMainFrame::RunHeldRequests() {
         PostMessageW(Hwnd(), WM_COMMAND, ID_FILE_OPEN, 0);
 }
 
-bool CMainFrame::LoadAndDispatch() {
+bool CMainFrame::ReadIncomingDocument() {
     app::LoadResult loaded = PrepareDocument();
     if (loaded != app::LoadResult::Loaded) {
+        ShowWindow(m_loadingPanel.Hwnd(), SW_HIDE);
         ShowError(app::LoadResString(LoadErrorMessage(loaded)));
         return false;
     }
-    if (app::IsOfficeKind(m_document->kind) && !ConfirmDownloadedOfficeDocument())
+    starttrace::Mark(starttrace::Milestone::KindKnown);
+    if (app::IsOfficeKind(m_incoming->kind) && !ConfirmDownloadedOfficeDocument())
         return false;
+    if (app::IsPagedKind(m_incoming->kind)) {
+        // The engine's parse is the last check, and the password is asked
+        // here, naming the document; a cancelled password is no failure.
+        bool cancelled = false;
+        m_incomingEngine = OpenViewerEngine(m_incoming->bytes.get(), m_incoming->size, Hwnd(),
+                                            app::ShownText(m_incoming->displayName).c_str(), &cancelled);
+        if (!m_incomingEngine) {
+            ShowWindow(m_loadingPanel.Hwnd(), SW_HIDE);
+            if (!cancelled)
+                ShowError(app::LoadResString(IDS_FORMAT_ERROR));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMainFrame::ShowDocument() {
     // The creator is known once the document is read.
     m_loadingPanel.SetLines(app::ShownText(m_document->creator), app::ShownText(m_document->contact));
     RedrawWindow(m_loadingPanel.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    starttrace::Mark(starttrace::Milestone::KindKnown);
     // Word may still be shutting down the previous document's server.
     if (m_document->kind == app::KindWord && m_prevDocKind == app::KindWord &&
         app::IsProcessRunning(L"winword.exe"))
@@ -151,6 +193,12 @@ UINT CMainFrame::LoadErrorMessage(app::LoadResult result) {
         return IDS_DATA_ERROR;
     case app::LoadResult::OutOfMemory:
         return IDS_OUT_OF_MEMORY;
+    case app::LoadResult::NotFound:
+        return IDS_FILE_NOT_FOUND;
+    case app::LoadResult::AccessDenied:
+        return IDS_FILE_ACCESS_DENIED;
+    case app::LoadResult::IsFolder:
+        return IDS_FILE_IS_FOLDER;
     default:
         return IDS_FORMAT_ERROR;
     }
@@ -160,7 +208,10 @@ void CMainFrame::ShowLoadingPanel() {
     RECT rc;
     GetClientRect(Hwnd(), &rc);
     HWND panel = m_loadingPanel.Hwnd();
-    m_loadingPanel.SetLines(app::ShownText(m_document->creator), app::ShownText(m_document->contact));
+    // While the new document is read it is not yet the frame's document.
+    const app::DocumentRecord* document = m_incoming ? m_incoming : m_document;
+    if (document)
+        m_loadingPanel.SetLines(app::ShownText(document->creator), app::ShownText(document->contact));
     m_loadingPanel.SetProgress(-1);
     SetWindowPos(panel, HWND_TOP, 0, 0, rc.right, rc.bottom, SWP_NOACTIVATE);
     InvalidateRect(panel, nullptr, TRUE);
@@ -179,7 +230,7 @@ DWORD WINAPI CMainFrame::PrepareWorker(void* param) {
         if (total >= kProgressFromBytes)
             CMaskPanel::PostProgress(panel, static_cast<int>(done * 1000 / total));
     };
-    app::DocumentRecord& record = *frame->m_document;
+    app::DocumentRecord& record = *frame->m_incoming;
     frame->m_loadResult = frame->m_provider->LoadDocument(frame->m_docPath, record, progress);
     // A text is decoded here too, not on the UI thread.
     if (frame->m_loadResult == app::LoadResult::Loaded && record.kind == app::KindText)

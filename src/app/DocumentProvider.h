@@ -11,7 +11,10 @@ namespace app {
 
 enum class LoadResult {
     Loaded,
-    NotADocument,  // missing, no file, too large, or no kind the reader knows
+    NotFound,      // nothing on the path, or the file went before it was read
+    AccessDenied,  // no right to read it, or locked by another program
+    IsFolder,      // the path names a folder
+    NotADocument,  // no file on disk, too large, or no kind the reader knows
     Unreadable,    // the file could not be read to its end
     OutOfMemory,   // no memory for the document's bytes
 };

@@ -121,8 +121,19 @@ bool DescribeDocumentBytes(const std::wstring& path, const unsigned char* bytes,
 
 LoadResult LoadDocumentFile(const std::wstring& path, DocumentRecord& record, const ReadProgress& progress) {
     SourceFile file;
-    if (!file.Open(path))
-        return LoadResult::NotADocument;
+    OpenFailure failure = OpenFailure::None;
+    if (!file.Open(path, &failure)) {
+        switch (failure) {
+        case OpenFailure::NotFound:
+            return LoadResult::NotFound;
+        case OpenFailure::AccessDenied:
+            return LoadResult::AccessDenied;
+        case OpenFailure::Folder:
+            return LoadResult::IsFolder;
+        default:
+            return LoadResult::NotADocument;
+        }
+    }
     ByteBlock bytes;
     LoadResult read = ReadWholeFile(file, bytes, progress);
     if (read != LoadResult::Loaded)

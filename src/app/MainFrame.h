@@ -18,6 +18,7 @@
 #include "views/TextView.h"
 
 struct ViewerWindows;
+struct ViewerEngine;
 #include "winkit/CommandBar.h"
 #include "winkit/FrameWindow.h"
 #include "winkit/MessageLoop.h"
@@ -149,8 +150,12 @@ private:
     void OnInitMenuPopup(HMENU popup);
     void SetClientWindow(HWND view);
 
-    // Opening: the document read on a worker thread, the view for the kind.
-    bool LoadAndDispatch();
+    // Opening: the document read on a worker thread and (PDF and XPS) its
+    // engine opened, all before it replaces the current one; then its view.
+    bool ReadIncomingDocument();
+    void ReplaceDocument();
+    void DiscardIncomingDocument();
+    bool ShowDocument();
     // Closing, resizing and opening held while a document opened or the
     // Office server was called, carried out now.
     void RunHeldRequests();
@@ -283,6 +288,9 @@ private:
     winkit::DevModeBlock m_devMode;
     PrinterNameLookup m_printerLookup = winkit::DefaultPrinterName;
     app::DocumentRecord* m_document = nullptr;
+    // The document being opened, until it replaces m_document, and its engine.
+    app::DocumentRecord* m_incoming = nullptr;
+    ViewerEngine* m_incomingEngine = nullptr;
     CTextView* m_textView = nullptr;
     CImageView* m_imageView = nullptr;
     ViewerWindows* m_viewer = nullptr;

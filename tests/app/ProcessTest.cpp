@@ -111,15 +111,17 @@ TEST(ReaderProcess, StartTraceRecordsEachMilestoneOnceInOrder) {
     ASSERT_NE(GetFileAttributesW(manual.c_str()), INVALID_FILE_ATTRIBUTES) << "fixture manual.pdf is missing";
     const std::vector<const char*> before = {"entry", "COM initialised", "rich edit loaded",
                                              "common controls initialised", "frame created", "frame shown",
-                                             "frame first painted", "open started", "bytes read", "kind known",
-                                             "view created"};
+                                             "frame first painted", "open started", "bytes read", "kind known"};
     struct Case {
         const char* label;
         std::wstring document;
-        std::vector<const char*> after;  // the milestones of the kind after "view created"
+        std::vector<const char*> after;  // the milestones of the kind after "kind known"
     } cases[] = {
-        {"text", dir.Write(L"说明.txt", "plain text\r\nsecond line\r\n"), {"first page painted"}},
-        {"pdf", manual, {"engine opened", "document laid out", "first page rendered", "first page painted"}},
+        {"text", dir.Write(L"说明.txt", "plain text\r\nsecond line\r\n"), {"view created", "first page painted"}},
+        // The engine is opened before the view: a document it cannot open
+        // leaves the one on screen.
+        {"pdf", manual,
+         {"engine opened", "view created", "document laid out", "first page rendered", "first page painted"}},
     };
     for (const Case& c : cases) {
         std::wstring trace = dir.Path() + L"\\trace-" + std::wstring(c.label, c.label + strlen(c.label)) + L".txt";

@@ -152,19 +152,25 @@ TEST(DocumentInfo, FilesThatAreNoDocumentsFailAndLeaveTheRecordAlone) {
                                    0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, pipe);
 
-    const std::wstring paths[] = {
-        dir.Path() + L"\\missing.pdf",
-        dir.Path() + L"\\folder.txt",
-        dir.Path() + L"\\folder.txt\\",
-        dir.Path(),
-        locked,
-        L"",
-        L"CONIN$",
-        pipeName,
+    // Each says why, so that the user hears it.
+    const struct {
+        std::wstring path;
+        app::LoadResult result;
+    } cases[] = {
+        {dir.Path() + L"\\missing.pdf", app::LoadResult::NotFound},
+        {dir.Path() + L"\\no folder\\missing.pdf", app::LoadResult::NotFound},
+        {dir.Path() + L"\\folder.txt", app::LoadResult::IsFolder},
+        {dir.Path() + L"\\folder.txt\\", app::LoadResult::IsFolder},
+        {dir.Path(), app::LoadResult::IsFolder},
+        {locked, app::LoadResult::AccessDenied},
+        {L"", app::LoadResult::NotFound},
+        {L"CONIN$", app::LoadResult::NotADocument},
+        {pipeName, app::LoadResult::NotADocument},
     };
-    for (const std::wstring& path : paths) {
+    for (const auto& c : cases) {
+        const std::wstring& path = c.path;
         app::DocumentRecord record = RecordWithMarks();
-        EXPECT_EQ(app::LoadResult::NotADocument, app::LoadDocumentFile(path, record)) << path;
+        EXPECT_EQ(c.result, app::LoadDocumentFile(path, record)) << path;
         EXPECT_EQ(0x7777, record.kind) << path;
         EXPECT_EQ(12345u, record.size) << path;
         EXPECT_EQ(L"previous", record.displayName) << path;

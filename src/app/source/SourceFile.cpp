@@ -7,21 +7,62 @@ SourceFile::~SourceFile() {
         CloseHandle(handle_);
 }
 
-bool SourceFile::Open(const std::wstring& path) {
-    if (handle_ != INVALID_HANDLE_VALUE || path.empty())
+namespace {
+
+bool IsFolder(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+OpenFailure FailureOf(DWORD error, const std::wstring& path) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return OpenFailure::NotFound;
+    case ERROR_ACCESS_DENIED:
+        // Opening a folder as a file is refused as access denied.
+        return IsFolder(path) ? OpenFailure::Folder : OpenFailure::AccessDenied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return OpenFailure::AccessDenied;
+    default:
+        return OpenFailure::NotAFile;
+    }
+}
+
+}  // namespace
+
+bool SourceFile::Open(const std::wstring& path, OpenFailure* why) {
+    OpenFailure ignored;
+    OpenFailure& failure = why ? *why : ignored;
+    failure = OpenFailure::NotAFile;
+    if (handle_ != INVALID_HANDLE_VALUE)
         return false;
+    if (path.empty()) {
+        failure = OpenFailure::NotFound;
+        return false;
+    }
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
+        failure = FailureOf(GetLastError(), path);
         return false;
+    }
     // A path may name a device, a pipe or a console, whose reads can block
     // or never end: only files on disk are documents.
     BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || info.nFileSizeHigh != 0) {
+    bool onDisk = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info);
+    bool folder = onDisk && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!onDisk || folder || info.nFileSizeHigh != 0) {
+        failure = folder ? OpenFailure::Folder : OpenFailure::NotAFile;
         CloseHandle(file);
         return false;
     }
+    failure = OpenFailure::None;
     handle_ = file;
     size_ = info.nFileSizeLow;
     creationTime_ = info.ftCreationTime;

@@ -9,6 +9,15 @@
 
 namespace app::source {
 
+// Why a path could not be opened as a document file.
+enum class OpenFailure {
+    None,
+    NotFound,      // no such file or folder on the path
+    AccessDenied,  // no right to read it, or another program holds it locked
+    Folder,        // the path names a folder
+    NotAFile,      // a device, a pipe, or a file of 4 GiB or more
+};
+
 class SourceFile {
 public:
     SourceFile() = default;
@@ -17,8 +26,8 @@ public:
     SourceFile& operator=(const SourceFile&) = delete;
 
     // Opens an existing file, sharing it with readers and writers. Fails for
-    // folders, devices, pipes and files of 4 GiB or more.
-    bool Open(const std::wstring& path);
+    // folders, devices, pipes and files of 4 GiB or more, saying why in `why`.
+    bool Open(const std::wstring& path, OpenFailure* why = nullptr);
     uint32_t Size() const { return size_; }
     FILETIME CreationTime() const { return creationTime_; }
 
