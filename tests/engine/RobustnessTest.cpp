@@ -9,6 +9,7 @@
 #include "EngineTestUtil.h"
 #include "PdfBuilder.h"
 #include "TestDocuments.h"
+#include "TvPdfViewer/PdfEngine/PdfPageCount.h"
 #include "TvPdfViewer/device/PixmapBudget.h"
 
 namespace {
@@ -84,20 +85,24 @@ std::vector<BadFile> BadFiles() {
     return files;
 }
 
-// Each page is an object of its own: a page tree claiming more pages than
-// the file holds objects is damaged, and the document has the pages the tree
-// really holds. The claimed count once sized the page tables at gigabytes.
+// A page tree claiming more pages than it holds is damaged, and the document
+// has the pages the tree really holds. The claimed count once sized the page
+// tables at gigabytes, also when a far cross-reference section made a file of
+// a few hundred bytes seem to hold millions of objects.
 TEST(Robustness, PageCountsBeyondTheFileAreTheTreesOwn) {
     struct Case {
         const char* what;
         int pages;
         std::string count;
         int expected;
+        bool farObject = false;  // a free entry for the highest object number
     };
     const Case cases[] = {
         {"fourteen digits", 1, "99999999999999", 1},
         {"a million over one kid", 1, "1000000", 1},
         {"twice the objects", 3, "40", 3},
+        {"fewer than the objects", 3, "5", 3},
+        {"eight million over a far cross-reference", 1, "8388606", 1, true},
         {"the truth", 3, "3", 3},
     };
     for (const Case& c : cases) {
@@ -105,10 +110,45 @@ TEST(Robustness, PageCountsBeyondTheFileAreTheTreesOwn) {
         std::string pdf = Replace(NumberedPagesPdf(c.pages), "/Count " + std::to_string(c.pages) + " ",
                                   "/Count " + c.count + " ");
         ASSERT_NE(std::string::npos, pdf.find("/Count " + c.count));
+        if (c.farObject) {
+            pdf = Replace(pdf, "trailer", "8388606 1\n0000000000 00000 f \ntrailer");
+            size_t size = pdf.find("/Size ");
+            ASSERT_NE(std::string::npos, size);
+            pdf.replace(size, pdf.find_first_of(" />", size + 6) - size, "/Size 8388607");
+        }
         auto engine = LoadPdf(pdf);
         ASSERT_TRUE(engine);
         EXPECT_EQ(c.expected, engine->PageCount());
         delete engine->RenderPageBitmap(engine->PageCount(), 0.5f, 0);
+    }
+}
+
+// A document above the page maximum is refused rather than given tables of
+// that size; one at the maximum loads. The pages are one page object listed
+// over and over.
+TEST(Robustness, DocumentsAboveThePageMaximumAreRefused) {
+    for (int pages : {MAX_PAGE_COUNT, MAX_PAGE_COUNT + 1}) {
+        SCOPED_TRACE(pages);
+        PdfBuilder b;
+        int root = b.Reserve(), tree = b.Reserve();
+        int page = b.Add("<< /Type /Page /Parent " + Ref(tree) + " /MediaBox [0 0 100 100] >>");
+        std::string kids;
+        kids.reserve(static_cast<size_t>(pages) * 6);
+        for (int i = 0; i < pages; i++)
+            kids += Ref(page) + " ";
+        b.Set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+        b.Set(root, "<< /Type /Catalog /Pages " + Ref(tree) + " >>");
+        // Not waiting for a million page sizes to be measured.
+        IStream* stream = NewStreamOnBytes(b.Build(root));
+        ASSERT_TRUE(stream);
+        std::unique_ptr<PdfEngine> engine(CreatePdfEngine(stream, nullptr));
+        stream->Release();
+        if (pages > MAX_PAGE_COUNT) {
+            EXPECT_FALSE(engine);
+        } else {
+            ASSERT_TRUE(engine);
+            EXPECT_EQ(pages, engine->PageCount());
+        }
     }
 }
 

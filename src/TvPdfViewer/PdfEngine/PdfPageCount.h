@@ -2,9 +2,16 @@
 #pragma once
 #include <mupdf/pdf.h>
 
-// The page tree's /Count, unless it claims more pages than the file has
-// objects (each page is an object of its own): then the pages the tree
-// really holds are counted. A damaged /Count of trillions would otherwise
-// size the per-page tables at gigabytes. The document in memory then gets
-// the true /Count. docLock held; throws as MuPDF does.
+// Documents with more pages are refused: no real one comes near, and every
+// per-page table is sized by the count.
+constexpr int MAX_PAGE_COUNT = 1000000;
+
+// The pages the page tree really holds: its /Count when the leaves reachable
+// from the root are at least as many, else the leaves counted. A damaged or
+// hostile /Count (trillions, or millions over a file of a few objects) would
+// otherwise size the per-page tables, MuPDF's page maps among them; the
+// document in memory then gets the true /Count. The work is bounded by the
+// objects of the file and the claimed count. Above MAX_PAGE_COUNT pages the
+// result is 0: the document cannot be loaded. docLock held; throws as MuPDF
+// does.
 int PlausiblePageCount(fz_context* ctx, pdf_document* doc);
