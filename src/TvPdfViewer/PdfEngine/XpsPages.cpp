@@ -152,12 +152,22 @@ bool CXpsEngine::HasPageRun(int pageNo) {
 
 // --- named destinations ---
 
+namespace {
+
+std::string_view Fragment(const char* name) {
+    const char* hash = strrchr(name, '#');
+    return hash ? hash + 1 : name;
+}
+
+}  // namespace
+
 void CXpsEngine::AddDestination(const char* name, int pageNo, const XpsLinkEntry* place) {
     ScopedLock lock(&destLock);
-    XpsDestination* dest = destinations;
-    while (dest && strcmp(dest->name, name) != 0)
-        dest = dest->next;
-    if (!dest) {
+    XpsDestination* dest = nullptr;
+    auto known = destByName.find(name);
+    if (known != destByName.end()) {
+        dest = known->second;
+    } else {
         dest = static_cast<XpsDestination*>(calloc(1, sizeof(XpsDestination)));
         char* copy = str::Dup(name);
         if (!dest || !copy) {
@@ -167,6 +177,12 @@ void CXpsEngine::AddDestination(const char* name, int pageNo, const XpsLinkEntry
         }
         *dest = XpsDestination{copy, pageNo, 0, 0, 0, 0, destinations};
         destinations = dest;
+        try {
+            destByName.emplace(copy, dest);
+            destByFragment[Fragment(copy)] = dest;
+        } catch (...) {
+            // Out of memory: the destination is found by FindNamedDestination only.
+        }
     }
     if (place) {
         dest->x0 = place->x0;
@@ -199,28 +215,17 @@ void CXpsEngine::RegisterNamedTargets(int pageNo, XpsLinkEntry* links) {
     }
 }
 
-namespace {
-
-const char* Fragment(const char* name) {
-    const char* hash = strrchr(name, '#');
-    return hash ? hash + 1 : name;
-}
-
-}  // namespace
-
 bool CXpsEngine::ResolveTarget(const char* target, XpsDestination* found) {
     if (!target || !*target)
         return false;
     ScopedLock lock(&destLock);
     const XpsDestination* match = nullptr;
-    for (const XpsDestination* dest = destinations; dest && !match; dest = dest->next) {
-        if (strcmp(dest->name, target) == 0)
-            match = dest;
-    }
-    const char* fragment = Fragment(target);
-    for (const XpsDestination* dest = destinations; dest && !match && *fragment; dest = dest->next) {
-        if (strcmp(Fragment(dest->name), fragment) == 0)
-            match = dest;
+    auto exact = destByName.find(target);
+    if (exact != destByName.end()) {
+        match = exact->second;
+    } else if (std::string_view fragment = Fragment(target); !fragment.empty()) {
+        auto same = destByFragment.find(fragment);
+        match = same != destByFragment.end() ? same->second : nullptr;
     }
     if (match) {
         *found = *match;
