@@ -36,6 +36,21 @@ std::string WithPageTree(const std::string& pages) {
     return b.Build(root);
 }
 
+// One page object listed `leaves` times under a root whose /Count is
+// `count`; the cross-reference offsets are right, so no repair hides a lie.
+std::string ListedPagePdf(int leaves, const std::string& count) {
+    PdfBuilder b;
+    int root = b.Reserve(), tree = b.Reserve();
+    int page = b.Add("<< /Type /Page /Parent " + Ref(tree) + " /MediaBox [0 0 100 100] >>");
+    std::string kids;
+    kids.reserve(static_cast<size_t>(leaves) * 6);
+    for (int i = 0; i < leaves; i++)
+        kids += Ref(page) + " ";
+    b.Set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + count + " >>");
+    b.Set(root, "<< /Type /Catalog /Pages " + Ref(tree) + " >>");
+    return b.Build(root);
+}
+
 std::string ImagePage(const std::string& imageDict, const std::string& data) {
     PdfBuilder b;
     int image = b.AddStream(imageDict, data);
@@ -111,7 +126,7 @@ TEST(Robustness, PageCountsBeyondTheFileAreTheTreesOwn) {
                                   "/Count " + c.count + " ");
         ASSERT_NE(std::string::npos, pdf.find("/Count " + c.count));
         if (c.farObject) {
-            pdf = Replace(pdf, "trailer", "8388606 1\n0000000000 00000 f \ntrailer");
+            pdf = Replace(ListedPagePdf(c.pages, c.count), "trailer", "8388606 1\n0000000000 00000 f \ntrailer");
             size_t size = pdf.find("/Size ");
             ASSERT_NE(std::string::npos, size);
             pdf.replace(size, pdf.find_first_of(" />", size + 6) - size, "/Size 8388607");
@@ -124,22 +139,12 @@ TEST(Robustness, PageCountsBeyondTheFileAreTheTreesOwn) {
 }
 
 // A document above the page maximum is refused rather than given tables of
-// that size; one at the maximum loads. The pages are one page object listed
-// over and over.
+// that size; one at the maximum loads.
 TEST(Robustness, DocumentsAboveThePageMaximumAreRefused) {
     for (int pages : {MAX_PAGE_COUNT, MAX_PAGE_COUNT + 1}) {
         SCOPED_TRACE(pages);
-        PdfBuilder b;
-        int root = b.Reserve(), tree = b.Reserve();
-        int page = b.Add("<< /Type /Page /Parent " + Ref(tree) + " /MediaBox [0 0 100 100] >>");
-        std::string kids;
-        kids.reserve(static_cast<size_t>(pages) * 6);
-        for (int i = 0; i < pages; i++)
-            kids += Ref(page) + " ";
-        b.Set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
-        b.Set(root, "<< /Type /Catalog /Pages " + Ref(tree) + " >>");
         // Not waiting for a million page sizes to be measured.
-        IStream* stream = NewStreamOnBytes(b.Build(root));
+        IStream* stream = NewStreamOnBytes(ListedPagePdf(pages, std::to_string(pages)));
         ASSERT_TRUE(stream);
         std::unique_ptr<PdfEngine> engine(CreatePdfEngine(stream, nullptr));
         stream->Release();

@@ -159,6 +159,20 @@ TEST(XpsHostile, DeeplyNestedPagesDrawWhatTheyCan) {
     }
 }
 
+// The package's own parts nested as deep: what lies below the nesting limit
+// is not searched, the pages listed above it are there.
+TEST(XpsHostile, DeeplyNestedFixedDocumentListsItsPages) {
+    std::vector<XpsPart> parts = PagesXpsParts({SquarePage("400", "300"), SquarePage("400", "300")});
+    const std::string page2 = "<PageContent Source=\"Pages/2.fpage\"/>";
+    parts[3].data = "<FixedDocument xmlns=\"http://schemas.microsoft.com/xps/2005/06\">"
+                    "<PageContent Source=\"Pages/1.fpage\"/>" +
+                    Repeat("<Canvas>", 20000) + page2 + Repeat("</Canvas>", 20000) + "</FixedDocument>";
+    auto engine = LoadXpsParts(parts);
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(1, engine->PageCount());
+    EXPECT_GT(InkPixels(RenderWithEngine(engine.get(), 1, 1.0f, 0)), 2000u);
+}
+
 // A page part that inflates beyond the reading limit is not read: the page
 // is a page error, the others draw.
 TEST(XpsHostile, PartsAboveTheLimitAreNotRead) {
