@@ -1,5 +1,7 @@
 #include "TvPdfViewer/PdfEngine/PdfPageCount.h"
 
+#include <cstdint>
+
 #include "TvPdfViewer/PdfEngine/PdfVisitedObjects.h"
 
 namespace {
@@ -25,11 +27,27 @@ void CountLeaves(fz_context* ctx, pdf_obj* node, int depth, int limit, VisitedOb
         CountLeaves(ctx, pdf_array_get(ctx, kids, i), depth + 1, limit, visited, found);
 }
 
+// The objects the cross-reference sections list as in use (an object listed
+// by several sections counts for each). Each page is an object of its own,
+// so a tree claiming more pages is damaged; one claiming fewer is trusted,
+// since counting the pages of every document at load costs a walk over all
+// of them.
+int64_t ListedObjects(pdf_document* doc) {
+    int64_t listed = 0;
+    for (int i = 0; i < doc->num_xref_sections; i++) {
+        for (pdf_xref_subsec* sub = doc->xref_sections[i].subsec; sub; sub = sub->next) {
+            for (int k = 0; k < sub->len; k++)
+                listed += sub->table[k].type == 'n' || sub->table[k].type == 'o';
+        }
+    }
+    return listed;
+}
+
 }  // namespace
 
 int PlausiblePageCount(fz_context* ctx, pdf_document* doc) {
     int claimed = pdf_count_pages(ctx, doc);
-    if (claimed <= 0)
+    if (claimed <= 0 || (claimed <= MAX_PAGE_COUNT && claimed <= ListedObjects(doc)))
         return claimed;
     // One leaf past the maximum tells a document too large.
     int limit = claimed <= MAX_PAGE_COUNT ? claimed : MAX_PAGE_COUNT + 1;
@@ -42,12 +60,10 @@ int PlausiblePageCount(fz_context* ctx, pdf_document* doc) {
         fz_warn(ctx, "the document has more than %d pages", MAX_PAGE_COUNT);
         return 0;
     }
-    if (found < claimed) {
+    // The document is left as it is: changing an object makes MuPDF copy
+    // the whole cross-reference table, which a far section makes millions
+    // of entries long (hundreds of megabytes).
+    if (found < claimed)
         fz_warn(ctx, "the page tree claims %d pages and holds %d", claimed, found);
-        // MuPDF sizes its own page maps (for links and the outline) by the
-        // root's /Count too: the document in memory gets the true one.
-        if (found > 0)
-            pdf_dict_put_int(ctx, root, PDF_NAME(Count), found);
-    }
     return found;
 }
