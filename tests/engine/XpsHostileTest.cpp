@@ -173,6 +173,22 @@ TEST(XpsHostile, DeeplyNestedFixedDocumentListsItsPages) {
     EXPECT_GT(InkPixels(RenderWithEngine(engine.get(), 1, 1.0f, 0)), 2000u);
 }
 
+// Twenty thousand pages, each a part of its own: every page's size is read
+// from its part, found by name among all the parts (each lookup once compared
+// the name with every part in turn).
+TEST(XpsHostile, ManyPartsAreFoundByName) {
+    const int pages = 20000;
+    std::vector<std::string> markup;
+    for (int i = 0; i < pages; i++)
+        markup.push_back(SquarePage(std::to_string(100 + i % 7), "300"));
+    auto engine = LoadXpsParts(PagesXpsParts(markup));
+    ASSERT_TRUE(engine);
+    ASSERT_EQ(pages, engine->PageCount());
+    for (int i = 0; i < pages; i++)
+        ASSERT_EQ(RectD(0, 0, 100 + i % 7, 300), engine->PageBounds(i + 1)) << i + 1;
+    EXPECT_GT(InkPixels(RenderWithEngine(engine.get(), pages, 1.0f, 0)), 2000u);
+}
+
 // A page part that inflates beyond the reading limit is not read: the page
 // is a page error, the others draw.
 TEST(XpsHostile, PartsAboveTheLimitAreNotRead) {

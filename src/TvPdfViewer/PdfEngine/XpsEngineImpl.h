@@ -111,6 +111,9 @@ private:
     void RegisterNamedTargets(int pageNo, XpsLinkEntry* links);
     void AddDestination(const char* name, int pageNo, const XpsLinkEntry* place);
     const char* PagePartName(int pageNo);
+    // Whether the package holds the part (whole or in pieces); true when
+    // that cannot be told.
+    bool PartExists(const char* partName);
     void CompleteLinks(XpsPageSlot* slot, fz_page* page);
     // Page space (1/96 inch) to screen space for a page of that size.
     fz_matrix ViewTransform(RectD box, float zoom, int rotation);

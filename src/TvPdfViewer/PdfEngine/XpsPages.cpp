@@ -69,13 +69,18 @@ RectD CXpsEngine::PageBounds(int pageNo) {
     if (!boxes[pageNo - 1].IsEmpty())
         return boxes[pageNo - 1];
     SizeI size;
+    bool present = true;
     if (!LoadPage(pageNo, true)) {
         ScopedLock lock(&docLock);
         int w = 0, h = 0;
         if (ReadFixedPageSize(ctx, XpsHead(doc)->zip, PagePartName(pageNo), &w, &h))
             size = SizeI(w, h);
+        else
+            present = PartExists(PagePartName(pageNo));
     }
-    if (size.dx <= 0 || size.dy <= 0) {
+    // A page listed without its part is not loaded for nothing: a listing of
+    // a hundred thousand missing pages took half a minute to lay out.
+    if ((size.dx <= 0 || size.dy <= 0) && present) {
         fz_page* page = LoadPage(pageNo);
         size = page ? LoadedSize(page) : SizeI();
     }
@@ -85,6 +90,17 @@ RectD CXpsEngine::PageBounds(int pageNo) {
     }
     boxes[pageNo - 1] = RectD(0, 0, size.dx, size.dy);
     return boxes[pageNo - 1];
+}
+
+// docLock held.
+bool CXpsEngine::PartExists(const char* partName) {
+    if (!partName)
+        return false;
+    bool exists = true;
+    fz_var(exists);
+    fz_try(ctx) { exists = xps_has_part(ctx, XpsDoc(doc), const_cast<char*>(partName)) != 0; }
+    fz_catch(ctx) { exists = true; }
+    return exists;
 }
 
 XpsLinkEntry* CXpsEngine::PageLinks(int pageNo) {
