@@ -189,6 +189,18 @@ TEST(XpsHostile, ManyPartsAreFoundByName) {
     EXPECT_GT(InkPixels(RenderWithEngine(engine.get(), pages, 1.0f, 0)), 2000u);
 }
 
+// A package listing more pages than the page maximum is refused, as a PDF
+// document is.
+TEST(XpsHostile, PackagesAboveThePageMaximumAreRefused) {
+    std::vector<XpsPart> parts = PagesXpsParts({SquarePage("400", "300")});
+    std::string listing = "<FixedDocument xmlns=\"http://schemas.microsoft.com/xps/2005/06\">";
+    listing.reserve(static_cast<size_t>(MAX_PAGE_COUNT) * 32);
+    for (int i = 0; i <= MAX_PAGE_COUNT; i++)
+        listing += "<PageContent Source=\"p" + std::to_string(i) + "\"/>";
+    parts[3].data = listing + "</FixedDocument>";
+    EXPECT_FALSE(LoadXpsParts(parts));
+}
+
 // A page part that inflates beyond the reading limit is not read: the page
 // is a page error, the others draw.
 TEST(XpsHostile, PartsAboveTheLimitAreNotRead) {

@@ -2,9 +2,7 @@
 #pragma once
 #include <mupdf/pdf.h>
 
-// Documents with more pages are refused: no real one comes near, and every
-// per-page table is sized by the count.
-constexpr int MAX_PAGE_COUNT = 1000000;
+#include "TvPdfViewer/PdfEngine/BaseEngine.h"
 
 // The pages the page tree really holds: its /Count, unless it claims more
 // pages than the cross-reference sections list objects, or more than

@@ -81,6 +81,10 @@ bool CXpsEngine::LoadDocument(PdfSource* src) {
     }
     if (!doc || pageCount <= 0)
         return false;
+    if (pageCount > MAX_PAGE_COUNT) {
+        fz_warn(ctx, "the document has more than %d pages", MAX_PAGE_COUNT);
+        return false;
+    }
     pages = new (std::nothrow) XpsPageSlot[pageCount];
     boxes = new (std::nothrow) RectD[pageCount];
     boxUnusable = new (std::nothrow) volatile bool[pageCount]();
