@@ -1,5 +1,9 @@
 // Damaged and hostile files: every one fails cleanly or loads and then
 // renders, extracts and draws without crashing or hanging.
+#include <windows.h>
+
+#include <psapi.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +13,7 @@
 #include "EngineTestUtil.h"
 #include "PdfBuilder.h"
 #include "TestDocuments.h"
+#include "TvPdfViewer/PdfEngine/PdfPageCount.h"
 #include "TvPdfViewer/device/PixmapBudget.h"
 
 namespace {
@@ -21,6 +26,14 @@ struct BadFile {
     Expect expect;
 };
 
+// The memory the process has committed now.
+SIZE_T CommittedBytes() {
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof(memory);
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+    return memory.PagefileUsage;
+}
+
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
     size_t at = s.find(from);
     if (at != std::string::npos)
@@ -32,6 +45,21 @@ std::string WithPageTree(const std::string& pages) {
     PdfBuilder b;
     int root = b.Reserve();
     b.Set(root, "<< /Type /Catalog /Pages " + pages + " >>");
+    return b.Build(root);
+}
+
+// One page object listed `leaves` times under a root whose /Count is
+// `count`; the cross-reference offsets are right, so no repair hides a lie.
+std::string ListedPagePdf(int leaves, const std::string& count) {
+    PdfBuilder b;
+    int root = b.Reserve(), tree = b.Reserve();
+    int page = b.Add("<< /Type /Page /Parent " + Ref(tree) + " /MediaBox [0 0 100 100] >>");
+    std::string kids;
+    kids.reserve(static_cast<size_t>(leaves) * 6);
+    for (int i = 0; i < leaves; i++)
+        kids += Ref(page) + " ";
+    b.Set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + count + " >>");
+    b.Set(root, "<< /Type /Catalog /Pages " + Ref(tree) + " >>");
     return b.Build(root);
 }
 
@@ -85,19 +113,23 @@ std::vector<BadFile> BadFiles() {
 }
 
 // Each page is an object of its own: a page tree claiming more pages than
-// the file holds objects is damaged, and the document has the pages the tree
-// really holds. The claimed count once sized the page tables at gigabytes.
+// the file lists objects is damaged, and the document has the pages the tree
+// really holds. The claimed count once sized the page tables at gigabytes,
+// also when a far cross-reference section made a file of a few hundred bytes
+// seem to hold millions of objects.
 TEST(Robustness, PageCountsBeyondTheFileAreTheTreesOwn) {
     struct Case {
         const char* what;
         int pages;
         std::string count;
         int expected;
+        bool farObject = false;  // a free entry for the highest object number
     };
     const Case cases[] = {
         {"fourteen digits", 1, "99999999999999", 1},
         {"a million over one kid", 1, "1000000", 1},
         {"twice the objects", 3, "40", 3},
+        {"eight million over a far cross-reference", 1, "8388606", 1, true},
         {"the truth", 3, "3", 3},
     };
     for (const Case& c : cases) {
@@ -105,10 +137,39 @@ TEST(Robustness, PageCountsBeyondTheFileAreTheTreesOwn) {
         std::string pdf = Replace(NumberedPagesPdf(c.pages), "/Count " + std::to_string(c.pages) + " ",
                                   "/Count " + c.count + " ");
         ASSERT_NE(std::string::npos, pdf.find("/Count " + c.count));
+        if (c.farObject) {
+            pdf = Replace(ListedPagePdf(c.pages, c.count), "trailer", "8388606 1\n0000000000 00000 f \ntrailer");
+            size_t size = pdf.find("/Size ");
+            ASSERT_NE(std::string::npos, size);
+            pdf.replace(size, pdf.find_first_of(" />", size + 6) - size, "/Size 8388607");
+        }
+        SIZE_T committedBefore = CommittedBytes();
         auto engine = LoadPdf(pdf);
         ASSERT_TRUE(engine);
         EXPECT_EQ(c.expected, engine->PageCount());
+        // MuPDF's index of object numbers takes 32 MB for the far section;
+        // its cross-reference table copied for every number took 700 MB.
+        EXPECT_LT(CommittedBytes() - committedBefore, SIZE_T{64} << 20);
         delete engine->RenderPageBitmap(engine->PageCount(), 0.5f, 0);
+    }
+}
+
+// A document above the page maximum is refused rather than given tables of
+// that size; one at the maximum loads.
+TEST(Robustness, DocumentsAboveThePageMaximumAreRefused) {
+    for (int pages : {MAX_PAGE_COUNT, MAX_PAGE_COUNT + 1}) {
+        SCOPED_TRACE(pages);
+        // Not waiting for a million page sizes to be measured.
+        IStream* stream = NewStreamOnBytes(ListedPagePdf(pages, std::to_string(pages)));
+        ASSERT_TRUE(stream);
+        std::unique_ptr<PdfEngine> engine(CreatePdfEngine(stream, nullptr));
+        stream->Release();
+        if (pages > MAX_PAGE_COUNT) {
+            EXPECT_FALSE(engine);
+        } else {
+            ASSERT_TRUE(engine);
+            EXPECT_EQ(pages, engine->PageCount());
+        }
     }
 }
 

@@ -226,3 +226,27 @@ std::string SquarePage(const std::string& width, const std::string& height) {
     return std::string("<FixedPage xmlns=\"") + XPS_NS + "\" Width=\"" + width + "\" Height=\"" + height +
            "\"><Path Fill=\"#FF000000\" Data=\"M 10,10 L 60,10 60,60 10,60 Z\"/></FixedPage>";
 }
+
+std::string PageMarkup(int width, int height, const std::string& body) {
+    return FixedPage(XPS_NS, width, height, body).replace(
+        0, sizeof "<FixedPage" - 1, "<FixedPage xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"");
+}
+
+std::vector<XpsPart> OutlinedXpsParts(const std::string& page, int targets, const std::string& entries) {
+    std::vector<XpsPart> parts = PagesXpsParts({page});
+    std::string names;
+    for (int i = 0; i < targets; i++)
+        names += "<LinkTarget Name=\"T" + std::to_string(i) + "\"/>";
+    parts[3].data = std::string("<FixedDocument xmlns=\"") + XPS_NS + "\">" +
+                    PageContent(1, "<PageContent.LinkTargets>" + names + "</PageContent.LinkTargets>") +
+                    "</FixedDocument>";
+    parts.push_back({"Documents/1/_rels/FixedDocument.fdoc.rels",
+                     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                     R"(<Relationship Id="S" Type="http://schemas.microsoft.com/xps/2005/06/documentstructure" )"
+                     R"(Target="Structure/DocStructure.struct"/></Relationships>)"});
+    parts.push_back({"Documents/1/Structure/DocStructure.struct",
+                     std::string("<DocumentStructure xmlns=\"") + XPS_NS +
+                         "/documentstructure\"><DocumentStructure.Outline><DocumentOutline>" + entries +
+                         "</DocumentOutline></DocumentStructure.Outline></DocumentStructure>"});
+    return parts;
+}

@@ -36,3 +36,12 @@ std::vector<XpsPart> PagesXpsParts(const std::vector<std::string>& pages);
 
 // A FixedPage of the given size drawing one black square.
 std::string SquarePage(const std::string& width, const std::string& height);
+
+// A FixedPage of the given size with `body` as its markup (the prefix "mc"
+// names the markup-compatibility namespace).
+std::string PageMarkup(int width, int height, const std::string& body);
+
+// A package of the one page `page` whose FixedDocument lists the link
+// targets T0 .. T<targets - 1> on it, with a document structure holding
+// `entries` (OutlineEntry elements) as its outline.
+std::vector<XpsPart> OutlinedXpsParts(const std::string& page, int targets, const std::string& entries);

@@ -28,6 +28,51 @@ std::string CrossReferenceStreamPdf() {
     return w.Bytes();
 }
 
+// Hostile shapes, so that mutations explore around them: a page tree whose
+// /Count lies over a far cross-reference section, a long page label prefix,
+// an outline one level deeper per entry, markup nested far past the limits.
+std::string LyingCountPdf() {
+    std::string pdf = NumberedPagesPdf(2);
+    size_t count = pdf.find("/Count 2");
+    size_t trailer = pdf.find("trailer");
+    size_t size = pdf.find("/Size ");
+    if (count == std::string::npos || trailer == std::string::npos || size == std::string::npos)
+        return std::string();
+    pdf.replace(size, pdf.find(' ', size + 6) - size, "/Size 8388607");
+    pdf.insert(trailer, "8388606 1\n0000000000 00000 f \n");
+    pdf.replace(count, 8, "/Count 8388606");
+    return pdf;
+}
+
+std::string LongLabelPrefixPdf() {
+    fixtures::PdfWriter w;
+    w.Object(1, "<< /Type /Catalog /Pages 2 0 R /PageLabels << /Nums [0 << /P (" + std::string(4096, 'P') +
+                    ") >> 2 << /S /R /P (" + std::string(300, 'Q') + ") >>] >> >>");
+    w.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>");
+    for (int page = 3; page <= 5; page++)
+        w.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+    w.ClassicSection("/Root 1 0 R");
+    return w.Bytes();
+}
+
+std::string DeepOutlineXps() {
+    std::string entries;
+    for (int i = 1; i <= 2000; i++)
+        entries += "<OutlineEntry OutlineLevel=\"" + std::to_string(i) +
+                   "\" OutlineTarget=\"../FixedDocument.fdoc#T0\" Description=\"E\"/>";
+    return ZipParts(OutlinedXpsParts(SquarePage("400", "300"), 3, entries));
+}
+
+std::string NestedXps(const std::string& open, const std::string& close) {
+    std::string body;
+    for (int i = 0; i < 1000; i++)
+        body += open;
+    body += "<Path Fill=\"#FFFF0000\" Data=\"M 10,10 L 90,10 90,90 Z\"/>";
+    for (int i = 0; i < 1000; i++)
+        body += close;
+    return ZipParts(PagesXpsParts({PageMarkup(400, 300, body)}));
+}
+
 }  // namespace
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
@@ -65,6 +110,14 @@ int WriteGeneratedSeeds(const std::wstring& folder, const std::wstring& fontPath
         {L"ansi.txt", fixtures::Ansi(text)},
         {L"word.docx", fixtures::WordPackage().Build()},
         {L"package.zip", fixtures::XpsPackage("Fuzz").Build(true, "comment")},
+        {L"lying-count.pdf", LyingCountPdf()},
+        {L"label-prefix.pdf", LongLabelPrefixPdf()},
+        {L"deep-outline.xps", DeepOutlineXps()},
+        {L"nested-alternate-content.xps",
+         NestedXps("<mc:AlternateContent><mc:Fallback>", "</mc:Fallback></mc:AlternateContent>")},
+        {L"nested-canvas.xps", NestedXps("<Canvas><Canvas.Resources><ResourceDictionary><SolidColorBrush "
+                                         "x:Key=\"B\" Color=\"#FF00FF00\"/></ResourceDictionary></Canvas.Resources>",
+                                         "</Canvas>")},
     };
     if (!font.empty()) {
         seeds.push_back({L"test.xps", ZipParts(TestXpsParts(font))});

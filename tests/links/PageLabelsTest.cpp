@@ -120,13 +120,40 @@ TEST(PageLabels, DamagedTrees) {
         auto engine = LoadPdf(LabelledPdf(2, "<< /Nums [0 << /S /a /St 99999999999 >>] >>"));
         ASSERT_TRUE(engine);
         std::vector<std::wstring> labels = Labels(engine.get());
-        EXPECT_EQ(std::wstring(385, L'p'), labels[0]);
-        EXPECT_EQ(std::wstring(385, L'p') + L".1", labels[1]);
+        EXPECT_EQ(std::wstring(MAX_LABEL_LENGTH, L'p'), labels[0]);
+        EXPECT_EQ(std::wstring(MAX_LABEL_LENGTH, L'p') + L".1", labels[1]);
     }
     {
         auto engine = LoadPdf(LabelledPdf(2, "<< /Nums [2147483647 << /S /r >> 0 << /S /D /St 2147483647 >>] >>"));
         ASSERT_TRUE(engine);
         EXPECT_EQ((std::vector<std::wstring>{L"2147483647", L"2147483647.1"}), Labels(engine.get()));
+    }
+}
+
+// A prefix of a megabyte over thousands of pages: the labels are cut, and
+// no page's label is kept (they once took gigabytes, built at once for every
+// page). Labels made unique by ".k" are found by their text too.
+TEST(PageLabels, LongPrefixesAreCutAndNeverKeptPerPage) {
+    const int pages = 3000;
+    const std::string prefix(1 << 20, 'L');
+    const std::wstring cut(MAX_LABEL_PREFIX, L'L');
+    {
+        auto engine = LoadPdf(LabelledPdf(pages, "<< /Nums [0 << /S /D /P (" + prefix + ") >>] >>"));
+        ASSERT_TRUE(engine);
+        EXPECT_EQ(cut + L"1", Take(engine->PageLabel(1)));
+        EXPECT_EQ(cut + L"3000", Take(engine->PageLabel(pages)));
+        EXPECT_EQ(2999, engine->PageNumberForLabel((cut + L"2999").c_str()));
+        EXPECT_EQ(12, engine->PageNumberForLabel(L"12"));  // no page has it: read as a number
+    }
+    {
+        // No style: every page has the prefix alone, made unique.
+        auto engine = LoadPdf(LabelledPdf(pages, "<< /Nums [0 << /P (" + prefix + ") >>] >>"));
+        ASSERT_TRUE(engine);
+        EXPECT_EQ(cut, Take(engine->PageLabel(1)));
+        EXPECT_EQ(cut + L".1", Take(engine->PageLabel(2)));
+        EXPECT_EQ(cut + L".2999", Take(engine->PageLabel(pages)));
+        EXPECT_EQ(1, engine->PageNumberForLabel(cut.c_str()));
+        EXPECT_EQ(1501, engine->PageNumberForLabel((cut + L".1500").c_str()));
     }
 }
 

@@ -43,6 +43,10 @@ struct RenderCookie {
 enum class RenderPurpose { View = 0, Print = 1, Export = 2 };
 
 // Flags of BaseEngine::LayoutHint().
+// Documents with more pages are refused: no real one comes near, and every
+// per-page table is sized by the count.
+constexpr int MAX_PAGE_COUNT = 1000000;
+
 constexpr int LayoutFacing = 1;          // two pages side by side
 constexpr int LayoutBook = 2;            // side by side, the first page alone
 constexpr int LayoutRightToLeft = 0x10;  // pages run from right to left

@@ -5,6 +5,10 @@
 
 #include "TvPdfViewer/PdfEngine/PageDestination.h"
 
+// Outline entries below this depth are left out (real outlines are a few
+// levels deep; the tree view and every walk over the tree recurse).
+constexpr int MAX_OUTLINE_DEPTH = 50;
+
 class DocToCItem {
 public:
     // Takes ownership of `title`; a missing title becomes the empty string.

@@ -56,7 +56,7 @@ void CPdfEngine::EnsureInfo() {
     infoLoaded = true;
 }
 
-StrVec* CPdfEngine::Labels() {
+PageLabels* CPdfEngine::Labels() {
     if (labelsLoaded.load(std::memory_order_acquire))
         return pageLabels;
     ScopedLock lock(&docLock);

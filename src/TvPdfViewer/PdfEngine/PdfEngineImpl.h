@@ -26,7 +26,7 @@
 
 class PdfPageTreeWalk;
 class PdfSource;
-class StrVec;
+class PageLabels;
 struct PdfOutlineEntry;
 
 // An annotation of a page that carries text (a comment), read when the page
@@ -182,7 +182,7 @@ private:
     void EnsureOutline();
     void EnsureAttachments();
     void EnsureInfo();
-    StrVec* Labels();
+    PageLabels* Labels();
     void FreeDocumentStructure();
     WCHAR* VersionText();
     void CompleteLinks(PdfPageSlot* slot, pdf_page* page, fz_cookie* cookie);
@@ -236,7 +236,7 @@ private:
     // Set (release) once pageLabels is final: from then on they are read
     // without docLock, which a page's first drawing holds for its whole run.
     std::atomic<bool> labelsLoaded{false};
-    StrVec* pageLabels = nullptr;  // one per page; none: plain page numbers
+    PageLabels* pageLabels = nullptr;  // none: plain page numbers
 };
 
 // Page space to screen space: the page box's corner that lands top-left

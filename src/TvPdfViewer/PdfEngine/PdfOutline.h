@@ -9,10 +9,6 @@
 #include "TvPdfViewer/PdfEngine/DocToCItem.h"
 #include "TvPdfViewer/PdfEngine/PdfLink.h"
 
-// Outline items below this depth are left out (real outlines are a few
-// levels deep; the tree view and every walk over the tree recurse).
-constexpr int MAX_OUTLINE_DEPTH = 50;
-
 // One outline item or embedded file.
 struct PdfOutlineEntry {
     WCHAR* title = nullptr;   // none: untitled

@@ -1,9 +1,4 @@
 // The text of page labels.
-#include <map>
-#include <string>
-#include <unordered_set>
-#include <vector>
-
 #include "TvPdfViewer/PdfEngine/PdfPageLabels.h"
 #include "TvPdfViewer/utils/StrUtil.h"
 
@@ -25,19 +20,6 @@ WCHAR* Roman(int n, bool lower) {
     if (text && lower)
         str::ToLowerInPlace(text);
     return text;
-}
-
-// The label of a page that shares it with earlier pages: the label with the
-// first ".k" suffix that no page carries yet.
-void AssignUnique(StrVec* labels, int page, const std::wstring& label, int* counter,
-                  std::unordered_set<std::wstring>* present) {
-    for (;;) {
-        std::wstring candidate = label + L"." + std::to_wstring(++*counter);
-        if (present->insert(candidate).second) {
-            labels->SetAt(page, str::Dup(candidate.c_str()));
-            return;
-        }
-    }
 }
 
 }  // namespace
@@ -79,26 +61,4 @@ WCHAR* FormatPageLabel(PageLabelStyle style, const WCHAR* prefix, int n) {
     WCHAR* label = str::Join3(prefix, number);
     free(number);
     return label;
-}
-
-void MakePageLabelsUnique(StrVec* labels) {
-    try {
-        // Pages by label, in label order and page order.
-        std::map<std::wstring, std::vector<int>> pagesOf;
-        std::unordered_set<std::wstring> present;
-        for (size_t i = 0; i < labels->Count(); i++) {
-            const WCHAR* label = labels->At(i);
-            if (label && *label) {
-                pagesOf[label].push_back(static_cast<int>(i));
-                present.insert(label);
-            }
-        }
-        for (const auto& [label, pages] : pagesOf) {
-            int counter = 0;
-            for (size_t k = 1; k < pages.size(); k++)
-                AssignUnique(labels, pages[k], label, &counter, &present);
-        }
-    } catch (...) {
-        // Out of memory: the labels stay as they are.
-    }
 }

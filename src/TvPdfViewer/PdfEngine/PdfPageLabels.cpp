@@ -1,13 +1,13 @@
-// Page labels: reading the number tree, building the labels, and the
+// Page labels: reading the number tree, computing a page's label, and the
 // engine's questions about them.
+#include "TvPdfViewer/PdfEngine/PdfPageLabels.h"
+
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <new>
 
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
 #include "TvPdfViewer/PdfEngine/PdfNameTree.h"
-#include "TvPdfViewer/PdfEngine/PdfPageLabels.h"
 #include "TvPdfViewer/PdfEngine/PdfStringText.h"
 #include "TvPdfViewer/utils/StrUtil.h"
 
@@ -18,6 +18,15 @@ bool IsPlainNumbering(const Vec<PageLabelRange>& ranges) {
         return false;
     const PageLabelRange& r = ranges[0];
     return r.startAt == 1 && r.countFrom == 1 && (!r.prefix || !*r.prefix) && r.style == PageLabelStyle::Decimal;
+}
+
+// The first `max` characters of `text`, without splitting a surrogate pair.
+void CutTo(std::wstring* text, size_t max) {
+    if (text->size() <= max)
+        return;
+    if (max > 0 && IS_HIGH_SURROGATE((*text)[max - 1]))
+        max--;
+    text->resize(max);
 }
 
 void AddRange(fz_context* ctx, pdf_obj* key, pdf_obj* value, void* user) {
@@ -33,66 +42,178 @@ void AddRange(fz_context* ctx, pdf_obj* key, pdf_obj* value, void* user) {
     range.countFrom = static_cast<int>(std::clamp<int64_t>(countFrom, 1, INT_MAX));
     range.style = PageLabelStyleOf(pdf_to_name(ctx, pdf_dict_get(ctx, value, PDF_NAME(S))));
     range.prefix = PdfObjToText(ctx, pdf_dict_get(ctx, value, PDF_NAME(P)));
+    if (range.prefix && wcslen(range.prefix) > MAX_LABEL_PREFIX) {
+        size_t keep = IS_HIGH_SURROGATE(range.prefix[MAX_LABEL_PREFIX - 1]) ? MAX_LABEL_PREFIX - 1 : MAX_LABEL_PREFIX;
+        range.prefix[keep] = 0;
+    }
     auto* ranges = static_cast<Vec<PageLabelRange>*>(user);
     if (!ranges->Append(range))
         free(range.prefix);
 }
 
+void FreePrefixes(Vec<PageLabelRange>* ranges) {
+    for (PageLabelRange& range : *ranges)
+        free(range.prefix);
+    ranges->Reset();
+}
+
+uint64_t HashOf(const std::wstring& text) {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (wchar_t c : text)
+        h = (h ^ static_cast<uint16_t>(c)) * 1099511628211ull;
+    return h;
+}
+
 }  // namespace
 
-StrVec* BuildPageLabels(Vec<PageLabelRange>* ranges, int pageCount) {
+PageLabels* PageLabels::Build(Vec<PageLabelRange>* ranges, int pageCount) {
     std::stable_sort(ranges->begin(), ranges->end(),
                      [](const PageLabelRange& a, const PageLabelRange& b) { return a.startAt < b.startAt; });
-    if (ranges->Count() == 0 || IsPlainNumbering(*ranges))
+    if (ranges->Count() == 0 || IsPlainNumbering(*ranges) || pageCount <= 0) {
+        FreePrefixes(ranges);
         return nullptr;
-    auto* labels = new (std::nothrow) StrVec();
-    if (!labels)
+    }
+    auto* labels = new (std::nothrow) PageLabels();
+    if (!labels) {
+        FreePrefixes(ranges);
         return nullptr;
-    for (int i = 0; i < pageCount; i++)
-        labels->Append(nullptr);
-    if (labels->Count() != static_cast<size_t>(pageCount)) {
+    }
+    labels->pageCount = pageCount;
+    // Of ranges starting on the same page the last one counts; ranges after
+    // the last page count for none.
+    for (size_t i = 0; i < ranges->Count(); i++) {
+        PageLabelRange& range = ranges->At(i);
+        bool replaced = i + 1 < ranges->Count() && ranges->At(i + 1).startAt == range.startAt;
+        if (replaced || range.startAt > pageCount || !labels->ranges.Append(range))
+            free(range.prefix);
+    }
+    ranges->Reset();
+    if (!labels->MakeUnique()) {
         delete labels;
         return nullptr;
     }
-    for (size_t i = 0; i < ranges->Count(); i++) {
-        const PageLabelRange& range = ranges->At(i);
-        if (range.startAt > pageCount)
-            break;
-        int end = i + 1 < ranges->Count() ? std::min(ranges->At(i + 1).startAt - 1, pageCount) : pageCount;
-        for (int page = range.startAt; page <= end; page++) {
-            int64_t number = static_cast<int64_t>(range.countFrom) + (page - range.startAt);
-            labels->SetAt(page - 1, FormatPageLabel(range.style, range.prefix,
-                                                    static_cast<int>(std::min<int64_t>(number, INT_MAX))));
-        }
-    }
-    for (size_t i = 0; i < labels->Count(); i++) {
-        if (!labels->At(i))
-            labels->SetAt(i, str::Dup(L""));
-    }
-    MakePageLabelsUnique(labels);
     return labels;
 }
 
-StrVec* LoadPageLabels(fz_context* ctx, pdf_obj* tree, int pageCount) {
+PageLabels::~PageLabels() { FreePrefixes(&ranges); }
+
+std::wstring PageLabels::BaseLabel(int pageNo) const {
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), pageNo,
+                                  [](int page, const PageLabelRange& r) { return page < r.startAt; });
+    if (after == ranges.begin())
+        return std::wstring();
+    const PageLabelRange& range = *(after - 1);
+    int64_t number = static_cast<int64_t>(range.countFrom) + (pageNo - range.startAt);
+    WCHAR* text = FormatPageLabel(range.style, range.prefix, static_cast<int>(std::min<int64_t>(number, INT_MAX)));
+    std::wstring label = text ? text : L"";
+    free(text);
+    CutTo(&label, MAX_LABEL_LENGTH);
+    return label;
+}
+
+std::wstring PageLabels::FinalLabel(int pageNo) const {
+    std::wstring label = BaseLabel(pageNo);
+    if (!suffixes.empty() && suffixes[pageNo - 1] > 0)
+        label += L"." + std::to_wstring(suffixes[pageNo - 1]);
+    return label;
+}
+
+int PageLabels::Indexed(const std::wstring& label) const {
+    for (uint64_t h = HashOf(label);; h++) {
+        auto found = pages.find(h);
+        if (found == pages.end())
+            return 0;
+        if (FinalLabel(found->second) == label)
+            return found->second;
+    }
+}
+
+void PageLabels::Index(const std::wstring& label, int pageNo) {
+    uint64_t h = HashOf(label);
+    while (pages.count(h))
+        h++;
+    pages.emplace(h, pageNo);
+}
+
+// Indexes every label, first making the later ones of the same text unique.
+// Two walks over the pages: the first finds which labels are there, the
+// second gives each later page of a label the first ".k" free. The labels
+// ".k" gives never meet each other (one with a ".k" more is never another's
+// with one ".k"), so only the labels of the first walk need checking.
+bool PageLabels::MakeUnique() {
+    try {
+        bool duplicates = false;
+        for (int page = 1; page <= pageCount; page++) {
+            std::wstring label = BaseLabel(page);
+            if (label.empty())
+                continue;
+            if (Indexed(label))
+                duplicates = true;
+            else
+                Index(label, page);
+        }
+        if (!duplicates)
+            return true;
+        suffixes.assign(pageCount, 0);
+        std::unordered_map<int, int> lastSuffix;  // by the first page of a label
+        for (int page = 1; page <= pageCount; page++) {
+            std::wstring label = BaseLabel(page);
+            int first = label.empty() ? page : Indexed(label);
+            if (first == page)
+                continue;
+            int& k = lastSuffix[first];
+            std::wstring candidate;
+            do
+                candidate = label + L"." + std::to_wstring(++k);
+            while (Indexed(candidate));
+            suffixes[page - 1] = k;
+            Index(candidate, page);
+        }
+        return true;
+    } catch (...) {
+        return false;  // out of memory
+    }
+}
+
+WCHAR* PageLabels::Label(int pageNo) const {
+    try {
+        return str::Dup(FinalLabel(pageNo).c_str());
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int PageLabels::PageOf(const WCHAR* label) const {
+    if (!label)
+        return 0;
+    try {
+        if (!*label) {
+            // Only pages before the first range have no label.
+            return ranges[0].startAt > 1 ? 1 : 0;
+        }
+        return Indexed(label);
+    } catch (...) {
+        return 0;
+    }
+}
+
+PageLabels* LoadPageLabels(fz_context* ctx, pdf_obj* tree, int pageCount) {
     Vec<PageLabelRange> ranges;
     WalkTree(ctx, tree, PDF_NAME(Nums), AddRange, &ranges);
-    StrVec* labels = BuildPageLabels(&ranges, pageCount);
-    for (PageLabelRange& range : ranges)
-        free(range.prefix);
-    return labels;
+    return PageLabels::Build(&ranges, pageCount);
 }
 
 bool CPdfEngine::HasPageLabels() { return Labels() != nullptr; }
 
 WCHAR* CPdfEngine::PageLabel(int pageNo) {
-    StrVec* labels = Labels();
+    PageLabels* labels = Labels();
     if (!labels || pageNo < 1 || pageNo > pageCount)
         return BaseEngine::PageLabel(pageNo);
-    return str::Dup(labels->At(pageNo - 1));
+    return labels->Label(pageNo);
 }
 
 int CPdfEngine::PageNumberForLabel(const WCHAR* label) {
-    StrVec* labels = Labels();
-    int index = labels && label ? labels->Find(label) : -1;
-    return index >= 0 ? index + 1 : BaseEngine::PageNumberForLabel(label);
+    PageLabels* labels = Labels();
+    int page = labels ? labels->PageOf(label) : 0;
+    return page > 0 ? page : BaseEngine::PageNumberForLabel(label);
 }

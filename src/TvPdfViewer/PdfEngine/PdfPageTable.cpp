@@ -171,7 +171,11 @@ bool CPdfEngine::MeasureSomePages(int budget) {
         delete walk;
         walk = nullptr;
         if (walked) {
-            fz_try(ctx) { pdf_load_page_tree(ctx, doc); }
+            // MuPDF sizes its map by the root's /Count, which may lie.
+            fz_try(ctx) {
+                if (pdf_count_pages(ctx, doc) == pageCount)
+                    pdf_load_page_tree(ctx, doc);
+            }
             fz_catch(ctx) { fz_warn(ctx, "cannot map the page tree: %s", fz_caught_message(ctx)); }
             return true;
         }

@@ -5,6 +5,7 @@
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/PdfEngine/PdfSource.h"
 #include "TvPdfViewer/PdfEngine/XpsEngineImpl.h"
+#include "TvPdfViewer/PdfEngine/XpsOutline.h"
 #include "TvPdfViewer/PdfEngine/XpsParser.h"
 #include "TvPdfViewer/utils/StrUtil.h"
 
@@ -23,7 +24,7 @@ CXpsEngine::~CXpsEngine() {
         delete[] fixPages;
         delete[] boxes;
         delete[] boxUnusable;
-        fz_drop_outline(ctx, outline);
+        FreeXpsOutline(outline);
         for (XpsDestination* dest = destinations; dest;) {
             XpsDestination* next = dest->next;
             free(dest->name);
@@ -80,6 +81,10 @@ bool CXpsEngine::LoadDocument(PdfSource* src) {
     }
     if (!doc || pageCount <= 0)
         return false;
+    if (pageCount > MAX_PAGE_COUNT) {
+        fz_warn(ctx, "the document has more than %d pages", MAX_PAGE_COUNT);
+        return false;
+    }
     pages = new (std::nothrow) XpsPageSlot[pageCount];
     boxes = new (std::nothrow) RectD[pageCount];
     boxUnusable = new (std::nothrow) volatile bool[pageCount]();
@@ -89,11 +94,7 @@ bool CXpsEngine::LoadDocument(PdfSource* src) {
     xps_fixpage* fix = XpsHead(doc)->first_page;
     for (int i = 0; i < pageCount; i++, fix = fix ? fix->next : nullptr)
         fixPages[i] = fix;
-    fz_try(ctx) { outline = xps_load_outline(ctx, doc); }
-    fz_catch(ctx) {
-        fz_warn(ctx, "cannot read the document structure: %s", fz_caught_message(ctx));
-        outline = nullptr;
-    }
+    outline = LoadXpsOutline(ctx, doc);
     RegisterLinkTargets();
     LoadProperties();
     return true;

@@ -10,6 +10,9 @@
 #pragma once
 #include <windows.h>
 
+#include <string_view>
+#include <unordered_map>
+
 #include <mupdf/fitz.h>
 
 #include "TvPdfViewer/PdfEngine/EngineCore.h"
@@ -20,6 +23,7 @@
 
 class PdfSource;
 struct xps_fixpage;
+struct XpsOutlineEntry;
 
 struct XpsPageSlot {
     fz_page* volatile page = nullptr;  // set once, last, when the page loads
@@ -109,6 +113,9 @@ private:
     void RegisterNamedTargets(int pageNo, XpsLinkEntry* links);
     void AddDestination(const char* name, int pageNo, const XpsLinkEntry* place);
     const char* PagePartName(int pageNo);
+    // Whether the package holds the part (whole or in pieces); true when
+    // that cannot be told.
+    bool PartExists(const char* partName);
     void CompleteLinks(XpsPageSlot* slot, fz_page* page, fz_cookie* cookie);
     // Page space (1/96 inch) to screen space for a page of that size.
     fz_matrix ViewTransform(RectD box, float zoom, int rotation);
@@ -137,8 +144,12 @@ private:
     RectD* boxes = nullptr;  // PageBounds, all zero until computed
     volatile bool* boxUnusable = nullptr;  // PageBounds found no size
     PageRunCache runCache;
-    fz_outline* outline = nullptr;
-    XpsDestination* destinations = nullptr;  // under destLock
+    XpsOutlineEntry* outline = nullptr;
+    // Under destLock: the list, newest first, and two indexes into it: by
+    // name, and by the part after the last '#' (the newest of each).
+    XpsDestination* destinations = nullptr;
+    std::unordered_map<std::string_view, XpsDestination*> destByName;
+    std::unordered_map<std::string_view, XpsDestination*> destByFragment;
     char** properties = nullptr;             // UTF-8 values, one per known name
 };
 

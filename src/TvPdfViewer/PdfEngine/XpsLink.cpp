@@ -5,6 +5,7 @@
 
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/PdfEngine/XpsEngineImpl.h"
+#include "TvPdfViewer/PdfEngine/XpsOutline.h"
 #include "TvPdfViewer/utils/StrUtil.h"
 
 namespace {
@@ -83,10 +84,10 @@ PageDestination* CXpsEngine::FindNamedDestination(const WCHAR* name) {
 
 namespace {
 
-DocToCItem* BuildItems(CXpsEngine* engine, fz_outline* entries, int* counter) {
-    auto make = [engine](fz_outline* entry) -> DocToCItem* {
-        WCHAR* title = str::FromCodePage(entry->title ? entry->title : "", CP_UTF8);
-        auto* item = new (std::nothrow) XpsToCItem(title, engine, entry->uri);
+DocToCItem* BuildItems(CXpsEngine* engine, XpsOutlineEntry* entries, int* counter) {
+    auto make = [engine](XpsOutlineEntry* entry) -> DocToCItem* {
+        WCHAR* title = str::FromCodePage(entry->title, CP_UTF8);
+        auto* item = new (std::nothrow) XpsToCItem(title, engine, entry->target);
         if (!item) {
             free(title);
             return nullptr;
@@ -95,7 +96,7 @@ DocToCItem* BuildItems(CXpsEngine* engine, fz_outline* entries, int* counter) {
             item->pageNo = item->link.DestinationPage();
         return item;
     };
-    return BuildToCTree(entries, counter, make, [](fz_outline* entry) { return entry->down; });
+    return BuildToCTree(entries, counter, make, [](XpsOutlineEntry* entry) { return entry->child; });
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 
 namespace {
 
-// Deeper nesting is damaged (or hostile) markup.
-constexpr int MAX_CANVAS_DEPTH = 64;
+// Deeper nesting of canvases and alternate content is damaged (or hostile)
+// markup: what lies below is not searched for links.
+constexpr int MAX_NESTING = 64;
 
 constexpr char NAVIGATE_URI[] = "FixedPage.NavigateUri";
 
@@ -107,8 +108,6 @@ fz_rect Element(Walk& w, fz_matrix ctm, xps_resource* dict, fz_xml* node, bool w
 
 // The union of what the canvas's children draw, when it is wanted.
 fz_rect Canvas(Walk& w, fz_matrix ctm, xps_resource* dict, fz_xml* node, bool wantBounds, int depth) {
-    if (depth >= MAX_CANVAS_DEPTH)
-        return fz_empty_rect;
     xps_resource* own = nullptr;
     fz_var(own);
     fz_var(dict);
@@ -139,6 +138,8 @@ fz_rect Canvas(Walk& w, fz_matrix ctm, xps_resource* dict, fz_xml* node, bool wa
 
 // Reports the element (and what it holds); its bounds when wantBounds.
 fz_rect Element(Walk& w, fz_matrix ctm, xps_resource* dict, fz_xml* node, bool wantBounds, int depth) {
+    if (depth >= MAX_NESTING)
+        return fz_empty_rect;
     if (fz_xml_is_tag(node, "AlternateContent")) {
         fz_xml* chosen = xps_lookup_alternate_content(w.ctx, w.doc, node);
         return chosen ? Element(w, ctm, dict, chosen, wantBounds, depth + 1) : fz_empty_rect;

@@ -69,13 +69,18 @@ RectD CXpsEngine::PageBounds(int pageNo) {
     if (!boxes[pageNo - 1].IsEmpty())
         return boxes[pageNo - 1];
     SizeI size;
+    bool present = true;
     if (!LoadPage(pageNo, true)) {
         ScopedLock lock(&docLock);
         int w = 0, h = 0;
         if (ReadFixedPageSize(ctx, XpsHead(doc)->zip, PagePartName(pageNo), &w, &h))
             size = SizeI(w, h);
+        else
+            present = PartExists(PagePartName(pageNo));
     }
-    if (size.dx <= 0 || size.dy <= 0) {
+    // A page listed without its part is not loaded for nothing: a listing of
+    // a hundred thousand missing pages took half a minute to lay out.
+    if ((size.dx <= 0 || size.dy <= 0) && present) {
         fz_page* page = LoadPage(pageNo);
         size = page ? LoadedSize(page) : SizeI();
     }
@@ -85,6 +90,17 @@ RectD CXpsEngine::PageBounds(int pageNo) {
     }
     boxes[pageNo - 1] = RectD(0, 0, size.dx, size.dy);
     return boxes[pageNo - 1];
+}
+
+// docLock held.
+bool CXpsEngine::PartExists(const char* partName) {
+    if (!partName)
+        return false;
+    bool exists = true;
+    fz_var(exists);
+    fz_try(ctx) { exists = xps_has_part(ctx, XpsDoc(doc), const_cast<char*>(partName)) != 0; }
+    fz_catch(ctx) { exists = true; }
+    return exists;
 }
 
 XpsLinkEntry* CXpsEngine::PageLinks(int pageNo, fz_cookie* cookie) {
@@ -157,12 +173,22 @@ bool CXpsEngine::HasPageRun(int pageNo) {
 
 // --- named destinations ---
 
+namespace {
+
+std::string_view Fragment(const char* name) {
+    const char* hash = strrchr(name, '#');
+    return hash ? hash + 1 : name;
+}
+
+}  // namespace
+
 void CXpsEngine::AddDestination(const char* name, int pageNo, const XpsLinkEntry* place) {
     ScopedLock lock(&destLock);
-    XpsDestination* dest = destinations;
-    while (dest && strcmp(dest->name, name) != 0)
-        dest = dest->next;
-    if (!dest) {
+    XpsDestination* dest = nullptr;
+    auto known = destByName.find(name);
+    if (known != destByName.end()) {
+        dest = known->second;
+    } else {
         dest = static_cast<XpsDestination*>(calloc(1, sizeof(XpsDestination)));
         char* copy = str::Dup(name);
         if (!dest || !copy) {
@@ -172,6 +198,12 @@ void CXpsEngine::AddDestination(const char* name, int pageNo, const XpsLinkEntry
         }
         *dest = XpsDestination{copy, pageNo, 0, 0, 0, 0, destinations};
         destinations = dest;
+        try {
+            destByName.emplace(copy, dest);
+            destByFragment[Fragment(copy)] = dest;
+        } catch (...) {
+            // Out of memory: the destination is found by FindNamedDestination only.
+        }
     }
     if (place) {
         dest->x0 = place->x0;
@@ -204,28 +236,17 @@ void CXpsEngine::RegisterNamedTargets(int pageNo, XpsLinkEntry* links) {
     }
 }
 
-namespace {
-
-const char* Fragment(const char* name) {
-    const char* hash = strrchr(name, '#');
-    return hash ? hash + 1 : name;
-}
-
-}  // namespace
-
 bool CXpsEngine::ResolveTarget(const char* target, XpsDestination* found) {
     if (!target || !*target)
         return false;
     ScopedLock lock(&destLock);
     const XpsDestination* match = nullptr;
-    for (const XpsDestination* dest = destinations; dest && !match; dest = dest->next) {
-        if (strcmp(dest->name, target) == 0)
-            match = dest;
-    }
-    const char* fragment = Fragment(target);
-    for (const XpsDestination* dest = destinations; dest && !match && *fragment; dest = dest->next) {
-        if (strcmp(Fragment(dest->name), fragment) == 0)
-            match = dest;
+    auto exact = destByName.find(target);
+    if (exact != destByName.end()) {
+        match = exact->second;
+    } else if (std::string_view fragment = Fragment(target); !fragment.empty()) {
+        auto same = destByFragment.find(fragment);
+        match = same != destByFragment.end() ? same->second : nullptr;
     }
     if (match) {
         *found = *match;

@@ -69,7 +69,6 @@ struct xps_resource {
 };
 
 fz_document* xps_open_document_with_stream(fz_context* ctx, fz_stream* file);
-fz_outline* xps_load_outline(fz_context* ctx, fz_document* doc);
 int xps_has_part(fz_context* ctx, xps_document* doc, char* partname);
 // Reads a part, also one split into pieces.
 xps_part* xps_read_part(fz_context* ctx, xps_document* doc, char* partname);
