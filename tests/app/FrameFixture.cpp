@@ -33,6 +33,36 @@ void FrameTest::TearDown() {
 
 void FrameTest::Command(UINT id) const { SendMessageW(Frame(), WM_COMMAND, id, 0); }
 
+namespace {
+
+void SetModifierKeys(bool ctrl, bool shift, bool alt) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
+    keys[VK_MENU] = keys[VK_LMENU] = alt ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+}  // namespace
+
+void FrameTest::PressKey(UINT vk, bool ctrl, bool shift, bool alt) {
+    SetModifierKeys(ctrl, shift, alt);
+    LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
+    LPARAM context = alt ? LPARAM(1) << 29 : 0;
+    HWND focus = GetFocus() ? GetFocus() : Frame();
+    PostMessageW(focus, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, scan | 1 | context);
+    PostMessageW(focus, alt ? WM_SYSKEYUP : WM_KEYUP, vk, scan | 1 | context | (LPARAM(3) << 30));
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (loop_.PreTranslateMessage(&msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    SetModifierKeys(false, false, false);
+}
+
 RECT FrameTest::WindowRectOf(HWND hwnd) {
     RECT rc = {};
     GetWindowRect(hwnd, &rc);

@@ -90,29 +90,7 @@ protected:
         return frame_->UIIsChecked(id);
     }
 
-    // A key as the reader's loop runs it: the frame's filter (accelerators)
-    // first, then translation and dispatch.
-    void Press(UINT vk, bool ctrl = false, bool alt = false) {
-        BYTE keys[256] = {};
-        GetKeyboardState(keys);
-        keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
-        keys[VK_MENU] = keys[VK_LMENU] = alt ? 0x80 : 0;
-        SetKeyboardState(keys);
-        LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
-        HWND focus = GetFocus() ? GetFocus() : Frame();
-        // With Alt held the keyboard sends system keys, with the context bit set.
-        PostMessageW(focus, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, scan | 1 | (alt ? 1 << 29 : 0));
-        PostMessageW(focus, alt ? WM_SYSKEYUP : WM_KEYUP, vk, scan | 1 | (alt ? 1 << 29 : 0) | (3u << 30));
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (loop_.PreTranslateMessage(&msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        keys[VK_CONTROL] = keys[VK_LCONTROL] = keys[VK_MENU] = keys[VK_LMENU] = 0;
-        SetKeyboardState(keys);
-    }
+    void Press(UINT vk, bool ctrl = false, bool alt = false) { PressKey(vk, ctrl, false, alt); }
 
     FakeDocuments documents_;
 };

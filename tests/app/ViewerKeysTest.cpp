@@ -60,20 +60,7 @@ protected:
         SetKeyboardState(keys);
     }
 
-    // Posts the key's down and up messages to the focused window and runs
-    // them as the reader's loop does: filters, translation, dispatch.
-    void Press(UINT vk, bool ctrl = false, bool shift = false) {
-        SetModifiers(ctrl, shift);
-        testsupport::PostKeyPress(GetFocus(), vk);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (loop_.PreTranslateMessage(&msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        SetModifiers(false, false);
-    }
+    void Press(UINT vk, bool ctrl = false, bool shift = false) { PressKey(vk, ctrl, shift); }
 
     // Escape as the frame's keyboard hook hands it on in full screen.
     void EscapeThroughFrame() {
