@@ -76,7 +76,7 @@ bool OnSetCursor(WindowInfo* win) {
             }
             PageElement* element = win->dm->ElementAtPoint(pt);
             if (element) {
-                WCHAR* text = element->Value();
+                WCHAR* text = element->ValueIfReady();
                 CreateInfotip(win, text, win->dm->PageToScreen(element->PageNo(), element->Rect()));
                 free(text);
                 bool link = element->AsDestination() != nullptr;

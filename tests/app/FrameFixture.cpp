@@ -46,7 +46,7 @@ void SetModifierKeys(bool ctrl, bool shift, bool alt) {
 
 }  // namespace
 
-void FrameTest::PressKey(UINT vk, bool ctrl, bool shift, bool alt) {
+void FrameTest::RunKeyPress(UINT vk, bool ctrl, bool shift, bool alt) {
     SetModifierKeys(ctrl, shift, alt);
     LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
     LPARAM context = alt ? LPARAM(1) << 29 : 0;

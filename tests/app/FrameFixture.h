@@ -21,7 +21,7 @@ protected:
     // A key pressed in the focused window (else the frame) and run as the
     // reader's loop runs it: the frame's filter (accelerators) first, then
     // translation and dispatch. With Alt held the keyboard sends system keys.
-    void PressKey(UINT vk, bool ctrl = false, bool shift = false, bool alt = false);
+    void RunKeyPress(UINT vk, bool ctrl = false, bool shift = false, bool alt = false);
     static RECT WindowRectOf(HWND hwnd);
 
     winkit::MessageLoop loop_;

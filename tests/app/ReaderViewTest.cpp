@@ -90,7 +90,7 @@ protected:
         return frame_->UIIsChecked(id);
     }
 
-    void Press(UINT vk, bool ctrl = false, bool alt = false) { PressKey(vk, ctrl, false, alt); }
+    void Press(UINT vk, bool ctrl = false, bool alt = false) { RunKeyPress(vk, ctrl, false, alt); }
 
     FakeDocuments documents_;
 };

@@ -60,7 +60,7 @@ protected:
         SetKeyboardState(keys);
     }
 
-    void Press(UINT vk, bool ctrl = false, bool shift = false) { PressKey(vk, ctrl, shift); }
+    void Press(UINT vk, bool ctrl = false, bool shift = false) { RunKeyPress(vk, ctrl, shift); }
 
     // Escape as the frame's keyboard hook hands it on in full screen.
     void EscapeThroughFrame() {

@@ -224,6 +224,28 @@ TEST(PageLinks, HoverDoesNotWaitWhileARenderHoldsTheDocument) {
     EXPECT_EQ(L"\u5907\u6CE8 note", value);
 }
 
+// The link's infotip is not waited for either: while a render holds the
+// document it has none, and it has its address once the lock is free.
+TEST(PageLinks, ALinksInfotipDoesNotWaitWhileARenderHoldsTheDocument) {
+    auto engine = LoadLinks();
+    ASSERT_TRUE(engine);
+    ASSERT_TRUE(engine->PreloadPage(2));
+    engine->CompletePage(2);
+    ElementList listed(engine->PageElements(2));
+    ASSERT_TRUE(listed && listed->Count() == 1);
+    RectD r = listed->At(0)->Rect();
+    std::unique_ptr<PageElement> hit(engine->ElementAt(2, PointD(r.x + r.dx / 2, r.y + r.dy / 2)));
+    ASSERT_NE(nullptr, hit);
+    bool noneWhileHeld = false;
+    ASSERT_TRUE(AnswersWhileTheDocumentIsHeld(engine.get(), [&] {
+        WCHAR* value = hit->ValueIfReady();
+        noneWhileHeld = value == nullptr;
+        free(value);
+    })) << "the infotip waited for the document lock";
+    EXPECT_TRUE(noneWhileHeld);
+    EXPECT_EQ(L"http://www.ex\u00E4mple.com/caf\u00E9", Take(hit->ValueIfReady()));
+}
+
 // Loaded from a file, an embedded PDF's value is the path with the marks
 // that open it.
 TEST(PageLinks, EmbeddedPdfValueOpensTheEmbeddedDocument) {

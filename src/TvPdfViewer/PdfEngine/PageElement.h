@@ -17,6 +17,9 @@ public:
     virtual RectD Rect() = 0;
     // New string: the URL or file name of a link, the text of a comment; or none.
     virtual WCHAR* Value() = 0;
+    // Value, or none at once when finding it would wait for another thread's
+    // work on the document (the mouse's infotip asks on every move).
+    virtual WCHAR* ValueIfReady() { return Value(); }
     // The element's destination, owned by the element, or none.
     virtual PageDestination* AsDestination() { return nullptr; }
 };

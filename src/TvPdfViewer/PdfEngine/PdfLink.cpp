@@ -11,15 +11,33 @@ RectD PdfLink::Rect() {
     return RectD::FromCorners(link->rect.x0, link->rect.y0, link->rect.x1, link->rect.y1);
 }
 
-WCHAR* PdfLink::Value() {
-    if (!engine || !link)
-        return nullptr;
-    ScopedLock lock(&engine->docLock);
+namespace {
+
+// docLock held.
+WCHAR* ValueLocked(CPdfEngine* engine, fz_link* link) {
     fz_context* ctx = engine->ctx;
     WCHAR* value = nullptr;
     fz_var(value);
     fz_try(ctx) { value = LinkValue(ctx, engine->doc, AsLinkTarget(link), engine->SourcePath()); }
     fz_catch(ctx) { value = nullptr; }
+    return value;
+}
+
+}  // namespace
+
+WCHAR* PdfLink::Value() {
+    if (!engine || !link)
+        return nullptr;
+    ScopedLock lock(&engine->docLock);
+    return ValueLocked(engine, link);
+}
+
+WCHAR* PdfLink::ValueIfReady() {
+    // A page that takes minutes to draw holds the document lock meanwhile.
+    if (!engine || !link || !TryEnterCriticalSection(&engine->docLock))
+        return nullptr;
+    WCHAR* value = ValueLocked(engine, link);
+    LeaveCriticalSection(&engine->docLock);
     return value;
 }
 

@@ -22,6 +22,7 @@ public:
 
     RectD Rect() override;
     WCHAR* Value() override;
+    WCHAR* ValueIfReady() override;
     const char* DestinationKind() override;
     // A page of this document (0 when the destination names none that
     // exists), or of the other document for a remote go-to.
