@@ -90,7 +90,11 @@ void CMainFrame::ReplaceDocument() {
         ShowWindow(m_loadingPanel.Hwnd(), SW_SHOWNA);
     m_document = m_incoming;
     m_incoming = nullptr;
-    if (ShowDocument())
+    bool shown = ShowDocument();
+    // An engine the view did not take (it could not be made) goes too.
+    ReleaseViewerEngine(m_incomingEngine);
+    m_incomingEngine = nullptr;
+    if (shown)
         UpdateMenusForKind();
     else
         CloseCurrentDocument();
