@@ -168,7 +168,10 @@ bool CMainFrame::ShowDocument() {
     m_printEnabled = true;
     bool shown = Dispatch();
     starttrace::Mark(starttrace::Milestone::DocumentInView);
-    if (shown) {
+    // Texts and pictures print, paginate and preview on the default printer;
+    // Office and PDF/XPS documents ask for theirs when they print, so their
+    // first page does not wait for the spooler.
+    if (shown && IsPrintableKind()) {
         OpenDefaultPrinter();
         starttrace::Mark(starttrace::Milestone::PrinterOpened);
     }
