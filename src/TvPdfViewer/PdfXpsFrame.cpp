@@ -109,7 +109,7 @@ void ClearForNewDocument(WindowInfo* win) {
 
 }  // namespace
 
-bool LoadViewerDocument(const void* data, size_t size, const wchar_t* displayName) {
+bool LoadViewerDocument(const void* data, size_t size) {
     WindowInfo* win = gWindow;
     if (!win)
         return false;
@@ -118,7 +118,7 @@ bool LoadViewerDocument(const void* data, size_t size, const wchar_t* displayNam
     if (!stream)
         return false;
     ClearForNewDocument(win);
-    win->LoadDocument(stream, engineType, displayName ? displayName : L"");
+    win->LoadDocument(stream, engineType);
     // The engine keeps its own reference.
     stream->Release();
     return win->dm != nullptr;

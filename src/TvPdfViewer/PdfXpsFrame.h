@@ -43,9 +43,8 @@ struct ViewerWindows {
 ViewerWindows* CreateViewer(HWND hwndParent, HINSTANCE instance);
 // Opens a copy of the document's bytes (PDF, or XPS when they start like a
 // ZIP archive). False when there is no viewer or the document cannot be
-// opened; the viewer then shows that it could not load the document. The
-// password prompt calls the document `displayName`.
-bool LoadViewerDocument(const void* data, size_t size, const wchar_t* displayName = nullptr);
+// opened; the viewer then shows that it could not load the document.
+bool LoadViewerDocument(const void* data, size_t size);
 
 // A document's engine opened before a viewer shows it, so that a document
 // that cannot be shown never replaces the one on screen.

@@ -142,8 +142,9 @@ void WindowInfo::StopPageWork() {
     AbortSelectionCopies(dm);
 }
 
-void WindowInfo::LoadDocument(IStream* stream, int engineType, const std::wstring& name) {
-    passwordPrompt.Reset(hwndFrame, name);
+void WindowInfo::LoadDocument(IStream* stream, int engineType) {
+    // A stream has no name to show in the prompt.
+    passwordPrompt.Reset(hwndFrame, std::wstring());
     BaseEngine* engine = CreateEngine(engineType, stream, this);
     starttrace::Mark(starttrace::Milestone::EngineOpened);
     LoadDocument(engine, engineType);

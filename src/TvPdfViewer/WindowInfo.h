@@ -61,9 +61,8 @@ public:
     bool IsAboutWindow() const { return !docOpened; }
     bool IsDocLoaded() const { return dm != nullptr; }
     // Opens the document in the stream with an engine of the given type
-    // (EngineManager.h); dm stays none when that fails. `name` is what the
-    // password prompt calls the document.
-    void LoadDocument(IStream* stream, int engineType, const std::wstring& name = std::wstring());
+    // (EngineManager.h); dm stays none when that fails.
+    void LoadDocument(IStream* stream, int engineType);
     // Shows a document whose engine is already open (takes the engine over).
     void LoadDocument(BaseEngine* engine, int engineType);
     void CloseDocument();

@@ -191,7 +191,7 @@ private:
     void OnTextCommand(UINT id);
     void OnPageCommand(UINT id);
     void OnOfficeZoom(UINT id);
-    // Runs a command of the hosted Office document (see m_callingOffice); a
+    // Runs a command of the hosted Office document (see m_officeCalls); a
     // server that stopped answering ends with the installation message and
     // the document closed.
     void CallOffice(const std::function<void(COfficeFrame&)>& command);
