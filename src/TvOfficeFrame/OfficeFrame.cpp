@@ -8,6 +8,7 @@
 #include "TvOfficeFrame/OfficeDocObject.h"
 #include "TvOfficeFrame/OfficeDocSite.h"
 #include "TvOfficeFrame/OfficeStorage.h"
+#include "TvPdfViewer/utils/ZipSignature.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ HRESULT COfficeFrame::OpenDocument(const void* data, size_t size, int kind, int 
     site = new COfficeDocSite(hwnd);
     if (!site)
         return E_OUTOFMEMORY;
-    bool package = office::IsZipPackage(data, size);
+    bool package = base::HasZipSignature(data, size);
     CLSID clsid;
     HRESULT hr = package ? PackageClsidForKind(kind, &clsid) : ClsidForKind(kind, secondCode, &clsid);
     if (FAILED(hr))

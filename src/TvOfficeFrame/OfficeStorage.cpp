@@ -2,7 +2,7 @@
 
 #include <ole2.h>
 
-#include <cstring>
+#include "TvPdfViewer/utils/GlobalCopy.h"
 
 namespace office {
 
@@ -11,16 +11,9 @@ namespace {
 // Lock bytes over a movable block holding a copy of the bytes; the block is
 // freed with the lock bytes.
 HRESULT LockBytesWithCopy(const void* data, size_t size, ILockBytes** lockBytes) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    HGLOBAL block = base::GlobalCopy(data, size);
     if (!block)
         return E_OUTOFMEMORY;
-    void* target = GlobalLock(block);
-    if (!target) {
-        GlobalFree(block);
-        return E_OUTOFMEMORY;
-    }
-    std::memcpy(target, data, size);
-    GlobalUnlock(block);
     HRESULT hr = CreateILockBytesOnHGlobal(block, TRUE, lockBytes);
     if (FAILED(hr))
         GlobalFree(block);
@@ -28,10 +21,6 @@ HRESULT LockBytesWithCopy(const void* data, size_t size, ILockBytes** lockBytes)
 }
 
 }  // namespace
-
-bool IsZipPackage(const void* data, size_t size) {
-    return data && size >= 4 && std::memcmp(data, "PK\x03\x04", 4) == 0;
-}
 
 HRESULT OpenStorageOnBytes(const void* data, size_t size, IStorage** storage) {
     if (!storage)

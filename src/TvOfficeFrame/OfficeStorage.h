@@ -9,8 +9,6 @@
 
 namespace office {
 
-bool IsZipPackage(const void* data, size_t size);
-
 // A storage opened on a copy of `data` (a compound file). The lock bytes own
 // the copy and go with the storage.
 HRESULT OpenStorageOnBytes(const void* data, size_t size, IStorage** storage);

@@ -1,15 +1,11 @@
 #include "TvPdfViewer/EngineManager.h"
 
-#include <cstring>
-
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
 #include "TvPdfViewer/PdfEngine/XpsEngine.h"
+#include "TvPdfViewer/utils/ZipSignature.h"
 
 int EngineTypeForBytes(const void* data, size_t size) {
-    static const unsigned char kZipSignature[4] = {0x50, 0x4B, 0x03, 0x04};
-    if (data && size >= sizeof(kZipSignature) && memcmp(data, kZipSignature, sizeof(kZipSignature)) == 0)
-        return kEngineTypeXps;
-    return kEngineTypePdf;
+    return base::HasZipSignature(data, size) ? kEngineTypeXps : kEngineTypePdf;
 }
 
 BaseEngine* CreateEngine(int engineType, IStream* stream, PasswordUI* pwdUI) {

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "TvPdfViewer/PdfEngine/BaseEngine.h"
+#include "winkit/PrintLoop.h"
 
 namespace {
 
@@ -113,35 +115,81 @@ void DrawSelection(const PrintData& pd, const PaperMeasures& m, const PageSelect
                         &rect, RenderPurpose::Print, &pd.cookie);
 }
 
-// Ends a printed page; false when the job must stop (it is aborted then).
-class PageCounter {
-public:
-    PageCounter(HDC hdc, PrintProgressSink* progress, int total) : hdc(hdc), progress(progress), total(total) {}
-
-    bool EndPrintedPage() {
-        if (EndPage(hdc) <= 0) {
-            AbortDoc(hdc);
-            return false;
-        }
-        printed++;
-        if (progress && !progress->PrintProgress(printed, total)) {
-            AbortDoc(hdc);
-            return false;
-        }
-        return true;
-    }
-
-private:
-    HDC hdc;
-    PrintProgressSink* progress;
-    int total;
-    int printed = 0;
-};
-
 // Skipped by the odd/even option.
 bool SkipPage(int range, int pageNo) {
     return (range == RangeEvenOnly && pageNo % 2 != 0) || (range == RangeOddOnly && pageNo % 2 == 0);
 }
+
+// One printer page: a document page, or a selection rectangle (a rectangle
+// on a page the document lacks prints as an empty page).
+struct PrintedPage {
+    int pageNo;
+    const PageSelection* selection;
+};
+
+// The ranges' pages in their order, as unsigned numbers (a range whose end
+// lies below its start runs backwards), without those outside the document
+// or skipped by the odd/even option.
+void AddRangePages(const PrintData& pd, int pageCount, std::vector<PrintedPage>& pages) {
+    auto last = static_cast<unsigned>(pageCount);
+    for (const PrintPageRange& range : pd.ranges) {
+        auto from = static_cast<unsigned>(range.from), to = static_cast<unsigned>(range.to);
+        if (to >= from) {
+            for (unsigned pageNo = std::max(from, 1u); pageNo <= std::min(to, last); ++pageNo)
+                pages.push_back({static_cast<int>(pageNo), nullptr});
+        } else {
+            for (unsigned pageNo = std::min(from, last); pageNo >= std::max(to, 1u) && pageNo > 0; --pageNo)
+                pages.push_back({static_cast<int>(pageNo), nullptr});
+        }
+    }
+    pages.erase(std::remove_if(pages.begin(), pages.end(),
+                               [&pd](const PrintedPage& page) { return SkipPage(pd.range, page.pageNo); }),
+                pages.end());
+}
+
+// The viewer's pages as the print loop's: each printer page is drawn here,
+// the loop starts, ends and stops the job.
+class DocumentPrintJob : public winkit::PrintJobInfo {
+public:
+    DocumentPrintJob(const PrintData& pd, PrintProgressSink* progress, int total)
+        : pd(pd), progress(progress), total(total) {
+        int pageCount = pd.engine->PageCount();
+        if (pd.selection.Count() > 0) {
+            for (const PageSelection& sel : pd.selection) {
+                bool onPage = sel.pageNo >= 1 && sel.pageNo <= pageCount;
+                pages.push_back({onPage ? sel.pageNo : 0, &sel});
+            }
+        } else {
+            AddRangePages(pd, pageCount, pages);
+        }
+    }
+
+    UINT PageCount() const { return static_cast<UINT>(pages.size()); }
+
+    void BeginPrintJob(HDC hdc) override { m = MeasurePaper(hdc, pd.engine, pd.orientation); }
+
+    bool PrintPage(UINT index, HDC) override {
+        const PrintedPage& page = pages[index];
+        if (page.selection) {
+            if (page.pageNo > 0)
+                DrawSelection(pd, m, *page.selection);
+        } else {
+            DrawDocumentPage(pd, m, page.pageNo);
+        }
+        return true;
+    }
+
+    bool PagePrinted(UINT printedCount) override {
+        return !progress || progress->PrintProgress(static_cast<int>(printedCount), total);
+    }
+
+private:
+    const PrintData& pd;
+    PrintProgressSink* progress;
+    int total;
+    std::vector<PrintedPage> pages;
+    PaperMeasures m = {};
+};
 
 }  // namespace
 
@@ -163,41 +211,11 @@ bool PrintPages(PrintData& pd, PrintProgressSink* progress) {
             return false;
     }
 
-    DOCINFOW info = {};
-    info.cbSize = sizeof(info);
     // A document opened from memory has no path; a spooler may refuse a job
     // without a name (Wine's hand-over to CUPS does).
-    info.lpszDocName = engine->SourcePath() ? engine->SourcePath() : kUnnamedJob;
-    if (StartDocW(pd.printerDC, &info) <= 0)
-        return false;
-
-    PaperMeasures m = MeasurePaper(pd.printerDC, engine, pd.orientation);
-    PageCounter counter(pd.printerDC, progress, total);
-    if (pd.selection.Count() > 0) {
-        for (const PageSelection& sel : pd.selection) {
-            StartPage(pd.printerDC);
-            if (sel.pageNo >= 1 && sel.pageNo <= engine->PageCount())
-                DrawSelection(pd, m, sel);
-            if (!counter.EndPrintedPage())
-                return false;
-        }
-    } else {
-        int pageCount = engine->PageCount();
-        for (const PrintPageRange& range : pd.ranges) {
-            int step = static_cast<unsigned>(range.to) < static_cast<unsigned>(range.from) ? -1 : 1;
-            for (int pageNo = range.from;; pageNo += step) {
-                if (pageNo >= 1 && pageNo <= pageCount && !SkipPage(pd.range, pageNo)) {
-                    StartPage(pd.printerDC);
-                    DrawDocumentPage(pd, m, pageNo);
-                    if (!counter.EndPrintedPage())
-                        return false;
-                }
-                if (pageNo == range.to)
-                    break;
-            }
-        }
-    }
-    return EndDoc(pd.printerDC) > 0;
+    const WCHAR* name = engine->SourcePath() ? engine->SourcePath() : kUnnamedJob;
+    DocumentPrintJob job(pd, progress, total);
+    return winkit::PrintDocument(pd.printerDC, name, job, 0, job.PageCount());
 }
 
 PrintData::PrintData(HDC printerDC, BaseEngine* engine, const Vec<PrintPageRange>& ranges,

@@ -4,15 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "TvPdfViewer/utils/ByteOrder.h"
+
 namespace views {
 
-inline uint32_t Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
-
-inline uint32_t Le32(const unsigned char* p) { return Le16(p) | (Le16(p + 2) << 16); }
-
-inline uint32_t Be32(const unsigned char* p) {
-    return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
+using base::Be32;
+using base::Le16;
+using base::Le32;
 
 // The width and height a PNG's header chunk (IHDR) gives; false when the
 // bytes are no PNG or end before it.

@@ -2,8 +2,10 @@
 
 #include <winspool.h>
 
-#include <cstring>
+#include <cwchar>
 #include <vector>
+
+#include "TvPdfViewer/utils/GlobalCopy.h"
 
 namespace winkit {
 
@@ -44,15 +46,13 @@ std::wstring DefaultPrinterName() {
 bool DevModeBlock::CopyFrom(const DEVMODEW* devMode) {
     if (!devMode || devMode->dmSize == 0)
         return false;
-    size_t size = DevModeSize(devMode);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    HGLOBAL block = base::GlobalCopy(devMode, DevModeSize(devMode));
     auto* copy = block ? static_cast<DEVMODEW*>(GlobalLock(block)) : nullptr;
     if (!copy) {
         if (block)
             GlobalFree(block);
         return false;
     }
-    std::memcpy(copy, devMode, size);
     Reset();
     block_ = block;
     devMode_ = copy;
@@ -62,13 +62,7 @@ bool DevModeBlock::CopyFrom(const DEVMODEW* devMode) {
 HGLOBAL DevModeBlock::Duplicate() const {
     if (!devMode_)
         return nullptr;
-    size_t size = DevModeSize(devMode_);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (void* copy = block ? GlobalLock(block) : nullptr) {
-        std::memcpy(copy, devMode_, size);
-        GlobalUnlock(block);
-    }
-    return block;
+    return base::GlobalCopy(devMode_, DevModeSize(devMode_));
 }
 
 void DevModeBlock::Reset() {

@@ -1,6 +1,4 @@
 // Document-wide facts: the preferred layout and the document properties.
-#include <cstring>
-
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
 #include "TvPdfViewer/PdfEngine/PdfStringText.h"
@@ -14,13 +12,8 @@ constexpr int EXTENDED_VERSION = 17;
 constexpr int EXTENDED_SECURITY_REVISION = 5;
 constexpr int EXTENSION_LEVEL = 3;
 
-bool EndsWith(const char* s, const char* suffix) {
-    size_t len = strlen(s), suffixLen = strlen(suffix);
-    return len >= suffixLen && strcmp(s + len - suffixLen, suffix) == 0;
-}
-
 int LayoutFromPageLayout(const char* layout) {
-    if (EndsWith(layout, "Right"))
+    if (str::EndsWith(layout, "Right"))
         return LayoutBook;
     if (str::StartsWithN(layout, "Two", 3))
         return LayoutFacing;

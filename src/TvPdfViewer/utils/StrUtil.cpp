@@ -75,6 +75,7 @@ bool StartsWithI(const char* s, const char* prefix) {
 }
 
 bool EndsWith(const WCHAR* s, const WCHAR* suffix) { return SuffixMatches(s, suffix, wcscmp); }
+bool EndsWith(const char* s, const char* suffix) { return SuffixMatches(s, suffix, strcmp); }
 bool EndsWithI(const WCHAR* s, const WCHAR* suffix) { return SuffixMatches(s, suffix, _wcsicmp); }
 bool EndsWithI(const char* s, const char* suffix) { return SuffixMatches(s, suffix, _stricmp); }
 

@@ -25,6 +25,7 @@ bool StartsWithN(const char* s, const char* prefix, size_t prefixLen);
 bool StartsWithI(const char* s, const char* prefix);
 // False when `s` is shorter than `suffix`.
 bool EndsWith(const WCHAR* s, const WCHAR* suffix);
+bool EndsWith(const char* s, const char* suffix);
 bool EndsWithI(const WCHAR* s, const WCHAR* suffix);
 bool EndsWithI(const char* s, const char* suffix);
 

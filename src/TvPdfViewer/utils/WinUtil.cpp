@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "TvPdfViewer/utils/GlobalCopy.h"
+
 RectI ClientRect(HWND hwnd) {
     RECT r;
     if (!GetClientRect(hwnd, &r))
@@ -114,17 +116,9 @@ void SetWindowStyleBits(HWND hwnd, LONG_PTR bits, bool enable, int index) {
 bool CopyTextToClipboard(const WCHAR* text) {
     if (!text)
         return false;
-    size_t size = (wcslen(text) + 1) * sizeof(WCHAR);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    HGLOBAL block = base::GlobalCopy(text, (wcslen(text) + 1) * sizeof(WCHAR));
     if (!block)
         return false;
-    void* dst = GlobalLock(block);
-    if (!dst) {
-        GlobalFree(block);
-        return false;
-    }
-    memcpy(dst, text, size);
-    GlobalUnlock(block);
     // The clipboard owns the block only once SetClipboardData succeeded.
     if (!SetClipboardData(CF_UNICODETEXT, block)) {
         GlobalFree(block);

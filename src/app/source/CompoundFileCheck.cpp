@@ -2,9 +2,12 @@
 
 #include <vector>
 
-#include "app/source/ByteOrder.h"
+#include "TvPdfViewer/utils/ByteOrder.h"
 
 namespace app::source {
+
+using base::Le16;
+using base::Le32;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/DocumentKinds.h"
-#include "app/source/AsciiCase.h"
+#include "TvPdfViewer/utils/StrAscii.h"
 #include "app/source/ReadOnlyLockBytes.h"
 #include "app/source/SummaryInformation.h"
 
@@ -130,7 +130,7 @@ int OfficeKindOfCompoundFile(const CLSID& rootClass, const std::vector<StorageEl
         if (element.type != STGTY_STREAM)
             continue;
         for (const StreamKind& stream : kStreamKinds) {
-            if (EqualsIgnoringAsciiCase(element.name, std::wstring(stream.name)))
+            if (str::EqIAscii(element.name, std::wstring(stream.name)))
                 return stream.kind;
         }
     }

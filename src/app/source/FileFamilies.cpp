@@ -2,7 +2,7 @@
 
 #include "app/DocumentKinds.h"
 #include "app/DocumentSource.h"
-#include "app/source/AsciiCase.h"
+#include "TvPdfViewer/utils/StrAscii.h"
 
 namespace app::source {
 
@@ -59,7 +59,7 @@ std::wstring ExtensionOf(const std::wstring& path) {
     size_t dot = path.find_last_of(L"./\\");
     if (dot == std::wstring::npos || path[dot] != L'.')
         return std::wstring();
-    return AsciiLower(path.substr(dot + 1));
+    return str::AsciiLower(path.substr(dot + 1));
 }
 
 int KindForExtension(const std::wstring& path) {

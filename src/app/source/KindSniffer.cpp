@@ -1,18 +1,19 @@
 #include "app/source/KindSniffer.h"
 
-#include <cstring>
-
-#include "app/source/ByteOrder.h"
+#include "TvPdfViewer/utils/ByteOrder.h"
+#include "TvPdfViewer/utils/StrAscii.h"
+#include "TvPdfViewer/utils/ZipSignature.h"
 
 namespace app::source {
+
+using base::Le16;
+using base::Le32;
 
 namespace {
 
 constexpr size_t kPdfHeaderWindow = 1024;
 
-bool StartsWith(const std::string& head, const char* prefix, size_t length) {
-    return head.size() >= length && std::memcmp(head.data(), prefix, length) == 0;
-}
+using str::StartsWith;
 
 bool IsBitmap(const std::string& head) {
     if (!StartsWith(head, "BM", 2) || head.size() < 18)
@@ -53,7 +54,7 @@ bool IsImage(const std::string& head) {
 }  // namespace
 
 Signature SniffSignature(const std::string& head) {
-    if (StartsWith(head, "PK\x03\x04", 4) || StartsWith(head, "PK\x05\x06", 4))
+    if (base::HasZipSignature(head.data(), head.size(), true))
         return Signature::Zip;
     if (StartsWith(head, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
         return Signature::Compound;

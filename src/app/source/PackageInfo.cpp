@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/DocumentKinds.h"
-#include "app/source/AsciiCase.h"
 #include "app/source/MupdfBytes.h"
 #include "app/source/WideText.h"
+#include "TvPdfViewer/utils/StrAscii.h"
 
 namespace app::source {
 
@@ -23,9 +23,8 @@ constexpr size_t kMaxCheckedRelationshipParts = 2048;
 // All reads of the archive together: its directory and a few small parts.
 constexpr uint64_t kReadBudget = 64u << 20;
 
-bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+using str::AsciiLower;
+using str::EndsWith;
 
 bool Contains(const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; }
 
@@ -248,7 +247,7 @@ bool IsXps(const std::vector<std::wstring>& types, const std::vector<XmlElement>
             return true;
     }
     for (const std::string& name : package.EntryNames()) {
-        if (name.size() >= 6 && name.compare(name.size() - 6, 6, ".fdseq") == 0)
+        if (EndsWith(name, ".fdseq"))
             return true;
     }
     return false;
@@ -293,7 +292,7 @@ bool ReachesOut(const XmlElement& relationship) {
     std::wstring type = AsciiLower(relationship.Attribute(L"Type"));
     if (Contains(type, L"activex") || EndsWith(type, L"/control"))
         return true;
-    return EqualsIgnoringAsciiCase(Trimmed(relationship.Attribute(L"TargetMode")), std::wstring(L"external")) &&
+    return str::EqIAscii(Trimmed(relationship.Attribute(L"TargetMode")), std::wstring(L"external")) &&
            !EndsWith(type, L"/hyperlink");
 }
 

@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
-#include "app/source/ByteOrder.h"
+#include "TvPdfViewer/utils/ByteOrder.h"
 #include "app/source/WideText.h"
 
 namespace app::source {
+
+using base::Le16;
+using base::Le32;
 
 namespace {
 

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "TvPdfViewer/utils/StrAscii.h"
+#include "app/source/WideText.h"
+
 namespace app::source {
 
 namespace {
@@ -38,11 +41,8 @@ bool Decode(UINT codePage, const std::string& sample, bool complete, std::wstrin
 
 // UTF-16LE of printable characters: no NUL code unit, no unpaired surrogate.
 bool IsPrintableUtf16(const std::string& sample, bool complete) {
-    size_t units = sample.size() / 2;
-    std::wstring text(units, L'\0');
-    for (size_t i = 0; i < units; ++i)
-        text[i] = static_cast<wchar_t>(static_cast<unsigned char>(sample[2 * i]) |
-                                       (static_cast<unsigned char>(sample[2 * i + 1]) << 8));
+    std::wstring text = Utf16ToWide(sample, false);
+    size_t units = text.size();
     if (!complete && units > 0 && text[units - 1] >= 0xD800 && text[units - 1] < 0xDC00)
         text.pop_back();  // a pair cut by the end of the sample
     for (size_t i = 0; i < text.size(); ++i) {
@@ -58,9 +58,7 @@ bool IsPrintableUtf16(const std::string& sample, bool complete) {
     return HasOnlyTextControls(text);
 }
 
-bool StartsWith(const std::string& sample, const char* prefix, size_t length) {
-    return sample.size() >= length && sample.compare(0, length, prefix, length) == 0;
-}
+using str::StartsWith;
 
 }  // namespace
 
