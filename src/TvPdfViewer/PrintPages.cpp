@@ -131,20 +131,21 @@ struct PrintedPage {
 // lies below its start runs backwards), without those outside the document
 // or skipped by the odd/even option.
 void AddRangePages(const PrintData& pd, int pageCount, std::vector<PrintedPage>& pages) {
+    auto add = [&pd, &pages](unsigned pageNo) {
+        if (!SkipPage(pd.range, static_cast<int>(pageNo)))
+            pages.push_back({static_cast<int>(pageNo), nullptr});
+    };
     auto last = static_cast<unsigned>(pageCount);
     for (const PrintPageRange& range : pd.ranges) {
         auto from = static_cast<unsigned>(range.from), to = static_cast<unsigned>(range.to);
         if (to >= from) {
             for (unsigned pageNo = std::max(from, 1u); pageNo <= std::min(to, last); ++pageNo)
-                pages.push_back({static_cast<int>(pageNo), nullptr});
+                add(pageNo);
         } else {
             for (unsigned pageNo = std::min(from, last); pageNo >= std::max(to, 1u) && pageNo > 0; --pageNo)
-                pages.push_back({static_cast<int>(pageNo), nullptr});
+                add(pageNo);
         }
     }
-    pages.erase(std::remove_if(pages.begin(), pages.end(),
-                               [&pd](const PrintedPage& page) { return SkipPage(pd.range, page.pageNo); }),
-                pages.end());
 }
 
 // The viewer's pages as the print loop's: each printer page is drawn here,
