@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/DocumentKinds.h"
-#include "TvPdfViewer/utils/StrAscii.h"
 #include "app/source/ReadOnlyLockBytes.h"
 #include "app/source/SummaryInformation.h"
+#include "TvPdfViewer/utils/StrAscii.h"
 
 namespace app::source {
 

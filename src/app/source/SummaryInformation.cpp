@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "TvPdfViewer/utils/ByteOrder.h"
 #include "app/source/WideText.h"
+#include "TvPdfViewer/utils/ByteOrder.h"
 
 namespace app::source {
 

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "TvPdfViewer/utils/StrAscii.h"
 #include "app/source/WideText.h"
+#include "TvPdfViewer/utils/StrAscii.h"
 
 namespace app::source {
 
