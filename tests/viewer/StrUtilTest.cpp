@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TvPdfViewer/utils/StrAscii.h"
 #include "TvPdfViewer/utils/StrUtil.h"
 #include "ViewerTestUtil.h"
 
@@ -37,6 +38,27 @@ TEST(StrUtil, ComparisonsTreatSamePointerAsEqualAndMissingAsUnequal) {
     EXPECT_TRUE(str::EndsWithI(n, ".pdf"));
     EXPECT_FALSE(str::EndsWithI(L"df", L".pdf")) << "shorter than the suffix";
     EXPECT_FALSE(str::EndsWithI(static_cast<const char*>(nullptr), ".pdf"));
+    EXPECT_TRUE(str::EndsWith("TwoPageRight", "Right"));
+    EXPECT_FALSE(str::EndsWith("TwoPageRight", "right"));
+    EXPECT_FALSE(str::EndsWith("Right", "TwoPageRight")) << "shorter than the suffix";
+    EXPECT_FALSE(str::EndsWith(static_cast<const char*>(nullptr), "Right"));
+}
+
+// Byte strings hold NULs (a TIFF starts "MM\0*"): the affixes count them.
+TEST(StrAscii, AffixesOfStandardStringsCountNulsAndFoldingTouchesOnlyAscii) {
+    const std::string tiff("MM\0*rest", 8);
+    EXPECT_TRUE(str::StartsWith(tiff, "MM\0*", 4));
+    EXPECT_FALSE(str::StartsWith(tiff, "MM\0+", 4)) << "the byte after the NUL counts";
+    EXPECT_FALSE(str::StartsWith(std::string("MM"), "MM\0*", 4)) << "shorter than the prefix";
+    EXPECT_TRUE(str::EndsWith(std::wstring(L"rels/a/control"), L"/control"));
+    EXPECT_FALSE(str::EndsWith(std::wstring(L"rels/a/Control"), L"/control"));
+    EXPECT_FALSE(str::EndsWith(std::wstring(L"trol"), L"/control"));
+
+    EXPECT_EQ(str::AsciiLower(std::wstring(L"Word/Document.XML \u00C4\u0130")), L"word/document.xml \u00C4\u0130");
+    EXPECT_EQ(str::AsciiLower(std::string("[Content_Types].XML")), "[content_types].xml");
+    EXPECT_TRUE(str::EqIAscii(std::wstring(L"External"), std::wstring(L"eXTERNAL")));
+    EXPECT_FALSE(str::EqIAscii(std::wstring(L"External"), std::wstring(L"Externa")));
+    EXPECT_FALSE(str::EqIAscii(std::wstring(L"\u00C4"), std::wstring(L"\u00E4"))) << "only ASCII letters fold";
 }
 
 TEST(StrUtil, DupAndJoin) {
