@@ -14,6 +14,7 @@
 #include "TvPdfViewer/UIWorkQueue.h"
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/WindowInfo.h"
+#include "winkit/Printer.h"
 
 namespace {
 
@@ -188,15 +189,8 @@ bool CollectPages(WindowInfo* win, const PRINTDLGEXW& pd, Vec<PrintPageRange>& r
 // DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE when the dialog's device mode says
 // which, else 0.
 short ChosenOrientation(HGLOBAL devModeBlock) {
-    if (!devModeBlock)
-        return 0;
-    short orientation = 0;
-    if (auto* devMode = static_cast<DEVMODEW*>(GlobalLock(devModeBlock))) {
-        if (devMode->dmFields & DM_ORIENTATION)
-            orientation = devMode->dmOrientation;
-        GlobalUnlock(devModeBlock);
-    }
-    return orientation;
+    winkit::LockedDevMode devMode(devModeBlock);
+    return devMode.Get() && (devMode.Get()->dmFields & DM_ORIENTATION) ? devMode.Get()->dmOrientation : 0;
 }
 
 // Whether the system knows any printer. Without one the dialog could only
