@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include "TvPdfViewer/utils/StrAscii.h"
+
 namespace {
 
 // Host names are at most 253 characters; more is no host.
@@ -23,7 +25,7 @@ bool HasHost(const std::wstring& url) {
 
 bool NameIs(const std::wstring& field, const wchar_t* name) {
     size_t n = wcslen(name);
-    return field.size() > n && field[n] == L'=' && _wcsnicmp(field.c_str(), name, n) == 0;
+    return field.size() > n && field[n] == L'=' && str::EqIAscii(field.substr(0, n), std::wstring(name));
 }
 
 // "mailto:to?subject=..&cc=..&body=.." -> "mailto:to?subject=..&body=..".

@@ -4,6 +4,8 @@
 
 #include <tlhelp32.h>
 
+#include "TvPdfViewer/utils/StrUtil.h"
+
 namespace app {
 
 bool IsProcessRunning(const wchar_t* exeName) {
@@ -15,7 +17,7 @@ bool IsProcessRunning(const wchar_t* exeName) {
     bool found = false;
     for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
          more = Process32NextW(snapshot, &entry))
-        found = lstrcmpiW(entry.szExeFile, exeName) == 0;
+        found = str::EqI(entry.szExeFile, exeName);
     CloseHandle(snapshot);
     return found;
 }
