@@ -120,7 +120,7 @@ XpsLinkEntry* CXpsEngine::PageLinks(int pageNo, fz_cookie* cookie) {
 // pageLock.
 void CXpsEngine::CompleteLinks(XpsPageSlot* slot, fz_page* page, fz_cookie* cookie) {
     RectI* charBoxes = nullptr;
-    WCHAR* text = ExtractText(page, L"\n", &charBoxes, true, cookie);
+    WCHAR* text = ExtractText(RunnablePage(slot, page), L"\n", &charBoxes, RenderPurpose::View, true, cookie);
     ScopedLock lock(&pageLock);
     if (slot->linksComplete || (cookie && cookie->abort)) {
         free(text);
@@ -151,24 +151,6 @@ void CXpsEngine::CompleteLinks(XpsPageSlot* slot, fz_page* page, fz_cookie* cook
     delete detected;
     free(text);
     free(charBoxes);
-}
-
-void CXpsEngine::CompletePage(int pageNo, RenderCookie* cookie) {
-    fz_page* page = LoadPage(pageNo, true);
-    if (!page)
-        return;
-    auto* stop = reinterpret_cast<fz_cookie*>(cookie);
-    // A recording, so that further views replay it.
-    if (PageRun* run = GetPageRun(page, false, stop))
-        runCache.Release(ctx, run);
-    pages[pageNo - 1].viewedOnce = true;
-    if (!stop || !stop->abort)
-        PageLinks(pageNo, stop);
-}
-
-bool CXpsEngine::HasPageRun(int pageNo) {
-    fz_page* page = LoadPage(pageNo, true);
-    return page && runCache.Has(page);
 }
 
 // --- named destinations ---
