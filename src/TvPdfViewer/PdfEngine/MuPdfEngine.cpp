@@ -4,6 +4,7 @@
 #include "TvPdfViewer/PdfEngine/MuPdfEngine.h"
 
 #include <cstddef>
+#include <cstdlib>
 
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/PdfEngine/PagePlacement.h"
@@ -11,6 +12,7 @@
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
 #include "TvPdfViewer/PdfEngine/PdfSource.h"
 #include "TvPdfViewer/PdfEngine/ScreenBitmap.h"
+#include "TvPdfViewer/PdfEngine/WebLinkDetector.h"
 #include "TvPdfViewer/PdfEngine/XpsEngine.h"
 
 static_assert(sizeof(RenderCookie) == sizeof(fz_cookie) && offsetof(RenderCookie, abort) == offsetof(fz_cookie, abort) &&
@@ -209,6 +211,16 @@ WCHAR* MuPdfEngine<I>::PageText(int pageNo, const WCHAR* lineSep, RectI** coords
     ScopedLock lock(&docLock);
     fz_drop_page(ctx, page.page);
     return text;
+}
+
+template <class I>
+DetectedLinks* MuPdfEngine<I>::FindAddressesInText(const MuPdfPage& page, fz_cookie* cookie) {
+    RectI* boxes = nullptr;
+    WCHAR* text = ExtractText(page, L"\n", &boxes, RenderPurpose::View, true, cookie);
+    DetectedLinks* detected = text ? DetectLinks(text, boxes) : nullptr;
+    free(text);
+    free(boxes);
+    return detected;
 }
 
 template <class I>

@@ -15,6 +15,7 @@
 #include "TvPdfViewer/PdfEngine/PageRunCache.h"
 
 class PdfSource;
+struct DetectedLinks;
 
 // What every engine keeps for a page; the formats' slots derive from it.
 struct MuPdfPageSlot {
@@ -112,6 +113,10 @@ protected:
     // The page text with one box per character (page space); none on failure.
     WCHAR* ExtractText(const MuPdfPage& page, const WCHAR* lineSep, RectI** coordsOut, RenderPurpose purpose,
                        bool cacheRun, fz_cookie* cookie);
+    // The web addresses written in the page's text (recording the page);
+    // none when its text cannot be had. Called without pageLock: the text
+    // may take long (the cookie stops it).
+    DetectedLinks* FindAddressesInText(const MuPdfPage& page, fz_cookie* cookie);
 
     WCHAR* fileName = nullptr;
     PdfSource* source = nullptr;  // the document's bytes

@@ -106,9 +106,7 @@ pdf_page* CPdfEngine::LinkedPage(int pageNo, fz_cookie* cookie) {
 // the links then stay incomplete); the list changes once, under pageLock and
 // docLock, and is marked complete there (ElementAt reads it so).
 void CPdfEngine::CompleteLinks(PdfPageSlot* slot, pdf_page* page, fz_cookie* cookie) {
-    RectI* boxes = nullptr;
-    WCHAR* text = ExtractText(RunnablePage(slot, page), L"\n", &boxes, RenderPurpose::View, true, cookie);
-    DetectedLinks* detected = text ? DetectLinks(text, boxes) : nullptr;
+    DetectedLinks* detected = FindAddressesInText(RunnablePage(slot, page), cookie);
     ScopedLock pagesHeld(&pageLock);
     ScopedLock lock(&docLock);
     if (!slot->linksComplete && !(cookie && cookie->abort)) {
@@ -120,8 +118,6 @@ void CPdfEngine::CompleteLinks(PdfPageSlot* slot, pdf_page* page, fz_cookie* coo
         slot->linksComplete = true;
     }
     delete detected;
-    free(text);
-    free(boxes);
 }
 
 fz_link* CPdfEngine::PageLinks(int pageNo) {

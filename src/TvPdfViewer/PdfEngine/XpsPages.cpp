@@ -119,15 +119,12 @@ XpsLinkEntry* CXpsEngine::PageLinks(int pageNo, fz_cookie* cookie) {
 // without a lock: the new entries are linked in complete, at once, under
 // pageLock.
 void CXpsEngine::CompleteLinks(XpsPageSlot* slot, fz_page* page, fz_cookie* cookie) {
-    RectI* charBoxes = nullptr;
-    WCHAR* text = ExtractText(RunnablePage(slot, page), L"\n", &charBoxes, RenderPurpose::View, true, cookie);
+    DetectedLinks* detected = FindAddressesInText(RunnablePage(slot, page), cookie);
     ScopedLock lock(&pageLock);
     if (slot->linksComplete || (cookie && cookie->abort)) {
-        free(text);
-        free(charBoxes);
+        delete detected;
         return;
     }
-    DetectedLinks* detected = text ? DetectLinks(text, charBoxes) : nullptr;
     XpsLinkEntry* added = nullptr;
     XpsLinkEntry** tail = &added;
     for (size_t i = 0; detected && i < detected->urls.Count(); i++) {
@@ -149,8 +146,6 @@ void CXpsEngine::CompleteLinks(XpsPageSlot* slot, fz_page* page, fz_cookie* cook
     MemoryBarrier();
     slot->linksComplete = true;
     delete detected;
-    free(text);
-    free(charBoxes);
 }
 
 // --- named destinations ---
