@@ -172,7 +172,7 @@ private:
     unsigned trimGeneration = 0;  // under docLock
 
     char* decryptionKey = nullptr;  // 96 hex digits: fingerprint and key
-    // `source` holds the bytes of the innermost document.
+    // The base's `source` holds the bytes of the innermost document.
     PdfPageSlot* pages = nullptr;
     // The page table: filled by the measuring thread, published through
     // `measured` when complete; until then firstPage stands for every page.
