@@ -102,7 +102,7 @@ TEST(RunCache, EvictedRecordingStaysUsableForItsHolder) {
     auto* impl = static_cast<CPdfEngine*>(engine.get());
     // View page 1 twice (which records it), then hold its recording.
     ViewTwice(engine.get(), 1);
-    PdfPageRun* held = impl->GetPageRun(nullptr, impl->LoadPage(1, true), true);
+    PdfPageRun* held = impl->GetPageRun(1, true);
     ASSERT_TRUE(held);
     EXPECT_EQ(2, held->refs);
     for (int p = 2; p <= 10; p++)

@@ -319,6 +319,32 @@ TEST_F(XpsEngineTest, ACopyRendersOnAnotherThreadAtTheSameTime) {
     free(data);
 }
 
+// What a page draws, in its own units of 1/96 inch, clipped to the page; a
+// page drawing nothing counts as all of it. Every purpose measures alike.
+TEST(XpsEngine, ContentBoundsAreWhatThePageDraws) {
+    struct Case {
+        const char* what;
+        std::string body;
+        RectD content;
+    } cases[] = {
+        {"a triangle", "<Path Fill=\"#FFFF0000\" Data=\"M 100,100 L 200,100 200,200 Z\"/>", RectD(100, 100, 100, 100)},
+        {"a triangle crossing the edge", "<Path Fill=\"#FF0000FF\" Data=\"M 300,200 L 500,200 500,400 Z\"/>",
+         RectD(300, 200, 100, 100)},
+        {"nothing", "", RectD(0, 0, 400, 300)},
+    };
+    for (const Case& c : cases) {
+        auto engine = LoadXps(ZipParts(PagesXpsParts({PageMarkup(400, 300, c.body)})));
+        ASSERT_NE(engine, nullptr) << c.what;
+        for (RenderPurpose purpose : {RenderPurpose::View, RenderPurpose::Print}) {
+            RectD box = engine->PageContentBounds(1, purpose);
+            EXPECT_NEAR(box.x, c.content.x, 1) << c.what;
+            EXPECT_NEAR(box.y, c.content.y, 1) << c.what;
+            EXPECT_NEAR(box.dx, c.content.dx, 1) << c.what;
+            EXPECT_NEAR(box.dy, c.content.dy, 1) << c.what;
+        }
+    }
+}
+
 TEST(XpsEngine, OpenXpsDocumentsLoadLikeXps) {
     std::string font = TestFont();
     ASSERT_FALSE(font.empty()) << "the fixture DejaVuSans.ttf is missing (xps-fixtures.sh)";

@@ -52,6 +52,7 @@ TEST(Properties, TextInEveryEncodingAndDatesAsWritten) {
         " /Subject (Plain \\(ASCII\\) subject)"
         " /Keywords (\xEF\xBB\xBF\xE4\xB8\xAD\xE6\x96\x87)"
         " /Creator <FEFF001B7A68001B4E2D>"
+        " /Source <FFFE2D4E8765>"
         " /CreationDate (D:20230415123000+08'00')"
         " /ModDate (D:20230416)"
         " /Producer 42"
@@ -67,6 +68,7 @@ TEST(Properties, TextInEveryEncodingAndDatesAsWritten) {
         {"Subject", L"Plain (ASCII) subject"},
         {"Keywords", L"\u4E2D\u6587"},  // UTF-8 after its mark
         {"Creator", L"\u4E2D"},         // language mark left out
+        {"Source", L"\u4E2D\u6587"},    // UTF-16 little-endian after its mark
         {"CreationDate", L"D:20230415123000+08'00'"},
         {"ModDate", L"D:20230416"},
         {"Producer", L"<none>"},  // not a string

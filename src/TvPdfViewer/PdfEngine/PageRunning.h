@@ -2,7 +2,7 @@
 // recording it, replaying a recording or running the parser, and the three
 // destinations of a run (a bitmap, a device context, the page's text).
 //
-// Locks are the engine's (see PdfEngineImpl.h): the parser's context under
+// Locks are the engine's (see EngineCore.h): the parser's context under
 // docLock, the replay context under renderLock, never both at once.
 #pragma once
 #include <windows.h>

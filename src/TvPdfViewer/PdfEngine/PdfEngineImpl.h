@@ -19,9 +19,7 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
-#include "TvPdfViewer/PdfEngine/EngineCore.h"
-#include "TvPdfViewer/PdfEngine/PageRunCache.h"
-#include "TvPdfViewer/PdfEngine/PageRunning.h"
+#include "TvPdfViewer/PdfEngine/MuPdfEngine.h"
 #include "TvPdfViewer/PdfEngine/PdfEngine.h"
 
 class PdfPageTreeWalk;
@@ -39,13 +37,8 @@ struct PdfPageComment {
 // A loaded page with the matrices between PDF user space (the engine's page
 // space) and the space MuPDF runs pages in (y down, rotated, origin at the
 // crop box's corner).
-struct PdfPageSlot {
+struct PdfPageSlot : MuPdfPageSlot {
     pdf_page* volatile page = nullptr;  // set once, last, when the page loads
-    // Set once, last, when addresses in the page's text have joined its links.
-    volatile bool linksComplete = false;
-    // Set by the first view of the page, which draws it without recording:
-    // the next view (another tile or zoom) records it.
-    volatile bool viewedOnce = false;
     fz_matrix userToRun = fz_identity;  // MuPDF's page transform
     fz_matrix runToUser = fz_identity;  // its inverse
     int64_t contentLength = -1;         // of the content streams; -1: none
@@ -71,7 +64,9 @@ struct PdfPageGeometry {
 // A page's drawing recorded once and replayed for every view of it.
 using PdfPageRun = PageRun;
 
-class CPdfEngine : public PdfEngine, public EngineCore {
+extern template class MuPdfEngine<PdfEngine>;
+
+class CPdfEngine : public MuPdfEngine<PdfEngine> {
 public:
     static constexpr int MAX_PAGE_RUNS = PageRunCache::MAX_RUNS;
 
@@ -80,32 +75,16 @@ public:
 
     // BaseEngine
     BaseEngine* CreateCopy() override;
-    const WCHAR* SourcePath() override { return fileName; }
-    int PageCount() override { return pageCount; }
     RectD PageBounds(int pageNo) override;
-    RectD PageContentBounds(int pageNo, RenderPurpose purpose = RenderPurpose::View,
-                            RenderCookie* cookie = nullptr) override;
     int PageRotation(int pageNo) override;
-    PageBitmap* RenderPageBitmap(int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
-                                 RenderPurpose purpose = RenderPurpose::View,
-                                 RenderCookie* cookie = nullptr) override;
-    bool DrawPage(HDC hdc, RectI screenRect, int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
-                  RenderPurpose purpose = RenderPurpose::View, RenderCookie* cookie = nullptr) override;
-    RectD TransformRect(RectD rect, int pageNo, float zoom, int rotation, bool inverse = false) override;
-    PointD TransformPoint(PointD pt, int pageNo, float zoom, int rotation, bool inverse = false) override;
-    unsigned char* CopyFileData(size_t* cbCount) override;
-    WCHAR* PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut = nullptr,
-                    RenderPurpose purpose = RenderPurpose::View, RenderCookie* cookie = nullptr) override;
     bool PageIsSingleImage(int pageNo) override;
     float FileDpi() override { return 72.0f; }
     const WCHAR* DefaultExtension() override { return L".pdf"; }
     char* DecryptionKey() override;
     void TrimMemory() override;
-    bool PreloadPage(int pageNo) override { return LoadPage(pageNo) != nullptr; }
     bool PageSizesFinal() override;
     void WhenPageSizesFinal(void (*done)(void* user), void* user) override;
     bool WaitForPageSizes(DWORD timeoutMs) override;
-    void CompletePage(int pageNo, RenderCookie* cookie = nullptr) override;
 
     // Document structure: links and comments, named destinations, the
     // table of contents, page labels, layout and properties.
@@ -138,24 +117,23 @@ public:
     // parser's in reverse order followed by addresses found in the text.
     fz_link* PageLinks(int pageNo);
 
-    // The run cache.
-    PdfPageRun* GetPageRun(PdfPageSlot* slot, pdf_page* page, bool tryOnly, fz_cookie* cookie = nullptr);
-    void ReleasePageRun(PdfPageRun* run, bool force = false);
-    // Runs the page (page space mapped by ctm) through `dev`, which it closes
-    // and drops. For View it replays the page's recording: an existing one,
-    // or with cacheRun one made now. Without a recording the page is run by
-    // the parser. False when MuPDF failed or the cookie aborted.
-    bool PlayPage(PdfPageSlot* slot, pdf_page* page, fz_device* dev, fz_matrix ctm, RenderPurpose purpose,
-                  fz_rect clip, bool cacheRun, fz_cookie* cookie = nullptr);
-    // Whether a recording of the page is in the cache (tests).
-    bool HasPageRun(int pageNo);
-    // Recordings alive in the process (tests: none may outlive its engine).
-    static int LiveRecordings();
-
     // Page space to screen space for the page's box and rotation.
-    fz_matrix ViewTransform(int pageNo, float zoom, int rotation);
+    fz_matrix ViewTransform(int pageNo, float zoom, int rotation) override;
 
     pdf_document* doc = nullptr;
+
+protected:
+    // MuPdfEngine (PdfPageRun.cpp): pages as the shared code runs them; only
+    // viewing replays recordings (the other purposes show other content).
+    MuPdfPage PageFor(int pageNo, bool loadedOnly) override;
+    bool LoadPageForOneCall(int pageNo, MuPdfPage* page) override;
+    bool PlaceLoadedPage(int pageNo, const MuPdfPage& page, float zoom, int rotation, fz_matrix* ctm,
+                         RectD* box) override;
+    void RunContents(fz_context* runCtx, fz_page* page, fz_device* dev, fz_matrix ctm, RenderPurpose purpose,
+                     fz_cookie* cookie) override;
+    bool ReplaysFor(RenderPurpose purpose) override { return purpose == RenderPurpose::View; }
+    void NoteRecording(const MuPdfPage& page, fz_display_list* list) override;
+    void CompleteLinksOf(int pageNo, fz_cookie* cookie) override { LinkedPage(pageNo, cookie); }
 
 private:
     bool LoadDocument(PdfSource* src, PasswordUI* pwdUI);
@@ -186,28 +164,16 @@ private:
     void FreeDocumentStructure();
     WCHAR* VersionText();
     void CompleteLinks(PdfPageSlot* slot, pdf_page* page, fz_cookie* cookie);
-    // The page text with one box per character (page space); none on failure.
-    WCHAR* ExtractText(PdfPageSlot* slot, pdf_page* page, const WCHAR* lineSep, RectI** coordsOut,
-                       RenderPurpose purpose, bool cacheRun, fz_cookie* cookie = nullptr);
-    bool PlacePage(int pageNo, float zoom, int rotation, const RectD* pageRect, pdf_page** page, fz_matrix* ctm,
-                   fz_irect* pixels);
-    bool DrawOnDC(HDC hdc, RectI screenRect, PdfPageSlot* slot, pdf_page* page, fz_matrix ctm,
-                  RenderPurpose purpose, fz_cookie* cookie);
-    PageBitmap* RenderThroughDC(PdfPageSlot* slot, pdf_page* page, fz_matrix ctm, fz_irect pixels,
-                                RenderPurpose purpose, fz_cookie* cookie);
-    PageBitmap* RenderThroughPixmap(PdfPageSlot* slot, pdf_page* page, fz_matrix ctm, fz_irect pixels,
-                                    RenderPurpose purpose, fz_cookie* cookie);
+    // The slot's page as the shared code runs it.
+    static MuPdfPage RunnablePage(PdfPageSlot* slot, pdf_page* page);
     // TrimMemory drops the parser's unused objects once in this many calls:
     // an object unused for 3 generations is gone after the 4th.
     static constexpr unsigned TRIM_GENERATIONS = 4;
     unsigned trimGeneration = 0;  // under docLock
 
-    WCHAR* fileName = nullptr;
     char* decryptionKey = nullptr;  // 96 hex digits: fingerprint and key
-    PdfSource* source = nullptr;    // the bytes of the innermost document
-    int pageCount = 0;
+    // The base's `source` holds the bytes of the innermost document.
     PdfPageSlot* pages = nullptr;
-    PageRunCache runCache{&pageLock, &docLock};
     // The page table: filled by the measuring thread, published through
     // `measured` when complete; until then firstPage stands for every page.
     PdfPageGeometry* geometry = nullptr;

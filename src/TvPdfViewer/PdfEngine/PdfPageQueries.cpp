@@ -1,8 +1,7 @@
 // Questions about pages and the document that need a look at the content:
-// what a page draws, whether it is one image, the file's bytes.
+// whether a page is one image, and trimming the parser's memory.
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
-#include "TvPdfViewer/PdfEngine/PdfSource.h"
 
 namespace {
 
@@ -104,22 +103,6 @@ int64_t StreamLength(fz_context* ctx, pdf_obj* obj) {
 
 }  // namespace
 
-RectD CPdfEngine::PageContentBounds(int pageNo, RenderPurpose purpose, RenderCookie* cookie) {
-    RectD box = PageBounds(pageNo);
-    pdf_page* page = LoadPage(pageNo);
-    if (!page)
-        return box;
-    fz_rect clip = fz_rect_from_irect(fz_round_rect(
-        fz_make_rect(float(box.x), float(box.y), float(box.x + box.dx), float(box.y + box.dy))));
-    fz_rect measured = MeasureDrawing(ctx, &docLock, [&](fz_device* dev) {
-        return PlayPage(&pages[pageNo - 1], page, dev, fz_identity, purpose, clip, false,
-                        reinterpret_cast<fz_cookie*>(cookie));
-    });
-    if (fz_is_empty_rect(measured))
-        return box;
-    return RectD::FromCorners(measured.x0, measured.y0, measured.x1, measured.y1).Intersect(box);
-}
-
 int64_t PdfContentLength(fz_context* ctx, pdf_page* page) {
     int64_t length = -1;
     fz_var(length);
@@ -163,10 +146,6 @@ bool CPdfEngine::PageIsSingleImage(int pageNo) {
     if (!LoadPage(pageNo, true))
         return false;
     return pages[pageNo - 1].singleImage;
-}
-
-unsigned char* CPdfEngine::CopyFileData(size_t* cbCount) {
-    return CopyDocumentBytes(source, ctx, &docLock, fileName, cbCount);
 }
 
 // MuPDF keeps every object it has parsed. Each call is one generation (the

@@ -106,9 +106,7 @@ pdf_page* CPdfEngine::LinkedPage(int pageNo, fz_cookie* cookie) {
 // the links then stay incomplete); the list changes once, under pageLock and
 // docLock, and is marked complete there (ElementAt reads it so).
 void CPdfEngine::CompleteLinks(PdfPageSlot* slot, pdf_page* page, fz_cookie* cookie) {
-    RectI* boxes = nullptr;
-    WCHAR* text = ExtractText(slot, page, L"\n", &boxes, RenderPurpose::View, true, cookie);
-    DetectedLinks* detected = text ? DetectLinks(text, boxes) : nullptr;
+    DetectedLinks* detected = FindAddressesInText(RunnablePage(slot, page), cookie);
     ScopedLock pagesHeld(&pageLock);
     ScopedLock lock(&docLock);
     if (!slot->linksComplete && !(cookie && cookie->abort)) {
@@ -120,22 +118,6 @@ void CPdfEngine::CompleteLinks(PdfPageSlot* slot, pdf_page* page, fz_cookie* coo
         slot->linksComplete = true;
     }
     delete detected;
-    free(text);
-    free(boxes);
-}
-
-void CPdfEngine::CompletePage(int pageNo, RenderCookie* cookie) {
-    pdf_page* page = LoadPage(pageNo, true);
-    if (!page)
-        return;
-    PdfPageSlot* slot = &pages[pageNo - 1];
-    auto* stop = reinterpret_cast<fz_cookie*>(cookie);
-    // A recording, so that further views replay it.
-    if (PdfPageRun* run = GetPageRun(slot, page, false, stop))
-        ReleasePageRun(run);
-    slot->viewedOnce = true;
-    if (!stop || !stop->abort)
-        LinkedPage(pageNo, stop);
 }
 
 fz_link* CPdfEngine::PageLinks(int pageNo) {

@@ -1,7 +1,6 @@
-// Page space to screen space and back.
+// Page space to screen space.
 #include <cmath>
 
-#include "TvPdfViewer/PdfEngine/PagePlacement.h"
 #include "TvPdfViewer/PdfEngine/PdfEngineImpl.h"
 
 fz_matrix PdfPageTransform(RectD box, int pageRotation, float zoom, int rotation) {
@@ -37,17 +36,4 @@ fz_matrix CPdfEngine::ViewTransform(int pageNo, float zoom, int rotation) {
     if (box.dx == 0)
         return fz_identity;
     return PdfPageTransform(box, PageRotation(pageNo), zoom, rotation);
-}
-
-static fz_matrix DirectedTransform(CPdfEngine* engine, int pageNo, float zoom, int rotation, bool inverse) {
-    fz_matrix m = engine->ViewTransform(pageNo, zoom, rotation);
-    return inverse ? fz_invert_matrix(m) : m;
-}
-
-PointD CPdfEngine::TransformPoint(PointD pt, int pageNo, float zoom, int rotation, bool inverse) {
-    return TransformedPoint(pt, DirectedTransform(this, pageNo, zoom, rotation, inverse));
-}
-
-RectD CPdfEngine::TransformRect(RectD rect, int pageNo, float zoom, int rotation, bool inverse) {
-    return TransformedBounds(rect, DirectedTransform(this, pageNo, zoom, rotation, inverse));
 }

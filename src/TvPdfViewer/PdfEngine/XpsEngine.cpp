@@ -9,7 +9,7 @@
 #include "TvPdfViewer/PdfEngine/XpsParser.h"
 #include "TvPdfViewer/utils/StrUtil.h"
 
-CXpsEngine::CXpsEngine() : runCache(&pageLock, &docLock) { InitializeCriticalSection(&destLock); }
+CXpsEngine::CXpsEngine() { InitializeCriticalSection(&destLock); }
 
 CXpsEngine::~CXpsEngine() {
     {

@@ -1,6 +1,6 @@
 // The XPS engine's implementation, spread over the Xps*.cpp files by subject.
 //
-// Locks: those of EngineCore, and `destLock`, which guards only the list of
+// Locks: those of EngineCore (see MuPdfEngine.h), and `destLock`, which guards only the list of
 // named destinations and is never held while waiting for another lock, so
 // that following a link never waits for a render.
 //
@@ -15,9 +15,7 @@
 
 #include <mupdf/fitz.h>
 
-#include "TvPdfViewer/PdfEngine/EngineCore.h"
-#include "TvPdfViewer/PdfEngine/PageRunCache.h"
-#include "TvPdfViewer/PdfEngine/PageRunning.h"
+#include "TvPdfViewer/PdfEngine/MuPdfEngine.h"
 #include "TvPdfViewer/PdfEngine/XpsEngine.h"
 #include "TvPdfViewer/PdfEngine/XpsLinks.h"
 
@@ -25,14 +23,11 @@ class PdfSource;
 struct xps_fixpage;
 struct XpsOutlineEntry;
 
-struct XpsPageSlot {
+struct XpsPageSlot : MuPdfPageSlot {
     fz_page* volatile page = nullptr;  // set once, last, when the page loads
     // The links and named targets of the page's markup, set before the page;
     // addresses written in its text are appended once (linksComplete).
     XpsLinkEntry* links = nullptr;
-    volatile bool linksComplete = false;
-    // Set by the first view of the page, which draws it without recording.
-    volatile bool viewedOnce = false;
 };
 
 // A named place: "<page part>#<name>", its page and its bounds.
@@ -43,7 +38,9 @@ struct XpsDestination {
     XpsDestination* next;
 };
 
-class CXpsEngine : public XpsEngine, public EngineCore {
+extern template class MuPdfEngine<XpsEngine>;
+
+class CXpsEngine : public MuPdfEngine<XpsEngine> {
 public:
     CXpsEngine();
     ~CXpsEngine() override;
@@ -52,30 +49,14 @@ public:
     bool LoadFromStream(IStream* stream) override;
     bool LoadFromFile(const WCHAR* fileName) override;
     BaseEngine* CreateCopy() override;
-    const WCHAR* SourcePath() override { return fileName; }
     const WCHAR* DefaultExtension() override { return L".xps"; }
     float FileDpi() override { return 96.0f; }
 
     // Pages (XpsPages.cpp).
-    int PageCount() override { return pageCount; }
     RectD PageBounds(int pageNo) override;
-    bool PreloadPage(int pageNo) override { return LoadPage(pageNo) != nullptr; }
-    void CompletePage(int pageNo, RenderCookie* cookie = nullptr) override;
-
-    // Drawing, coordinates and text (XpsRender.cpp).
-    PageBitmap* RenderPageBitmap(int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
-                                 RenderPurpose purpose = RenderPurpose::View,
-                                 RenderCookie* cookie = nullptr) override;
-    bool DrawPage(HDC hdc, RectI screenRect, int pageNo, float zoom, int rotation, RectD* pageRect = nullptr,
-                  RenderPurpose purpose = RenderPurpose::View, RenderCookie* cookie = nullptr) override;
-    RectD PageContentBounds(int pageNo, RenderPurpose purpose = RenderPurpose::View,
-                            RenderCookie* cookie = nullptr) override;
     bool PageIsSingleImage(int) override { return false; }
-    PointD TransformPoint(PointD pt, int pageNo, float zoom, int rotation, bool inverse = false) override;
-    RectD TransformRect(RectD rect, int pageNo, float zoom, int rotation, bool inverse = false) override;
-    WCHAR* PageText(int pageNo, const WCHAR* lineSep, RectI** coordsOut = nullptr,
-                    RenderPurpose purpose = RenderPurpose::View, RenderCookie* cookie = nullptr) override;
-    unsigned char* CopyFileData(size_t* cbCount) override;
+    // Page space (1/96 inch) to screen space (XpsPageRun.cpp).
+    fz_matrix ViewTransform(int pageNo, float zoom, int rotation) override;
 
     // Links, named destinations and the outline (XpsLink.cpp); properties
     // (XpsProperties.cpp).
@@ -100,11 +81,20 @@ public:
     // unique within a document, and links name them through the FixedDocument
     // as often as through the page). False when there is none.
     bool ResolveTarget(const char* target, XpsDestination* found);
-    // Whether a recording of the page is in the cache (tests).
-    bool HasPageRun(int pageNo);
-
     fz_document* doc = nullptr;
     CRITICAL_SECTION destLock;
+
+protected:
+    // MuPdfEngine (XpsPageRun.cpp): pages as the shared code runs them; the
+    // parser draws the same for every purpose, so recordings serve them all.
+    MuPdfPage PageFor(int pageNo, bool loadedOnly) override;
+    bool LoadPageForOneCall(int pageNo, MuPdfPage* page) override;
+    bool PlaceLoadedPage(int pageNo, const MuPdfPage& page, float zoom, int rotation, fz_matrix* ctm,
+                         RectD* box) override;
+    void RunContents(fz_context* runCtx, fz_page* page, fz_device* dev, fz_matrix ctm, RenderPurpose purpose,
+                     fz_cookie* cookie) override;
+    bool ReplaysFor(RenderPurpose) override { return true; }
+    void CompleteLinksOf(int pageNo, fz_cookie* cookie) override { PageLinks(pageNo, cookie); }
 
 private:
     bool LoadDocument(PdfSource* src);
@@ -117,33 +107,13 @@ private:
     // that cannot be told.
     bool PartExists(const char* partName);
     void CompleteLinks(XpsPageSlot* slot, fz_page* page, fz_cookie* cookie);
-    // Page space (1/96 inch) to screen space for a page of that size.
-    fz_matrix ViewTransform(RectD box, float zoom, int rotation);
-    // Runs the page (page space mapped by ctm) through `dev`, which it closes
-    // and drops: replaying its recording (an existing one, or with cacheRun
-    // one made now), else straight through the parser. False when MuPDF
-    // failed or the cookie aborted.
-    bool PlayPage(fz_page* page, fz_device* dev, fz_matrix ctm, fz_rect clip, bool cacheRun,
-                  fz_cookie* cookie = nullptr);
-    // The page's recording (see PageRunCache::Get).
-    PageRun* GetPageRun(fz_page* page, bool tryOnly, fz_cookie* cookie = nullptr);
-    bool FirstViewDone(int pageNo);
-    bool PlacePage(int pageNo, float zoom, int rotation, const RectD* pageRect, fz_page** page, fz_matrix* ctm,
-                   fz_irect* pixels);
-    bool DrawOnDC(HDC hdc, RectI screenRect, int pageNo, fz_page* page, fz_matrix ctm, fz_cookie* cookie);
-    PageBitmap* RenderThroughPixmap(int pageNo, fz_page* page, fz_matrix ctm, fz_irect pixels, bool exactSize,
-                                    fz_cookie* cookie);
-    WCHAR* ExtractText(fz_page* page, const WCHAR* lineSep, RectI** coordsOut, bool cacheRun,
-                       fz_cookie* cookie = nullptr);
+    // The slot's page as the shared code runs it.
+    static MuPdfPage RunnablePage(XpsPageSlot* slot, fz_page* page);
 
-    WCHAR* fileName = nullptr;
-    PdfSource* source = nullptr;
-    int pageCount = 0;
     XpsPageSlot* pages = nullptr;
     xps_fixpage** fixPages = nullptr;  // the parser's page list, by page
     RectD* boxes = nullptr;  // PageBounds, all zero until computed
     volatile bool* boxUnusable = nullptr;  // PageBounds found no size
-    PageRunCache runCache;
     XpsOutlineEntry* outline = nullptr;
     // Under destLock: the list, newest first, and two indexes into it: by
     // name, and by the part after the last '#' (the newest of each).

@@ -119,15 +119,12 @@ XpsLinkEntry* CXpsEngine::PageLinks(int pageNo, fz_cookie* cookie) {
 // without a lock: the new entries are linked in complete, at once, under
 // pageLock.
 void CXpsEngine::CompleteLinks(XpsPageSlot* slot, fz_page* page, fz_cookie* cookie) {
-    RectI* charBoxes = nullptr;
-    WCHAR* text = ExtractText(page, L"\n", &charBoxes, true, cookie);
+    DetectedLinks* detected = FindAddressesInText(RunnablePage(slot, page), cookie);
     ScopedLock lock(&pageLock);
     if (slot->linksComplete || (cookie && cookie->abort)) {
-        free(text);
-        free(charBoxes);
+        delete detected;
         return;
     }
-    DetectedLinks* detected = text ? DetectLinks(text, charBoxes) : nullptr;
     XpsLinkEntry* added = nullptr;
     XpsLinkEntry** tail = &added;
     for (size_t i = 0; detected && i < detected->urls.Count(); i++) {
@@ -149,26 +146,6 @@ void CXpsEngine::CompleteLinks(XpsPageSlot* slot, fz_page* page, fz_cookie* cook
     MemoryBarrier();
     slot->linksComplete = true;
     delete detected;
-    free(text);
-    free(charBoxes);
-}
-
-void CXpsEngine::CompletePage(int pageNo, RenderCookie* cookie) {
-    fz_page* page = LoadPage(pageNo, true);
-    if (!page)
-        return;
-    auto* stop = reinterpret_cast<fz_cookie*>(cookie);
-    // A recording, so that further views replay it.
-    if (PageRun* run = GetPageRun(page, false, stop))
-        runCache.Release(ctx, run);
-    pages[pageNo - 1].viewedOnce = true;
-    if (!stop || !stop->abort)
-        PageLinks(pageNo, stop);
-}
-
-bool CXpsEngine::HasPageRun(int pageNo) {
-    fz_page* page = LoadPage(pageNo, true);
-    return page && runCache.Has(page);
 }
 
 // --- named destinations ---

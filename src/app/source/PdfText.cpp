@@ -2,12 +2,15 @@
 
 #include <cstdlib>
 
+#include "TvPdfViewer/PdfEngine/MuPdfContext.h"
 #include "TvPdfViewer/PdfEngine/PdfStringText.h"
 
 namespace app::source {
 
 std::wstring DecodePdfTextString(const std::string& bytes) {
-    WCHAR* decoded = DecodePdfText(bytes.data(), bytes.size());
+    fz_context* ctx = NewEngineContext();
+    WCHAR* decoded = ctx ? DecodePdfText(ctx, bytes.data(), bytes.size()) : nullptr;
+    DropEngineContext(ctx);
     if (!decoded)
         return std::wstring();
     std::wstring text(decoded);

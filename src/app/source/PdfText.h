@@ -6,7 +6,7 @@
 
 namespace app::source {
 
-// UTF-16BE after its byte-order mark, UTF-8 after its byte-order mark, else
+// UTF-16 or UTF-8 after their byte-order marks (MuPDF decodes them), else
 // PDFDocEncoding (undefined codes become U+FFFD). Ends at the first NUL.
 std::wstring DecodePdfTextString(const std::string& bytes);
 
