@@ -123,6 +123,7 @@ public:
     // PdfEngine
     bool LoadFromStream(IStream* stream, PasswordUI* pwdUI) override;
     bool LoadFromFile(const WCHAR* fileName, PasswordUI* pwdUI) override;
+    bool LoadFromBytes(const void* data, size_t size, PasswordUI* pwdUI);
 
     // --- internals, public for the engine's files and its tests ---
 
@@ -159,7 +160,6 @@ public:
 
 private:
     bool LoadDocument(PdfSource* src, PasswordUI* pwdUI);
-    bool OpenEmbedded(int num, int gen, PasswordUI* pwdUI);
     bool Authenticate(PasswordUI* pwdUI);
     bool TryPassword(const WCHAR* password);
     bool FinishLoading();

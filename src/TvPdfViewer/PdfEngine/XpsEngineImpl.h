@@ -51,6 +51,7 @@ public:
     // XpsEngine (XpsEngine.cpp): loading, copies.
     bool LoadFromStream(IStream* stream) override;
     bool LoadFromFile(const WCHAR* fileName) override;
+    bool LoadFromBytes(const void* data, size_t size);
     BaseEngine* CreateCopy() override;
     const WCHAR* SourcePath() override { return fileName; }
     const WCHAR* DefaultExtension() override { return L".xps"; }
