@@ -204,7 +204,7 @@ private:
 
     WCHAR* fileName = nullptr;
     char* decryptionKey = nullptr;  // 96 hex digits: fingerprint and key
-    PdfSource* source = nullptr;    // the bytes of the innermost document
+    PdfSource* source = nullptr;    // the document's bytes
     int pageCount = 0;
     PdfPageSlot* pages = nullptr;
     PageRunCache runCache{&pageLock, &docLock};
