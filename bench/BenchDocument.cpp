@@ -4,7 +4,6 @@
 
 #include "TvPdfViewer/PdfEngine/MuPdfAllocator.h"
 #include "TvPdfViewer/EngineManager.h"
-#include "TvPdfViewer/utils/MemoryStream.h"
 
 namespace bench {
 
@@ -27,18 +26,8 @@ bool ReadDocument(const std::wstring& path, DocumentBytes& out) {
 }
 
 BaseEngine* OpenOurs(const DocumentBytes& doc) {
-    if (!doc.stream) {
-        IStream* stream = CreateMemoryStream(doc.bytes.data(), doc.bytes.size());
-        if (!stream)
-            return nullptr;
-        doc.stream.reset(stream, [](IStream* s) { s->Release(); });
-    }
-    IStream* clone = nullptr;
-    if (FAILED(doc.stream->Clone(&clone)) || !clone)
-        return nullptr;
-    BaseEngine* engine = CreateEngine(EngineTypeForBytes(doc.bytes.data(), doc.bytes.size()), clone, nullptr);
-    clone->Release();
-    return engine;
+    return CreateEngine(EngineTypeForBytes(doc.bytes.data(), doc.bytes.size()), doc.bytes.data(), doc.bytes.size(),
+                        nullptr);
 }
 
 RawDocument::RawDocument(const DocumentBytes& doc) {

@@ -16,15 +16,13 @@ namespace bench {
 struct DocumentBytes {
     std::wstring path;
     std::vector<unsigned char> bytes;
-    // The viewer's memory stream over a copy of the bytes, made on first use.
-    mutable std::shared_ptr<IStream> stream;
 };
 
 bool ReadDocument(const std::wstring& path, DocumentBytes& out);
 
 // Our engine (PDF or XPS, chosen by the bytes as the viewer chooses it) over
-// the document's memory stream (a clone of it, as a reloaded document gets):
-// the bytes are in memory already, as in the viewer, which reads a file once.
+// a copy of the document's bytes, as the viewer opens them: the bytes are in
+// memory already, as in the viewer, which reads a file once.
 // None on failure.
 BaseEngine* OpenOurs(const DocumentBytes& doc);
 

@@ -8,14 +8,12 @@ int EngineTypeForBytes(const void* data, size_t size) {
     return base::HasZipSignature(data, size) ? kEngineTypeXps : kEngineTypePdf;
 }
 
-BaseEngine* CreateEngine(int engineType, IStream* stream, PasswordUI* pwdUI) {
-    if (!stream)
-        return nullptr;
+BaseEngine* CreateEngine(int engineType, const void* data, size_t size, PasswordUI* pwdUI) {
     switch (engineType) {
         case kEngineTypePdf:
-            return CreatePdfEngine(stream, pwdUI);
+            return CreatePdfEngineFromBytes(data, size, pwdUI);
         case kEngineTypeXps:
-            return CreateXpsEngine(stream);
+            return CreateXpsEngineFromBytes(data, size);
         default:
             return nullptr;
     }

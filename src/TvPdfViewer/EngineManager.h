@@ -1,8 +1,5 @@
 // Creating the document engine that fits a document.
 #pragma once
-#include <windows.h>
-#include <objidl.h>
-
 #include <cstddef>
 
 #include "TvPdfViewer/PdfEngine/BaseEngine.h"
@@ -14,6 +11,6 @@ constexpr int kEngineTypeXps = 2;
 // signature "PK\3\4"), PDF for everything else, also for fewer than four bytes.
 int EngineTypeForBytes(const void* data, size_t size);
 
-// A loaded engine of the given type over the stream, with at least one page,
-// or none. pwdUI is asked for the password of an encrypted document.
-BaseEngine* CreateEngine(int engineType, IStream* stream, PasswordUI* pwdUI);
+// A loaded engine of the given type over a copy of the bytes, with at least
+// one page, or none. pwdUI is asked for the password of an encrypted document.
+BaseEngine* CreateEngine(int engineType, const void* data, size_t size, PasswordUI* pwdUI);

@@ -21,7 +21,6 @@
 #include "TvPdfViewer/Search.h"
 #include "TvPdfViewer/Print.h"
 #include "TvPdfViewer/ViewerToolbar.h"
-#include "TvPdfViewer/utils/MemoryStream.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 
 namespace {
@@ -113,29 +112,19 @@ bool LoadViewerDocument(const void* data, size_t size) {
     WindowInfo* win = gWindow;
     if (!win)
         return false;
-    int engineType = EngineTypeForBytes(data, size);
-    IStream* stream = CreateMemoryStream(data, size);
-    if (!stream)
-        return false;
     ClearForNewDocument(win);
-    win->LoadDocument(stream, engineType);
-    // The engine keeps its own reference.
-    stream->Release();
+    win->LoadDocument(data, size, EngineTypeForBytes(data, size));
     return win->dm != nullptr;
 }
 
-ViewerEngine* OpenViewerEngine(const void* data, size_t size, HWND owner, const wchar_t* displayName,
-                               bool* cancelled) {
+ViewerEngine* OpenViewerEngine(const void* data, size_t size, ViewerFormat format, HWND owner,
+                               const wchar_t* displayName, bool* cancelled) {
     if (cancelled)
         *cancelled = false;
-    IStream* stream = CreateMemoryStream(data, size);
-    if (!stream)
-        return nullptr;
-    int engineType = EngineTypeForBytes(data, size);
+    int engineType = format == ViewerFormat::Xps ? kEngineTypeXps : kEngineTypePdf;
     PasswordPrompt prompt(owner, displayName ? displayName : L"");
-    BaseEngine* engine = CreateEngine(engineType, stream, &prompt);
+    BaseEngine* engine = CreateEngine(engineType, data, size, &prompt);
     starttrace::Mark(starttrace::Milestone::EngineOpened);
-    stream->Release();
     if (!engine) {
         if (cancelled)
             *cancelled = prompt.Cancelled();
@@ -158,6 +147,13 @@ bool LoadViewerEngine(ViewerEngine* opened) {
     ClearForNewDocument(win);
     win->LoadDocument(engine, engineType);
     return win->dm != nullptr;
+}
+
+std::wstring ViewerEngineAuthor(const ViewerEngine* opened) {
+    WCHAR* author = opened ? opened->engine->DocumentProperty("Author") : nullptr;
+    std::wstring text = author ? author : L"";
+    free(author);
+    return text;
 }
 
 void ReleaseViewerEngine(ViewerEngine* opened) {

@@ -53,12 +53,16 @@ struct ViewerEngine {
     BaseEngine* engine;
     int engineType;
 };
-// Opens a copy of the bytes as LoadViewerDocument would, asking for a
+// What the host has told the bytes to be.
+enum class ViewerFormat { Pdf, Xps };
+// Opens a copy of the bytes as a document of that format, asking for a
 // password in a dialog owned by `owner` that names `displayName`. None when
 // they are no document the viewer can show, or when the user cancelled the
 // password (`*cancelled` is then true).
-ViewerEngine* OpenViewerEngine(const void* data, size_t size, HWND owner, const wchar_t* displayName,
-                               bool* cancelled);
+ViewerEngine* OpenViewerEngine(const void* data, size_t size, ViewerFormat format, HWND owner,
+                               const wchar_t* displayName, bool* cancelled);
+// The author the opened document names in its properties; empty when none.
+std::wstring ViewerEngineAuthor(const ViewerEngine* opened);
 // Shows an opened engine in the viewer (CreateViewer first); takes it over.
 bool LoadViewerEngine(ViewerEngine* opened);
 // Frees an opened engine that is not shown after all.

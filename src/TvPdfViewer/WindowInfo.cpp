@@ -142,10 +142,10 @@ void WindowInfo::StopPageWork() {
     AbortSelectionCopies(dm);
 }
 
-void WindowInfo::LoadDocument(IStream* stream, int engineType) {
-    // A stream has no name to show in the prompt.
+void WindowInfo::LoadDocument(const void* data, size_t size, int engineType) {
+    // Bytes have no name to show in the prompt.
     passwordPrompt.Reset(hwndFrame, std::wstring());
-    BaseEngine* engine = CreateEngine(engineType, stream, this);
+    BaseEngine* engine = CreateEngine(engineType, data, size, this);
     starttrace::Mark(starttrace::Milestone::EngineOpened);
     LoadDocument(engine, engineType);
 }

@@ -60,9 +60,9 @@ public:
 
     bool IsAboutWindow() const { return !docOpened; }
     bool IsDocLoaded() const { return dm != nullptr; }
-    // Opens the document in the stream with an engine of the given type
+    // Opens a copy of the document's bytes with an engine of the given type
     // (EngineManager.h); dm stays none when that fails.
-    void LoadDocument(IStream* stream, int engineType);
+    void LoadDocument(const void* data, size_t size, int engineType);
     // Shows a document whose engine is already open (takes the engine over).
     void LoadDocument(BaseEngine* engine, int engineType);
     void CloseDocument();

@@ -13,12 +13,13 @@ enum DocumentKind : int {
     KindProject = 0x0108,
     KindVisio = 0x0110,
     KindImage = 0x0201,
-    KindPaged1 = 0x0301,
-    KindPaged3 = 0x0303,
+    KindPdf = 0x0301,
+    KindXps = 0x0303,  // also OpenXPS
 };
 
 inline bool IsOfficeKind(int kind) { return kind >= 0x0100 && kind <= 0x01FF; }
-inline bool IsPagedKind(int kind) { return kind == KindPaged1 || kind == KindPaged3; }
+// The kinds the PDF/XPS viewer shows.
+inline bool IsPagedKind(int kind) { return kind == KindPdf || kind == KindXps; }
 
 // The application an Office kind's messages name; empty for other kinds.
 inline const wchar_t* OfficeApplicationName(int kind) {

@@ -141,7 +141,8 @@ bool CMainFrame::ReadIncomingDocument() {
         // The engine's parse is the last check, and the password is asked
         // here, naming the document; a cancelled password is no failure.
         bool cancelled = false;
-        m_incomingEngine = OpenViewerEngine(m_incoming->bytes.get(), m_incoming->size, Hwnd(),
+        ViewerFormat format = m_incoming->kind == app::KindXps ? ViewerFormat::Xps : ViewerFormat::Pdf;
+        m_incomingEngine = OpenViewerEngine(m_incoming->bytes.get(), m_incoming->size, format, Hwnd(),
                                             app::ShownText(m_incoming->displayName).c_str(), &cancelled);
         if (!m_incomingEngine) {
             ShowWindow(m_loadingPanel.Hwnd(), SW_HIDE);
@@ -149,6 +150,10 @@ bool CMainFrame::ReadIncomingDocument() {
                 ShowError(app::LoadResString(IDS_FORMAT_ERROR));
             return false;
         }
+        // A PDF's author is read by the one parse of the open, the engine's
+        // (an XPS package's was read with its kind).
+        if (m_incoming->kind == app::KindPdf)
+            m_incoming->creator = ViewerEngineAuthor(m_incomingEngine);
     }
     return true;
 }

@@ -9,7 +9,6 @@
 #include "app/source/FileTimes.h"
 #include "app/source/KindSniffer.h"
 #include "app/source/PackageInfo.h"
-#include "app/source/PdfInfo.h"
 #include "app/source/SourceBytes.h"
 #include "app/source/SourceFile.h"
 #include "app/source/TextSniffer.h"
@@ -48,8 +47,8 @@ bool Describe(const std::wstring& path, const SourceBytes& bytes, ContentInfo& c
     std::string sample = bytes.ReadUpTo(0, kSampleSize);
     switch (SniffSignature(sample)) {
     case Signature::Pdf:
-        content.kind = KindPaged1;
-        content.creator = ReadPdfAuthor(bytes);
+        // Its author comes from the viewer's engine, which parses it once.
+        content.kind = KindPdf;
         return true;
     case Signature::Zip: {
         // An Office package that cannot be checked for what it would reach

@@ -11,9 +11,10 @@ namespace app {
 // Reads the whole file into record.bytes, in pieces (`progress`, when set,
 // hears of each), then fills record.kind, textFormat, size, displayName,
 // creationTime, creator, creatorEmail and contact from the name, the file's
-// times and those bytes. Anything but Loaded leaves the record unchanged:
-// NotADocument for missing files, folders, devices, files of 4 GiB or more
-// and bytes of no kind the reader knows. Safe on a worker thread without COM.
+// times and those bytes (a PDF's creator is left empty: the viewer's engine
+// reads it with the one parse of the open). Anything but Loaded leaves the
+// record unchanged: NotADocument for missing files, folders, devices, files
+// of 4 GiB or more and bytes of no kind the reader knows. Safe on a worker thread without COM.
 LoadResult LoadDocumentFile(const std::wstring& path, DocumentRecord& record, const ReadProgress& progress = {});
 
 // The kind, text format and creator of a document's bytes; `path` gives only

@@ -82,7 +82,7 @@ const KindCase kCases[] = {
       ID_TB_NEXT_PAGE}},
     {app::KindProject, false, {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR},
      {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FULL_SCREEN}},
-    {app::KindPaged1, false,
+    {app::KindPdf, false,
      {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, S, ID_ZOOM_IN, ID_ZOOM_OUT, ID_ACTUAL_SIZE, ID_FIT_PAGE,
       ID_FIT_WIDTH, S,
       ID_EDIT_FIND, ID_FIND_NEXT, ID_GOTO_PAGE, S, ID_VIEW_TOC, S, ID_MODE_SINGLE,
@@ -116,7 +116,7 @@ TEST_F(KindMenus, EachKindGetsItsMenusAndButtons) {
     for (const KindCase& c : kCases) {
         // Start from the richest menus so that the rebuild must remove items first.
         app::ApplyMenusForKind(menu_, toolbar_, app::KindText);
-        app::ApplyMenusForKind(menu_, toolbar_, app::KindPaged3);
+        app::ApplyMenusForKind(menu_, toolbar_, app::KindXps);
         app::ApplyMenusForKind(menu_, toolbar_, c.kind);
 
         std::vector<UINT> file = {ID_FILE_OPEN, S, ID_FILE_CLOSE, ID_FILE_PROPERTIES, S,
@@ -132,9 +132,9 @@ TEST_F(KindMenus, EachKindGetsItsMenusAndButtons) {
 }
 
 TEST_F(KindMenus, BothPagedKindsAndUnknownOfficeKindsAreHandled) {
-    app::ApplyMenusForKind(menu_, toolbar_, app::KindPaged3);
+    app::ApplyMenusForKind(menu_, toolbar_, app::KindXps);
     std::vector<UINT> paged3 = MenuItems(GetSubMenu(menu_, 1));
-    app::ApplyMenusForKind(menu_, toolbar_, app::KindPaged1);
+    app::ApplyMenusForKind(menu_, toolbar_, app::KindPdf);
     EXPECT_EQ(MenuItems(GetSubMenu(menu_, 1)), paged3);
 
     // An Office kind with no application, like a kind with no view, adds nothing.
@@ -145,7 +145,7 @@ TEST_F(KindMenus, BothPagedKindsAndUnknownOfficeKindsAreHandled) {
 }
 
 TEST_F(KindMenus, MenuTextsAreTheReadersOwn) {
-    app::ApplyMenusForKind(menu_, toolbar_, app::KindPaged1);
+    app::ApplyMenusForKind(menu_, toolbar_, app::KindPdf);
     wchar_t text[64];
     GetMenuStringW(menu_, ID_ZOOM_OUT, text, 64, MF_BYCOMMAND);
     EXPECT_STREQ(text, L"缩小(O)\t－");

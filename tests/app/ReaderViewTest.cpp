@@ -74,7 +74,7 @@ protected:
     }
 
     void OpenPdf() {
-        Open(app::KindPaged1, LabelledOutlinedPdf(), L"labels.pdf");
+        Open(app::KindPdf, LabelledOutlinedPdf(), L"labels.pdf");
         ASSERT_TRUE(gWindow && gWindow->dm);
         ASSERT_EQ(gWindow->dm->PageCount(), 6);
     }
@@ -193,7 +193,7 @@ TEST_F(ReaderViewTest, TheTocComesBackFromTheViewMenuAndF9) {
     EXPECT_TRUE(IsWindowVisible(gWindow->hwndTocBox));
 
     // A document without an outline has nothing to show.
-    Open(app::KindPaged1, OnePagePdf(TestPage{"0 0 1 rg 10 10 50 50 re f"}), L"one.pdf");
+    Open(app::KindPdf, OnePagePdf(TestPage{"0 0 1 rg 10 10 50 50 re f"}), L"one.pdf");
     ASSERT_TRUE(gWindow && gWindow->dm);
     frame_->OnIdle();
     EXPECT_FALSE(frame_->UIIsEnabled(ID_VIEW_TOC));
@@ -295,13 +295,13 @@ TEST_F(ReaderViewTest, AFileDroppedOnTheWindowOpens) {
     wcscpy(names + wcslen(path) + 1, L"C:\\docs\\second.pdf");
     GlobalUnlock(block);
 
-    documents_.kind = app::KindPaged1;
+    documents_.kind = app::KindPdf;
     documents_.bytes = LabelledOutlinedPdf();
     documents_.displayName = L"拖放的文件.pdf";
     frame_->SetDocumentProvider(&documents_);
     PostMessageW(Frame(), WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
     // The first of several files is the one opened.
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return frame_->DocKind() == app::KindPaged1; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return frame_->DocKind() == app::KindPdf; }));
     EXPECT_EQ(frame_->DocPath(), path);
     wchar_t title[256] = {};
     GetWindowTextW(Frame(), title, 256);

@@ -37,7 +37,7 @@ protected:
         // A real manual of 26 A4 pages (prepared by the engine tests' set-up).
         documents_.bytes = ReadFixture(L"manual.pdf");
         ASSERT_GT(documents_.bytes.size(), 1000u) << "fixture manual.pdf is missing";
-        documents_.kind = app::KindPaged1;
+        documents_.kind = app::KindPdf;
         documents_.displayName = L"manual.pdf";
         frame_->SetDocumentProvider(&documents_);
         frame_->SetDocPath(L"C:\\docs\\manual.pdf");

@@ -95,14 +95,14 @@ TEST(HostileInput, CraftedStructuresEndCleanly) {
         {"compound file as written", compound, L"a.doc", app::KindWord, L"Author"},
         {"compound file cut short", compound.substr(0, compound.size() - 700), L"a.doc", 0, L""},
         {"compound file with a looping sector chain", looping, L"a.doc", 0, L""},
-        {"trailer chain looping", selfLoop.Bytes(), L"a.pdf", app::KindPaged1, L""},
-        {"object stream claiming 2e9 objects", hugeObjectStream.Bytes(), L"a.pdf", app::KindPaged1, L""},
-        {"nesting 100000 deep", PdfWithInfo("<< /Author " + std::string(100000, '[') + " >>"), L"a.pdf", app::KindPaged1, L""},
-        {"reference cycle", PdfWithInfo("<< /Author 3 0 R >>"), L"a.pdf", app::KindPaged1, L""},
-        {"unterminated string", PdfWithInfo("<< /Author (never closed"), L"a.pdf", app::KindPaged1, L""},
-        {"string of 2 MB", PdfWithInfo("<< /Author (" + std::string(2 << 20, 'x') + ") >>"), L"a.pdf", app::KindPaged1, L""},
-        {"startxref far beyond the end", "%PDF-1.4\nstartxref\n99999999999\n%%EOF\n", L"a.pdf", app::KindPaged1, L""},
-        {"negative startxref", "%PDF-1.4\nstartxref\n-5\n%%EOF\n", L"a.pdf", app::KindPaged1, L""},
+        {"trailer chain looping", selfLoop.Bytes(), L"a.pdf", app::KindPdf, L""},
+        {"object stream claiming 2e9 objects", hugeObjectStream.Bytes(), L"a.pdf", app::KindPdf, L""},
+        {"nesting 100000 deep", PdfWithInfo("<< /Author " + std::string(100000, '[') + " >>"), L"a.pdf", app::KindPdf, L""},
+        {"reference cycle", PdfWithInfo("<< /Author 3 0 R >>"), L"a.pdf", app::KindPdf, L""},
+        {"unterminated string", PdfWithInfo("<< /Author (never closed"), L"a.pdf", app::KindPdf, L""},
+        {"string of 2 MB", PdfWithInfo("<< /Author (" + std::string(2 << 20, 'x') + ") >>"), L"a.pdf", app::KindPdf, L""},
+        {"startxref far beyond the end", "%PDF-1.4\nstartxref\n99999999999\n%%EOF\n", L"a.pdf", app::KindPdf, L""},
+        {"negative startxref", "%PDF-1.4\nstartxref\n-5\n%%EOF\n", L"a.pdf", app::KindPdf, L""},
     };
     for (const Case& c : cases) {
         docsource_test::Sniffed result = Sniff(dir.Write(c.name, c.bytes));

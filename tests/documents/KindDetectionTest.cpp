@@ -57,9 +57,9 @@ TEST(KindDetection, PdfAndPackagesByTheirContent) {
     std::string docx = WordPackage().Build();
 
     ExpectKinds(dir, {
-        {L"doc.pdf", MinimalPdf(), app::KindPaged1, 0},
-        {L"junk-first.pdf", MinimalPdf(std::string(300, '#') + "\n"), app::KindPaged1, 0},
-        {L"pdf-named.txt", MinimalPdf(), app::KindPaged1, 0},
+        {L"doc.pdf", MinimalPdf(), app::KindPdf, 0},
+        {L"junk-first.pdf", MinimalPdf(std::string(300, '#') + "\n"), app::KindPdf, 0},
+        {L"pdf-named.txt", MinimalPdf(), app::KindPdf, 0},
         {L"late-header.pdf", std::string(1100, 'x') + "\n%PDF-1.4 is mentioned too late\n", app::KindText, 0},
         {L"report.docx", docx, app::KindWord, 0},
         {L"sheet.xlsx", OfficePackage("xl/workbook.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml").Build(), app::KindExcel, 0},
@@ -70,8 +70,8 @@ TEST(KindDetection, PdfAndPackagesByTheirContent) {
         {L"zip64.docx", WordPackage().Build(true), app::KindWord, 0},
         {L"commented.docx", WordPackage().Build(false, "archive comment"), app::KindWord, 0},
         {L"pieces.docx", pieces.Build(), app::KindWord, 0},
-        {L"paper.xps", XpsPackage().Build(), app::KindPaged1, 0},
-        {L"paper.oxps", oxps.Build(), app::KindPaged1, 0},
+        {L"paper.xps", XpsPackage().Build(), app::KindXps, 0},
+        {L"paper.oxps", oxps.Build(), app::KindXps, 0},
         {L"archive.zip", plainArchive.Build(), kFail, 0},
         {L"archive.docx", plainArchive.Build(), kFail, 0},
         {L"truncated.docx", docx.substr(0, docx.size() * 6 / 10), kFail, 0},

@@ -91,7 +91,7 @@ TEST(PackageReach, ControlsAndOutsideRelationshipsAreRefused) {
         {L"macros.docm", macros.Build(), app::KindWord},
         {L"not-a-control.docx", WordWith("word/inactiveX/x.xml", "x"), app::KindWord},
         // Only Office documents go to an application.
-        {L"outside.xps", xps.Build(), app::KindPaged1},
+        {L"outside.xps", xps.Build(), app::KindXps},
     };
     testsupport::TempDir dir;
     for (const auto& c : cases) {

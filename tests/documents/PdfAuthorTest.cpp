@@ -1,24 +1,31 @@
+// The author the title shows for a PDF: the /Author of the information
+// dictionary, as the viewer's engine reads it once it has opened the file.
+#include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "DocumentFixtures.h"
 #include "DocumentTestUtil.h"
 #include "app/DocumentKinds.h"
-#include "app/source/PdfText.h"
 #include "support/TestSupport.h"
+#include "TvPdfViewer/PdfEngine/PdfEngine.h"
 
 using namespace fixtures;
 
 namespace {
 
 const char kCatalog[] = "<< /Type /Catalog /Pages 2 0 R >>";
-const char kPages[] = "<< /Type /Pages /Kids [] /Count 0 >>";
+const char kPages[] = "<< /Type /Pages /Kids [8 0 R] /Count 1 >>";
+const char kPage[] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>";
 
-// The catalog and these objects in one classic section.
+// The catalog, its one page and these objects in one classic section.
 std::string Classic(const std::vector<std::pair<int, std::string>>& objects, const std::string& trailer) {
     PdfWriter pdf;
     pdf.Object(1, kCatalog);
+    pdf.Object(2, kPages);
+    pdf.Object(8, kPage);
     for (const auto& object : objects)
         pdf.Object(object.first, object.second);
     pdf.ClassicSection("/Root 1 0 R " + trailer);
@@ -30,6 +37,8 @@ std::string Classic(const std::vector<std::pair<int, std::string>>& objects, con
 std::string WithUpdate(const std::string& info, int number, const std::string& body) {
     PdfWriter pdf;
     pdf.Object(1, kCatalog);
+    pdf.Object(2, kPages);
+    pdf.Object(8, kPage);
     pdf.Object(3, info);
     pdf.ClassicSection("/Root 1 0 R /Info 3 0 R");
     pdf.Object(number, body);
@@ -43,6 +52,7 @@ std::string ClassicWithInfo(const std::string& info, const std::string& entryEnd
     PdfWriter pdf(prefix);
     pdf.Object(1, kCatalog);
     pdf.Object(2, kPages);
+    pdf.Object(8, kPage);
     pdf.Object(3, info);
     pdf.ClassicSection("/Root 1 0 R /Info 3 0 R", entryEnd);
     return pdf.Bytes();
@@ -52,6 +62,26 @@ std::string ClassicWithInfo(const std::string& info, const std::string& entryEnd
 template <size_t N>
 std::string B(const char (&literal)[N]) {
     return std::string(literal, N - 1);
+}
+
+// The bytes as a PDF hexadecimal string.
+std::string Hex(const std::string& bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string hex = "<";
+    for (unsigned char c : bytes) {
+        hex += kDigits[c >> 4];
+        hex += kDigits[c & 15];
+    }
+    return hex + ">";
+}
+
+// The author of the opened file; empty when it names none or cannot be opened.
+std::wstring AuthorOf(const std::string& bytes) {
+    std::unique_ptr<PdfEngine> engine(CreatePdfEngineFromBytes(bytes.data(), bytes.size(), nullptr));
+    WCHAR* author = engine ? engine->DocumentProperty("Author") : nullptr;
+    std::wstring text = author ? author : L"";
+    free(author);
+    return text;
 }
 
 }  // namespace
@@ -87,6 +117,8 @@ TEST(PdfAuthor, FromTheTrailersInformationDictionary) {
          [] {
              PdfWriter pdf;
              pdf.Object(1, kCatalog);
+             pdf.Object(2, kPages);
+             pdf.Object(8, kPage);
              pdf.Object(5, ObjectStream({{3, "<< /Author 4 0 R /Producer (p) >>"}, {4, "<FEFF0058005300740072>"}}));
              pdf.StreamSection(6, "/Root 1 0 R /Info 3 0 R", 5, {3, 4});
              return pdf.Bytes();
@@ -96,6 +128,7 @@ TEST(PdfAuthor, FromTheTrailersInformationDictionary) {
          [] {
              PdfWriter pdf;
              pdf.Object(1, kCatalog);
+             pdf.Object(8, kPage);
              pdf.Object(3, "<< /Author (From Stream Section) >>");
              pdf.StreamSection(4, "/Root 1 0 R /Info 3 0 R");
              pdf.Object(2, kPages);
@@ -103,7 +136,7 @@ TEST(PdfAuthor, FromTheTrailersInformationDictionary) {
              return pdf.Bytes();
          },
          L"From Stream Section"},
-        {"encrypted: strings unreadable",
+        {"encrypted: not opened without its password",
          [] {
              return Classic({{3, "<< /Author (encrypted bytes) >>"}, {4, "<< /Filter /Standard /V 1 /R 2 >>"}},
                             "/Info 3 0 R /Encrypt 4 0 R");
@@ -111,26 +144,29 @@ TEST(PdfAuthor, FromTheTrailersInformationDictionary) {
          L""},
         {"no information dictionary", [] { return ClassicWithInfo("<< /Title (Only a title) >>"); }, L""},
         {"author not a string", [] { return ClassicWithInfo("<< /Author 42 >>"); }, L""},
+        // The engine shows a repaired file, and its author with it.
         {"startxref pointing nowhere",
          [] {
-             std::string bytes = ClassicWithInfo("<< /Author (Lost) >>");
+             std::string bytes = ClassicWithInfo("<< /Author (Found) >>");
              size_t at = bytes.rfind("startxref\n");
              return bytes.substr(0, at) + "startxref\n9\n%%EOF\n";
          },
-         L""},
+         L"Found"},
         {"no startxref",
          [] {
-             std::string bytes = ClassicWithInfo("<< /Author (Lost) >>");
+             std::string bytes = ClassicWithInfo("<< /Author (Found) >>");
              return bytes.substr(0, bytes.rfind("startxref"));
          },
-         L""},
+         L"Found"},
     };
     testsupport::TempDir dir;
     for (const Case& c : cases) {
-        docsource_test::Sniffed result = docsource_test::Sniff(dir.Write(L"doc.pdf", c.make()));
+        std::string bytes = c.make();
+        docsource_test::Sniffed result = docsource_test::Sniff(dir.Write(L"doc.pdf", bytes));
         EXPECT_TRUE(result.ok) << c.label << ": an unreadable author is no failure";
-        EXPECT_EQ(app::KindPaged1, result.kind) << c.label;
-        EXPECT_EQ(c.author, result.creator) << c.label;
+        EXPECT_EQ(app::KindPdf, result.kind) << c.label;
+        EXPECT_EQ(L"", result.creator) << c.label << ": the engine reads the author, not the sniff";
+        EXPECT_EQ(c.author, AuthorOf(bytes)) << c.label;
     }
 }
 
@@ -152,5 +188,5 @@ TEST(PdfAuthor, TextStringEncodings) {
         {B(""), L""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.text, app::source::DecodePdfTextString(c.bytes));
+        EXPECT_EQ(c.text, AuthorOf(ClassicWithInfo("<< /Author " + Hex(c.bytes) + " >>"))) << Hex(c.bytes);
 }

@@ -1,5 +1,5 @@
-// How the engine reads its document: in place from our memory streams,
-// through large bounded blocks from any other IStream.
+// How the engine reads a document it is given as a stream: all of it at
+// once, in large pieces, never past the size the stream states.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -54,7 +54,7 @@ std::wstring DocumentTypeOf(const std::wstring& extension) {
     if (extension == L".xps" || extension == L".oxps")
         return L"TavrelReader.XPS";
     int kind = app::source::KindForExtension(extension);
-    if (kind == app::KindPaged1)
+    if (kind == app::KindPdf)
         return L"TavrelReader.PDF";
     if (kind == app::KindText)
         return L"TavrelReader.Text";

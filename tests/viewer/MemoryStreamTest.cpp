@@ -127,19 +127,6 @@ TEST(MemoryStream, StatClonesAndBytes) {
         SeekTo(clone.get(), 4990, STREAM_SEEK_SET);
         EXPECT_EQ(10u, ReadUpTo(clone.get(), 64).size());
         EXPECT_EQ(100u, SeekTo(stream, 0, STREAM_SEEK_CUR));
-
-        const unsigned char* data = nullptr;
-        size_t size = 0;
-        ASSERT_TRUE(MemoryStreamBytes(clone.get(), &data, &size));
-        EXPECT_EQ(5000u, size);
-        EXPECT_EQ(0, memcmp(bytes.data(), data, size));
-        // The bytes outlive the stream they were asked through.
-        IStream* other = nullptr;
-        ASSERT_EQ(S_OK, clone->Clone(&other));
-        clone.reset();
-        owned.reset();
-        EXPECT_EQ('q', data[4999]);
-        other->Release();
     }
 }
 
@@ -163,13 +150,6 @@ TEST(MemoryStream, RefusesWhatItCannotServe) {
     size.QuadPart = 1;
     EXPECT_TRUE(FAILED(stream->SetSize(size)));
     EXPECT_EQ("abc", ReadUpTo(stream.get(), 8));
-
-    // Streams of the system are not ours.
-    StreamPtr system(SHCreateMemStream(reinterpret_cast<const BYTE*>("abc"), 3));
-    const unsigned char* data = nullptr;
-    size_t n = 0;
-    EXPECT_FALSE(MemoryStreamBytes(system.get(), &data, &n));
-    EXPECT_FALSE(MemoryStreamBytes(nullptr, &data, &n));
 }
 
 TEST(MemoryStream, CopyToStopsAtTheEnd) {

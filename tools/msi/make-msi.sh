@@ -40,8 +40,8 @@ declare -A zh=(
 # The document type of an extension of the open dialog's family KIND.
 progid_of() {
   case "$1:$2" in
-    KindPaged*:xps | KindPaged*:oxps) echo XPS ;;
-    KindPaged*) echo PDF ;;
+    KindPdf:xps | KindPdf:oxps) echo XPS ;;
+    KindPdf:*) echo PDF ;;
     KindText:*) echo Text ;;
     KindImage:*) echo Image ;;
     KindWord:* | KindExcel:* | KindPowerPoint:* | KindProject:* | KindVisio:*) echo Office ;;

@@ -86,6 +86,11 @@ static PdfEngine* LoadedOrNone(CPdfEngine* engine, bool loaded) {
     return nullptr;
 }
 
+PdfEngine* CreatePdfEngineFromBytes(const void* data, size_t size, PasswordUI* pwdUI) {
+    auto* engine = new (std::nothrow) CPdfEngine();
+    return engine ? LoadedOrNone(engine, engine->LoadFromBytes(data, size, pwdUI)) : nullptr;
+}
+
 PdfEngine* CreatePdfEngine(IStream* stream, PasswordUI* pwdUI) {
     auto* engine = new (std::nothrow) CPdfEngine();
     return engine ? LoadedOrNone(engine, engine->LoadFromStream(stream, pwdUI)) : nullptr;

@@ -102,6 +102,7 @@ public:
     // PdfEngine
     bool LoadFromStream(IStream* stream, PasswordUI* pwdUI) override;
     bool LoadFromFile(const WCHAR* fileName, PasswordUI* pwdUI) override;
+    bool LoadFromBytes(const void* data, size_t size, PasswordUI* pwdUI);
 
     // --- internals, public for the engine's files and its tests ---
 
@@ -137,7 +138,6 @@ protected:
 
 private:
     bool LoadDocument(PdfSource* src, PasswordUI* pwdUI);
-    bool OpenEmbedded(int num, int gen, PasswordUI* pwdUI);
     bool Authenticate(PasswordUI* pwdUI);
     bool TryPassword(const WCHAR* password);
     bool FinishLoading();
@@ -172,7 +172,7 @@ private:
     unsigned trimGeneration = 0;  // under docLock
 
     char* decryptionKey = nullptr;  // 96 hex digits: fingerprint and key
-    // The base's `source` holds the bytes of the innermost document.
+    // The base's `source` holds the document's bytes.
     PdfPageSlot* pages = nullptr;
     // The page table: filled by the measuring thread, published through
     // `measured` when complete; until then firstPage stands for every page.

@@ -29,7 +29,7 @@ bool IsRemoteLink(fz_context* ctx, PdfLinkTarget* link);
 // New string: the address of a URI link (a relative one after the
 // document's URI base), the file of a launch or remote go-to link (with
 // backslashes), or, for a PDF embedded in the document, `fileName` with the
-// ":num:gen" marks that open it; none for other links. `fileName` may be
+// ":num:gen" of the stream that holds it; none for other links. `fileName` may be
 // none (document loaded from a stream): an embedded PDF then gives its file
 // name.
 WCHAR* LinkValue(fz_context* ctx, pdf_document* doc, PdfLinkTarget* link, const WCHAR* fileName);

@@ -1,41 +1,85 @@
 #include "TvPdfViewer/PdfEngine/PdfSource.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
-#include "TvPdfViewer/PdfEngine/PdfIStream.h"
 #include "TvPdfViewer/utils/FileUtil.h"
-#include "TvPdfViewer/utils/MemoryStream.h"
 #include "TvPdfViewer/utils/StrUtil.h"
-
-PdfSource* PdfSource::FromIStream(IStream* stream) {
-    const unsigned char* bytes = nullptr;
-    size_t size = 0;
-    if (stream && MemoryStreamBytes(stream, &bytes, &size)) {
-        auto* source = new (std::nothrow) PdfSource();
-        if (!source)
-            return nullptr;
-        stream->AddRef();
-        source->memoryStream = stream;
-        source->memoryBytes = bytes;
-        source->memorySize = size;
-        return source;
-    }
-    SharedIStream* shared = NewSharedIStream(stream);
-    PdfSource* source = shared ? new (std::nothrow) PdfSource() : nullptr;
-    if (!source) {
-        DropSharedIStream(shared);
-        return nullptr;
-    }
-    source->shared = shared;
-    return source;
-}
 
 PdfSource* PdfSource::FromBuffer(fz_context* ctx, fz_buffer* buffer) {
     PdfSource* source = buffer ? new (std::nothrow) PdfSource() : nullptr;
     if (source)
         source->buffer = fz_keep_buffer(ctx, buffer);
+    return source;
+}
+
+PdfSource* PdfSource::FromBytes(fz_context* ctx, const void* data, size_t size) {
+    if (!data && size)
+        return nullptr;
+    fz_buffer* buffer = nullptr;
+    fz_var(buffer);
+    fz_try(ctx) { buffer = fz_new_buffer_from_copied_data(ctx, static_cast<const unsigned char*>(data), size); }
+    fz_catch(ctx) { buffer = nullptr; }
+    PdfSource* source = PdfSource::FromBuffer(ctx, buffer);
+    fz_drop_buffer(ctx, buffer);
+    return source;
+}
+
+namespace {
+
+bool StreamSize(IStream* stream, uint64_t* size) {
+    STATSTG stat = {};
+    if (SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME))) {
+        *size = stat.cbSize.QuadPart;
+        return true;
+    }
+    LARGE_INTEGER zero = {};
+    ULARGE_INTEGER end = {};
+    if (FAILED(stream->Seek(zero, STREAM_SEEK_END, &end)))
+        return false;
+    *size = end.QuadPart;
+    return true;
+}
+
+fz_buffer* NewBufferOrNone(fz_context* ctx, size_t capacity) {
+    fz_buffer* buffer = nullptr;
+    fz_var(buffer);
+    fz_try(ctx) { buffer = fz_new_buffer(ctx, capacity); }
+    fz_catch(ctx) { buffer = nullptr; }
+    return buffer;
+}
+
+// A stream is read in pieces of this size: a single IStream::Read takes a ULONG.
+constexpr ULONG READ_PIECE = 1u << 20;
+
+}  // namespace
+
+PdfSource* PdfSource::FromIStream(fz_context* ctx, IStream* stream) {
+    uint64_t size = 0;
+    // The size is the stream's word: no more is read, whatever the stream would
+    // give past it, and a size no block can hold is refused before it is asked for.
+    if (!stream || !StreamSize(stream, &size) || size >= SIZE_MAX / 2)
+        return nullptr;
+    LARGE_INTEGER zero = {};
+    if (FAILED(stream->Seek(zero, STREAM_SEEK_SET, nullptr)))
+        return nullptr;
+    fz_buffer* buffer = NewBufferOrNone(ctx, static_cast<size_t>(size) + 1);
+    if (!buffer)
+        return nullptr;
+    size_t done = 0;
+    while (done < size) {
+        uint64_t left = size - done;
+        ULONG wanted = left < READ_PIECE ? static_cast<ULONG>(left) : READ_PIECE;
+        ULONG read = 0;
+        if (FAILED(stream->Read(buffer->data + done, wanted, &read)) || read == 0)
+            break;
+        done += read < wanted ? read : wanted;
+    }
+    buffer->len = done;
+    PdfSource* source = done == size ? PdfSource::FromBuffer(ctx, buffer) : nullptr;
+    fz_drop_buffer(ctx, buffer);
     return source;
 }
 
@@ -73,12 +117,7 @@ PdfSource* PdfSource::FromPath(fz_context* ctx, const WCHAR* path) {
     return PdfSource::FromFile(path);
 }
 
-PdfSource::~PdfSource() {
-    if (memoryStream)
-        memoryStream->Release();
-    DropSharedIStream(shared);
-    free(path);
-}
+PdfSource::~PdfSource() { free(path); }
 
 void PdfSource::AddRef() { InterlockedIncrement(&refs); }
 
@@ -90,10 +129,6 @@ void PdfSource::Release(fz_context* ctx) {
 }
 
 fz_stream* PdfSource::Open(fz_context* ctx) {
-    if (memoryStream)
-        return fz_open_memory(ctx, memoryBytes, memorySize);
-    if (shared)
-        return OpenIStream(ctx, shared);
     if (buffer)
         return fz_open_buffer(ctx, buffer);
     return fz_open_file_w(ctx, path);

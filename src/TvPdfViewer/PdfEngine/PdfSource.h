@@ -1,9 +1,7 @@
-// Where a document's bytes come from (PDF or XPS): an IStream, a block in memory or a
+// Where a document's bytes come from (PDF or XPS): a block in memory, or a
 // file on disk. An engine and its copies (which run on other threads) share
 // one source; each opens streams of its own over it, with positions of their
-// own, so their reads never disturb each other. The bytes of one of our
-// memory streams are read by MuPDF directly: the source keeps the stream
-// (and so its bytes) alive for as long as any engine uses it.
+// own, so their reads never disturb each other.
 #pragma once
 #include <windows.h>
 #include <objidl.h>
@@ -13,8 +11,11 @@
 class PdfSource {
 public:
     // Each takes its own reference on what it is given; none on failure.
-    static PdfSource* FromIStream(IStream* stream);
     static PdfSource* FromBuffer(fz_context* ctx, fz_buffer* buffer);
+    // A copy of `size` bytes at `data`.
+    static PdfSource* FromBytes(fz_context* ctx, const void* data, size_t size);
+    // All the bytes of a stream, read once into memory.
+    static PdfSource* FromIStream(fz_context* ctx, IStream* stream);
     static PdfSource* FromFile(const WCHAR* path);
     // A file read into memory when it is small, otherwise read on demand.
     static PdfSource* FromPath(fz_context* ctx, const WCHAR* path);
@@ -33,10 +34,6 @@ private:
     ~PdfSource();
 
     LONG refs = 1;
-    IStream* memoryStream = nullptr;  // referenced; its bytes:
-    const unsigned char* memoryBytes = nullptr;
-    size_t memorySize = 0;
-    struct SharedIStream* shared = nullptr;
     fz_buffer* buffer = nullptr;
     WCHAR* path = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "TvPdfViewer/PdfEngine/EngineLock.h"
+#include "TvPdfViewer/PdfEngine/MuPdfDocumentOpen.h"
 #include "TvPdfViewer/PdfEngine/PdfSource.h"
 #include "TvPdfViewer/PdfEngine/XpsEngineImpl.h"
 #include "TvPdfViewer/PdfEngine/XpsOutline.h"
@@ -42,11 +43,19 @@ CXpsEngine::~CXpsEngine() {
     DeleteCriticalSection(&destLock);
 }
 
+bool CXpsEngine::LoadFromBytes(const void* data, size_t size) {
+    assert(!fileName && !doc);
+    if (!ctx)
+        return false;
+    PdfSource* src = PdfSource::FromBytes(ctx, data, size);
+    return src && LoadDocument(src);
+}
+
 bool CXpsEngine::LoadFromStream(IStream* stream) {
     assert(!fileName && !doc);
     if (!ctx || !stream)
         return false;
-    PdfSource* src = PdfSource::FromIStream(stream);
+    PdfSource* src = PdfSource::FromIStream(ctx, stream);
     return src && LoadDocument(src);
 }
 
@@ -69,7 +78,7 @@ bool CXpsEngine::LoadDocument(PdfSource* src) {
     fz_var(stm);
     fz_try(ctx) {
         stm = src->Open(ctx);
-        doc = xps_open_document_with_stream(ctx, stm);
+        doc = OpenMuPdfDocument(ctx, stm, MuPdfFormat::Xps);
         pageCount = fz_count_pages(ctx, doc);
     }
     fz_always(ctx) { fz_drop_stream(ctx, stm); }
@@ -127,6 +136,11 @@ static XpsEngine* LoadedOrNone(CXpsEngine* engine, bool loaded) {
         return engine;
     delete engine;
     return nullptr;
+}
+
+XpsEngine* CreateXpsEngineFromBytes(const void* data, size_t size) {
+    auto* engine = new (std::nothrow) CXpsEngine();
+    return engine ? LoadedOrNone(engine, engine->LoadFromBytes(data, size)) : nullptr;
 }
 
 XpsEngine* CreateXpsEngine(IStream* stream) {

@@ -48,6 +48,7 @@ public:
     // XpsEngine (XpsEngine.cpp): loading, copies.
     bool LoadFromStream(IStream* stream) override;
     bool LoadFromFile(const WCHAR* fileName) override;
+    bool LoadFromBytes(const void* data, size_t size);
     BaseEngine* CreateCopy() override;
     const WCHAR* DefaultExtension() override { return L".xps"; }
     float FileDpi() override { return 96.0f; }

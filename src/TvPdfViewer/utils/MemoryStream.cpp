@@ -8,11 +8,6 @@
 
 namespace {
 
-// Answered only by our streams: how MemoryStreamBytes knows one.
-// {6C1D2F3A-58B4-4E0B-9A51-7D2E3C4B5A60}
-constexpr GUID IID_TavrelMemoryStream = {
-    0x6c1d2f3a, 0x58b4, 0x4e0b, {0x9a, 0x51, 0x7d, 0x2e, 0x3c, 0x4b, 0x5a, 0x60}};
-
 // The bytes, shared by a stream and its clones; they never change.
 class SharedBytes {
 public:
@@ -74,14 +69,12 @@ public:
     // Takes the caller's reference to `bytes`.
     MemoryStream(SharedBytes* bytes, uint64_t position) : bytes_(bytes), position_(position) {}
 
-    const SharedBytes* Bytes() const { return bytes_; }
-
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out)
             return E_POINTER;
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ISequentialStream) ||
-            IsEqualIID(iid, IID_IStream) || IsEqualIID(iid, IID_TavrelMemoryStream)) {
+            IsEqualIID(iid, IID_IStream)) {
             *out = static_cast<IStream*>(this);
             AddRef();
             return S_OK;
@@ -235,16 +228,3 @@ IStream* CreateMemoryStream(const void* data, size_t size) {
 }
 
 IStream* CreateMemoryStreamOnHGlobal(HGLOBAL mem, size_t size) { return StreamOver(SharedBytes::Adopt(mem, size)); }
-
-bool MemoryStreamBytes(IStream* stream, const unsigned char** data, size_t* size) {
-    if (!stream || !data || !size)
-        return false;
-    void* ours = nullptr;
-    if (FAILED(stream->QueryInterface(IID_TavrelMemoryStream, &ours)) || !ours)
-        return false;
-    auto* memory = static_cast<MemoryStream*>(static_cast<IStream*>(ours));
-    *data = memory->Bytes()->Data();
-    *size = static_cast<size_t>(memory->Bytes()->Size());
-    memory->Release();
-    return true;
-}

@@ -1,7 +1,7 @@
 // Read-only IStreams over bytes in memory, for decoders that take a stream
-// (GDI+, the PDF engine). Reads stop at the end of the bytes whatever the
-// position a decoder seeks to: past the end a read gives 0 bytes, never
-// memory beyond the block. Positions are 64-bit.
+// (GDI+). Reads stop at the end of the bytes whatever the position a decoder
+// seeks to: past the end a read gives 0 bytes, never memory beyond the block.
+// Positions are 64-bit.
 //
 // Threads: the reference count is atomic and the bytes never change, so a
 // stream and its clones may be used on different threads; each stream has its
@@ -21,7 +21,3 @@ IStream* CreateMemoryStream(const void* data, size_t size);
 // which it takes and frees with the last reference — also when it fails and
 // returns none (mem null, size larger than the block, out of memory).
 IStream* CreateMemoryStreamOnHGlobal(HGLOBAL mem, size_t size);
-
-// The bytes behind a stream made by the two functions above; false for any
-// other stream. The bytes stay valid while the stream is referenced.
-bool MemoryStreamBytes(IStream* stream, const unsigned char** data, size_t* size);

@@ -15,7 +15,7 @@ struct FileFamily {
 };
 
 const FileFamily kFamilies[] = {
-    {KindPaged1, L"PDF/XPS 文档", L"pdf;xps;oxps"},
+    {KindPdf, L"PDF/XPS 文档", L"pdf;xps;oxps"},
     {KindWord, L"Word 文档", L"doc;dot;docx;docm;dotx;dotm"},
     {KindExcel, L"Excel 工作簿", L"xls;xlt;xlsx;xlsm;xltx;xltm;xlsb"},
     {KindPowerPoint, L"PowerPoint 演示文稿", L"ppt;pps;pot;pptx;pptm;ppsx;ppsm;potx;potm"},

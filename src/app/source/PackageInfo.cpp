@@ -361,7 +361,7 @@ bool ReadPackageInfo(const SourceBytes& file, PackageInfo& info) {
             break;
     }
     if (info.kind == 0 && IsXps(types, rootRelationships, package))
-        info.kind = KindPaged1;
+        info.kind = KindXps;
     if (IsOfficeKind(info.kind))
         info.reachesOut = PackageReachesOut(package, types);
     if (info.kind != 0) {
