@@ -5,8 +5,9 @@
 // Per document: CreateViewer (the host makes the returned frame window its
 // client window), LoadViewerDocument, and on close DestroyViewer(gWindow),
 // ReleaseViewerResources and free() of the ViewerWindows record. The
-// process's render cache (RenderCache.h) is started at start-up and stopped
-// at exit; CreateViewer starts it if the host has not.
+// process's render cache is started at start-up and stopped at exit
+// (viewer::StartProcess and StopProcess); CreateViewer starts it if the host
+// has not.
 #pragma once
 #include <windows.h>
 
