@@ -78,10 +78,10 @@ void OnViewerCommand(WindowInfo* win, int id) {
             ToggleToc(win);
             break;
         case CmdTogglePresentation:
-            ToggleFullScreen(win, true);
+            RequestFullScreen(win, viewer::FullScreenRequest::TogglePresentation);
             break;
         case CmdToggleFullScreen:
-            ToggleFullScreen(win, false);
+            RequestFullScreen(win, viewer::FullScreenRequest::ToggleFullScreen);
             break;
         case CmdFind:
             FindCommand(win);
@@ -140,6 +140,12 @@ void OnViewerCommand(WindowInfo* win, int id) {
             break;
         case CmdFitPageSingle:
             FitToggle(win, ZoomFitPage, false);
+            break;
+        case CmdFitPage:
+            ZoomAroundSelection(win, ZoomFitPage, false);
+            break;
+        case CmdFitWidth:
+            ZoomAroundSelection(win, ZoomFitWidth, false);
             break;
         default:
             break;

@@ -205,16 +205,6 @@ void ReleaseViewerResources() {
 
 bool ViewerInFullScreen() { return gWindow && (gWindow->fullScreen || gWindow->presentation); }
 
-void EnterViewerFullScreen() {
-    if (gWindow)
-        EnterFullScreen(gWindow, false);
-}
-
-void LeaveViewerFullScreen() {
-    if (gWindow)
-        ExitFullScreen(gWindow);
-}
-
 void UpdateToolbarState() { UpdateToolbarState(gWindow); }
 
 void ShowOrHideToolbar() {

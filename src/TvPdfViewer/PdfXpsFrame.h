@@ -1,42 +1,23 @@
-// What the reader's main frame calls to embed the PDF/XPS viewer, all on
-// the UI thread.
+// The embedding functions of the PDF/XPS viewer, all on the UI thread. The
+// reader's shell reaches the viewer through Viewer.h, which is built on
+// these.
 //
 // Per document: CreateViewer (the host makes the returned frame window its
 // client window), LoadViewerDocument, and on close DestroyViewer(gWindow),
 // ReleaseViewerResources and free() of the ViewerWindows record. The
-// process's render cache (RenderCache.h) is started at start-up and stopped
-// at exit; CreateViewer starts it if the host has not.
-//
-// The host's own commands reach the viewer through gWindow (WindowInfo.h),
-// always after checking that gWindow and its dm exist: the zoom commands
-// through ZoomAroundSelection (ViewerZoom.h), go to page through
-// GoToPageCommand (ViewerGoToPage.h), the page commands through
-// gWindow->dm's PageForward, PageBack, FirstPage and LastPage.
+// process's render cache is started at start-up and stopped at exit
+// (viewer::StartProcess and StopProcess); CreateViewer starts it if the host
+// has not.
 #pragma once
 #include <windows.h>
 
 #include <cstddef>
 #include <string>
 
+#include "TvPdfViewer/Viewer.h"
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/ViewerZoom.h"
 #include "TvPdfViewer/ViewerGoToPage.h"
-
-// Sent to the host window (the viewer frame's parent) when the viewer enters
-// full screen or presentation (wParam 1; the frame is then placed over its
-// monitor) and after it has left it (wParam 0). A host that shows the viewer
-// in a smaller window makes its own window cover the screen meanwhile.
-// Switching from one mode to the other sends both, leaving first.
-constexpr UINT WM_VIEWER_FULLSCREEN = WM_APP + 0x40;
-
-// The viewer's windows, handed to the host, which frees the record with free().
-struct ViewerWindows {
-    HWND hwndParent;
-    HWND hwndFrame;
-    HWND hwndCanvas;
-    // None while the viewer has no toolbar of its own.
-    HWND hwndReBar;
-};
 
 // Creates the viewer's windows inside the host window and makes it gWindow;
 // none (with everything released) on failure or while a viewer exists.
@@ -78,32 +59,8 @@ void ReleaseViewerResources();
 void UpdateToolbarState();
 void ShowOrHideToolbar();
 
-// Whether the viewer is in its full screen or presentation mode.
+// Whether the viewer shows its full screen or presentation look.
 bool ViewerInFullScreen();
-// Puts the viewer into its full screen (the host's own full screen with a
-// PDF or XPS document shown).
-void EnterViewerFullScreen();
-// Leaves either mode (as Escape does).
-void LeaveViewerFullScreen();
-
-// What the host's menus and status bar show of the viewer.
-struct ViewerState {
-    bool hasDocument = false;  // a document laid out in the viewer
-    int page = 0;              // the current page, 1-based
-    int pageCount = 0;
-    std::wstring pageLabel;    // the page's label where it is not its number
-    int zoomPercent = 0;       // the zoom in use, also in the fit modes
-    DisplayMode displayMode = DisplayMode::Automatic;
-    bool hasToc = false;       // an outline (or attachments) to show
-    bool tocShown = false;
-    bool presentation = false;
-};
-ViewerState QueryViewerState();
-// Runs one of the viewer's own commands (ViewerCommands.h), as its toolbar,
-// keys and links do.
-void RunViewerCommand(int command);
-// One of the six layouts (not Automatic).
-void SetViewerDisplayMode(DisplayMode mode);
 
 // DestroyViewer without destroying the frame window (which is being
 // destroyed already when its WM_DESTROY calls this).

@@ -35,4 +35,7 @@ enum ViewerCommand {
     CmdFitWidthContinuous = 3026,
     CmdFitPageSingle = 3027,
     CmdActualSize = 3028,
+    // A host's plain fit commands: the zoom only, no way back, no layout change.
+    CmdFitPage = 3040,
+    CmdFitWidth = 3041,
 };

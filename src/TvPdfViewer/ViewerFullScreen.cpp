@@ -24,22 +24,25 @@ void MoveFrame(WindowInfo* win, RectI screenRect, UINT flags) {
     SetWindowPos(win->hwndFrame, nullptr, r.x, r.y, r.dx, r.dy, flags | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TellHost(WindowInfo* win, bool entering) {
-    HWND parent = GetParent(win->hwndFrame);
-    if (parent)
-        SendMessageW(parent, WM_VIEWER_FULLSCREEN, entering ? 1 : 0, 0);
+// Without a host that owns full screen the viewer is its own owner: the
+// toggle of one mode leaves the other first.
+void ToggleAlone(WindowInfo* win, bool presentation) {
+    bool enter = presentation ? !win->presentation : !win->fullScreen;
+    ExitFullScreen(win);
+    if (enter && (!presentation || win->dm))
+        EnterFullScreen(win, presentation);
 }
 
 }  // namespace
 
-void ToggleFullScreen(WindowInfo* win, bool presentation) {
-    bool enter = presentation ? !win->presentation : !win->fullScreen;
-    if (win->presentation || win->fullScreen)
+void RequestFullScreen(WindowInfo* win, viewer::FullScreenRequest request) {
+    HWND parent = GetParent(win->hwndFrame);
+    if (parent && SendMessageW(parent, WM_VIEWER_FULLSCREEN_REQUEST, static_cast<WPARAM>(request), 0))
+        return;
+    if (request == viewer::FullScreenRequest::Leave)
         ExitFullScreen(win);
-    else if (win->hwndTocBox)
-        gViewerSettings.sidebarDx = WindowRect(win->hwndTocBox).dx;
-    if (enter && (!presentation || win->dm))
-        EnterFullScreen(win, presentation);
+    else
+        ToggleAlone(win, request == viewer::FullScreenRequest::TogglePresentation);
 }
 
 void EnterFullScreen(WindowInfo* win, bool presentation) {
@@ -47,6 +50,10 @@ void EnterFullScreen(WindowInfo* win, bool presentation) {
         return;
     if (presentation && !win->dm)
         return;
+    if (win->fullScreen || win->presentation)
+        ExitFullScreen(win);
+    else if (win->hwndTocBox)
+        gViewerSettings.sidebarDx = WindowRect(win->hwndTocBox).dx;
     win->nonFullScreenStyle = GetWindowLongPtrW(win->hwndFrame, GWL_STYLE);
     win->frameRc = WindowRect(win->hwndFrame);
     if (presentation) {
@@ -60,9 +67,6 @@ void EnterFullScreen(WindowInfo* win, bool presentation) {
     if (win->tocVisible)
         ShowToc(win, false);
     ResetCanvasInput(win);
-    // The host first: its window must cover the screen before the frame is
-    // placed there.
-    TellHost(win, true);
 
     RectI rect = FullscreenRect(win->hwndFrame);
     if (!(win->nonFullScreenStyle & WS_CHILD))
@@ -99,9 +103,6 @@ void ExitFullScreen(WindowInfo* win) {
     SetWindowPos(win->hwndFrame, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     MoveFrame(win, win->frameRc, 0);
-    // A host that went full screen for the viewer returns and lays the frame
-    // out again.
-    TellHost(win, false);
 }
 
 void KeepFrameFullScreen(WindowInfo* win) {

@@ -1,9 +1,9 @@
-// What the host's menus and status bar read of the viewer, and the viewer
-// commands its menus run. UI thread only; nothing here takes an engine lock.
+// What the host's menus and status bar read of the viewer, and the layouts
+// its menus set. UI thread only; nothing here takes an engine lock.
 #include <cstdlib>
 
 #include "TvPdfViewer/PdfViewer.h"
-#include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/Viewer.h"
 #include "TvPdfViewer/ViewerZoom.h"
 #include "TvPdfViewer/WindowInfo.h"
 
@@ -20,12 +20,18 @@ std::wstring LabelIfNotNumber(BaseEngine* engine, int pageNo) {
 
 }  // namespace
 
-ViewerState QueryViewerState() {
-    ViewerState state;
+namespace viewer {
+
+State QueryState() {
+    State state;
     WindowInfo* win = gWindow;
-    if (!win || !win->dm)
+    if (!win)
         return state;
+    state.fullScreen = win->fullScreen;
+    state.presentation = win->presentation;
     DisplayModel* dm = win->dm;
+    if (!dm)
+        return state;
     state.hasDocument = true;
     state.pageCount = dm->PageCount();
     state.page = dm->CurrentPage();
@@ -35,19 +41,35 @@ ViewerState QueryViewerState() {
     state.displayMode = dm->GetDisplayMode();
     state.hasToc = win->hasOutline;
     state.tocShown = win->hasOutline && win->tocVisible;
-    state.presentation = win->presentation;
     return state;
 }
 
-void RunViewerCommand(int command) {
-    if (gWindow)
-        OnViewerCommand(gWindow, command);
+bool HasDocument() { return gWindow && gWindow->dm; }
+
+bool CanDo(int id) {
+    WindowInfo* win = gWindow;
+    if (!win || !win->dm)
+        return false;
+    switch (id) {
+        case CmdToggleToc:
+            return win->hasOutline;
+        case CmdSinglePage:
+        case CmdFacing:
+        case CmdBookView:
+        case CmdToggleContinuous:
+            // Presentation keeps its own layout.
+            return !win->presentation;
+        default:
+            return true;
+    }
 }
 
-void SetViewerDisplayMode(DisplayMode mode) {
+void SetDisplayMode(DisplayMode mode) {
     WindowInfo* win = gWindow;
     if (!win || !win->dm || !IsKnownDisplayMode(static_cast<int>(mode)) || mode == DisplayMode::Automatic)
         return;
     win->dm->SetDisplayMode(mode);
     UpdateZoomButtons(win);
 }
+
+}  // namespace viewer

@@ -83,7 +83,7 @@ void EscapeKey(WindowInfo* win) {
     } else if (HasNotification(win, 4)) {
         RemoveNotifications(win, 4);
     } else if (win->presentation || win->fullScreen) {
-        ExitFullScreen(win);
+        RequestFullScreen(win, viewer::FullScreenRequest::Leave);
     } else if (win->showSelection) {
         ClearSelection(win, true);
         win->RepaintAsync(0);
@@ -133,7 +133,7 @@ bool OnViewerKeyDown(WindowInfo* win, WPARAM key, bool inTextBox) {
             return true;
         case VK_F5:
             // Presentation has no key of its own in a host's accelerators.
-            ToggleFullScreen(win, true);
+            RequestFullScreen(win, viewer::FullScreenRequest::TogglePresentation);
             return true;
         case VK_PRIOR:
         case VK_NEXT:

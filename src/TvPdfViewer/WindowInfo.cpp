@@ -215,7 +215,7 @@ void WindowInfo::LoadDocument(BaseEngine* engine, int engineType) {
 void WindowInfo::CloseDocument() {
     StopPageWork();
     if (presentation)
-        ExitFullScreen(this);
+        RequestFullScreen(this, viewer::FullScreenRequest::Leave);
     ResetCanvasInput(this);
     ShowToc(this, false);
     ClearTocBox(this);

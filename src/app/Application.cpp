@@ -6,9 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/MainFrame.h"
 #include "winkit/PrivateHeap.h"
-#include "TvPdfViewer/PdfXpsFrame.h"
-#include "TvPdfViewer/RenderCache.h"
-#include "TvPdfViewer/UIWorkQueue.h"
+#include "TvPdfViewer/Viewer.h"
 #include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/AppModule.h"
 #include "winkit/MessageLoop.h"
@@ -49,14 +47,12 @@ int RunApplication(HINSTANCE instance, const wchar_t* commandLine, int showComma
     InitCommonControlsEx(&controls);
     starttrace::Mark(starttrace::Milestone::ControlsReady);
     // One render cache and render thread for the whole run.
-    StartRenderCache();
+    viewer::StartProcess();
     starttrace::Mark(starttrace::Milestone::RenderCacheStarted);
 
     int exitCode = Run(commandLine, showCommand);
 
-    ReleaseViewerResources();
-    DiscardQueuedWorkItems();
-    StopRenderCache();
+    viewer::StopProcess();
     winkit::Module().Term();
     if (richEdit)
         FreeLibrary(richEdit);

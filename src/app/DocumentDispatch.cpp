@@ -7,8 +7,7 @@
 #include <string>
 
 #include "TvOfficeFrame/BoundedCall.h"
-#include "TvPdfViewer/PdfXpsFrame.h"
-#include "TvPdfViewer/ViewerSettings.h"
+#include "TvPdfViewer/Viewer.h"
 #include "TvPdfViewer/utils/StartTrace.h"
 #include "app/ResourceIds.h"
 #include "app/Strings.h"
@@ -124,21 +123,19 @@ void CMainFrame::CloseIfOfficeServerHung() {
 
 bool CMainFrame::DispatchPaged() {
     ShowWindow(m_backView.Hwnd(), SW_HIDE);
-    m_viewer = CreateViewer(Hwnd(), winkit::Module().Instance());
+    m_viewer = viewer::Create(Hwnd(), winkit::Module().Instance());
     if (!m_viewer) {
         ShowError(L"创建对象窗口实例失败");
         return false;
     }
     starttrace::Mark(starttrace::Milestone::ViewCreated);
     // The frame's own menus and toolbar carry the viewer's commands.
-    gViewerSettings.toolbarVisible = false;
-    ShowOrHideToolbar();
+    viewer::ShowToolbar(false);
     SetClientWindow(m_viewer->hwndFrame);
-    UpdateToolbarState();
     // The engine was opened before the previous document went.
     ViewerEngine* engine = m_incomingEngine;
     m_incomingEngine = nullptr;
-    return LoadViewerEngine(engine);
+    return viewer::ShowDocument(engine);
 }
 
 HWND CMainFrame::DocumentViewWindow() const {
@@ -167,8 +164,11 @@ void CMainFrame::DestroyViews() {
             PostMessageW(Hwnd(), kRunHeldRequests, 0, 0);
     }
     if (m_viewer) {
-        DestroyViewer(gWindow);
-        ReleaseViewerResources();
+        // A presentation ends with its document, and the frame's full
+        // screen with it.
+        if (viewer::QueryState().presentation)
+            LeaveFullScreen();
+        viewer::Destroy();
         free(m_viewer);
         m_viewer = nullptr;
     }

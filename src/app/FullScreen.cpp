@@ -5,7 +5,6 @@
 // process (a hosted document) has the focus. Every key press of the desktop
 // passes through that hook, so it is installed only while full screen is on.
 #include "app/MainFrame.h"
-#include "TvPdfViewer/PdfXpsFrame.h"
 
 namespace {
 constexpr UINT kHintDelayMs = 2500;
@@ -59,27 +58,18 @@ HWND CMainFrame::CurrentViewWindow() const {
     return m_backView.Hwnd();
 }
 
-void CMainFrame::OnViewerFullScreen(int change) {
-    if (change == 1 && !m_fullScreen) {
-        EnterFullScreen();
-        m_fullScreenForViewer = true;
-    } else if (change == 0 && m_fullScreenForViewer) {
-        // From full screen to presentation the viewer leaves and enters at
-        // once: the frame stays unless the viewer is still out afterwards.
-        PostMessageW(Hwnd(), WM_VIEWER_FULLSCREEN, 2, 0);
-    } else if (change == 2 && m_fullScreenForViewer && !(m_viewer && ViewerInFullScreen())) {
+void CMainFrame::OnViewerFullScreenRequest(viewer::FullScreenRequest request) {
+    switch (request) {
+    case viewer::FullScreenRequest::ToggleFullScreen:
+        ToggleFullScreen();
+        break;
+    case viewer::FullScreenRequest::TogglePresentation:
+        TogglePresentation();
+        break;
+    default:
         LeaveFullScreen();
+        break;
     }
-}
-
-void CMainFrame::OnEscape() {
-    // The hook takes Escape from the viewer while full screen is on: the
-    // viewer's presentation or full screen ends first (the frame's own
-    // with it when it was entered for the viewer).
-    if (m_viewer && ViewerInFullScreen())
-        LeaveViewerFullScreen();
-    else
-        LeaveFullScreen();
 }
 
 void CMainFrame::ToggleFullScreen() {
@@ -89,7 +79,28 @@ void CMainFrame::ToggleFullScreen() {
         EnterFullScreen();
 }
 
+void CMainFrame::TogglePresentation() {
+    if (!m_viewer || !viewer::HasDocument())
+        return;
+    // Ending a presentation ends the full screen it runs in.
+    if (viewer::QueryState().presentation) {
+        LeaveFullScreen();
+        return;
+    }
+    if (!m_fullScreen)
+        EnterFrameFullScreen();
+    viewer::EnterFullScreen(true);
+}
+
 void CMainFrame::EnterFullScreen() {
+    EnterFrameFullScreen();
+    // A PDF or XPS document goes full screen in the viewer too: no edge, no
+    // table of contents, clicks turn the pages.
+    if (m_viewer)
+        viewer::EnterFullScreen(false);
+}
+
+void CMainFrame::EnterFrameFullScreen() {
     HWND hwnd = Hwnd();
     m_fullScreen = true;
     InstallEscapeHook();
@@ -120,22 +131,14 @@ void CMainFrame::EnterFullScreen() {
     SetTimer(hwnd, kHintTimer, kHintDelayMs, nullptr);
     if (m_imageView)
         m_imageView->SetFitMode(true);
-    // A PDF or XPS document goes full screen in the viewer too: no edge, no
-    // table of contents, clicks turn the pages.
-    if (m_viewer && !ViewerInFullScreen()) {
-        m_fullScreenForViewer = true;
-        EnterViewerFullScreen();
-    }
 }
 
 void CMainFrame::LeaveFullScreen() {
     if (!m_fullScreen)
         return;
     HWND hwnd = Hwnd();
-    // The viewer's mode cannot outlast the frame's full screen.
-    m_fullScreenForViewer = false;
-    if (m_viewer && ViewerInFullScreen())
-        LeaveViewerFullScreen();
+    if (m_viewer)
+        viewer::LeaveFullScreen();
     m_fullScreen = false;
     RemoveEscapeHook();
     KillTimer(hwnd, kHintTimer);

@@ -5,7 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/ResourceIds.h"
 #include "app/Strings.h"
-#include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/Viewer.h"
 #include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/AppModule.h"
 #include "winkit/Bars.h"
@@ -267,14 +267,14 @@ bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         return false;
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) {
-            OnEscape();
+            LeaveFullScreen();
             result = 0;
             return true;
         }
         return false;
-    case WM_VIEWER_FULLSCREEN:
-        OnViewerFullScreen(static_cast<int>(wParam));
-        result = 0;
+    case WM_VIEWER_FULLSCREEN_REQUEST:
+        OnViewerFullScreenRequest(static_cast<viewer::FullScreenRequest>(wParam));
+        result = 1;
         return true;
     case WM_TIMER:
         OnTimer(wParam);

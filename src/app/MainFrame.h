@@ -17,8 +17,7 @@
 #include "views/ImageView.h"
 #include "views/TextView.h"
 
-struct ViewerWindows;
-struct ViewerEngine;
+#include "TvPdfViewer/Viewer.h"
 #include "winkit/CommandBar.h"
 #include "winkit/FrameWindow.h"
 #include "winkit/MessageLoop.h"
@@ -94,8 +93,11 @@ public:
 
     // Rebuilds the File and View menus and the toolbar buttons for m_docKind.
     void UpdateMenusForKind();
+    // Full screen is the frame's: with a PDF or XPS document the viewer
+    // takes its full-screen or presentation look for as long as it lasts.
     void LeaveFullScreen();
     void ToggleFullScreen();
+    void TogglePresentation();
 
     // Opens m_docPath (the open command, the start-up timer): the previous
     // document is closed first, whatever becomes of the new one.
@@ -245,11 +247,10 @@ private:
 
     // Full screen.
     void EnterFullScreen();
-    // The viewer entered (1) or left (0) its own full screen or
-    // presentation; 2: the check, posted on leaving, whether it is still out.
-    void OnViewerFullScreen(int change);
-    // Escape while full screen: the viewer's own mode ends first.
-    void OnEscape();
+    // The frame alone grows so that the view covers the screen.
+    void EnterFrameFullScreen();
+    // The viewer's keys and commands ask the frame.
+    void OnViewerFullScreenRequest(viewer::FullScreenRequest request);
     HWND CurrentViewWindow() const;
     void StartHintAnimation();
     void StepHintAnimation();
@@ -268,9 +269,6 @@ private:
     bool m_statusBarVisible = true;
     int m_statusBarWidth = -1;  // the client width its parts were laid out for
     bool m_fullScreen = false;
-    // Full screen and the viewer's mode go together: leaving the viewer's
-    // mode ends the frame's full screen.
-    bool m_fullScreenForViewer = false;
     bool m_previewMode = false;
     WINDOWPLACEMENT m_savedPlacement = {};
     RECT m_fullScreenRect = {};

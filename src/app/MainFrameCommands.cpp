@@ -5,11 +5,7 @@
 
 #include <shellapi.h>
 
-#include "TvPdfViewer/PdfXpsFrame.h"
-#include "TvPdfViewer/Print.h"
-#include "TvPdfViewer/Selection.h"
-#include "TvPdfViewer/Search.h"
-#include "TvPdfViewer/ViewerCommands.h"
+#include "TvPdfViewer/Viewer.h"
 
 #include "app/ResourceIds.h"
 #include "app/SupportLinks.h"
@@ -145,7 +141,7 @@ void CMainFrame::OnPrintCommand() {
     else if (m_officeFrame)
         CallOffice([](COfficeFrame& office) { office.ExecPrintCommand(0); });
     else if (app::IsPagedKind(m_docKind) && HasViewerModel())
-        PrintCommand(gWindow);
+        viewer::Command(CmdPrint);
 }
 
 void CMainFrame::OnPreviewCommand() {
@@ -164,7 +160,7 @@ void CMainFrame::OnPageSetup() {
         CallOffice([](COfficeFrame& office) { office.ExecPrintCommand(1); });
 }
 
-bool CMainFrame::HasViewerModel() const { return m_viewer && gWindow && gWindow->dm; }
+bool CMainFrame::HasViewerModel() const { return m_viewer && viewer::HasDocument(); }
 
 void CMainFrame::OnOfficeZoom(UINT id) {
     CallOffice([id](COfficeFrame& office) {
@@ -216,22 +212,22 @@ void CMainFrame::OnZoom(UINT id) {
         switch (id) {
         case ID_ZOOM_IN:
         case ID_TB_ZOOM_IN:
-            ZoomAroundSelection(gWindow, 1.2f, true);
+            viewer::Command(CmdZoomIn);
             break;
         case ID_ZOOM_OUT:
         case ID_TB_ZOOM_OUT:
-            ZoomAroundSelection(gWindow, 0.8333333f, true);
+            viewer::Command(CmdZoomOut);
             break;
         case ID_ACTUAL_SIZE:
         case ID_TB_ACTUAL_SIZE:
-            ZoomAroundSelection(gWindow, 100.0f, false);
+            viewer::Command(CmdActualSize);
             break;
         case ID_FIT_PAGE:
         case ID_TB_FIT_PAGE:
-            ZoomAroundSelection(gWindow, ZoomFitPage, false);
+            viewer::Command(CmdFitPage);
             break;
         default:
-            ZoomAroundSelection(gWindow, ZoomFitWidth, false);
+            viewer::Command(CmdFitWidth);
             break;
         }
         return;
@@ -257,10 +253,7 @@ void CMainFrame::OnZoom(UINT id) {
 
 void CMainFrame::OnFind(bool next) {
     if (HasViewerModel()) {
-        if (next)
-            FindNextCommand(gWindow);
-        else
-            FindCommand(gWindow);
+        viewer::Command(next ? CmdFindNext : CmdFind);
         return;
     }
     if (!m_textView)
@@ -276,7 +269,7 @@ void CMainFrame::OnFind(bool next) {
 
 void CMainFrame::OnFindPrevious() {
     if (HasViewerModel()) {
-        FindPreviousCommand(gWindow);
+        viewer::Command(CmdFindPrevious);
         return;
     }
     if (!m_textView)
@@ -301,12 +294,8 @@ void CMainFrame::OnPageCommand(UINT id) {
         CallOffice([next](COfficeFrame& office) { office.ScrollPage(!next); });
         return;
     }
-    if (app::IsPagedKind(m_docKind) && HasViewerModel()) {
-        if (next)
-            gWindow->dm->PageForward();
-        else
-            gWindow->dm->PageBack(0);
-    }
+    if (app::IsPagedKind(m_docKind) && HasViewerModel())
+        viewer::Command(next ? CmdNextPage : CmdPreviousPage);
     PreviewStep(next);
 }
 
@@ -321,7 +310,7 @@ void CMainFrame::OnViewerCommand(UINT id) {
     }
     if (id == ID_EDIT_COPY) {
         if (m_document && m_viewer)
-            CopyViewerSelection();
+            viewer::Command(CmdCopy);
         return;
     }
     if (!HasViewerModel())
@@ -329,18 +318,18 @@ void CMainFrame::OnViewerCommand(UINT id) {
     switch (id) {
     case ID_FIRST_PAGE:
         if (app::IsPagedKind(m_docKind))
-            gWindow->dm->FirstPage();
+            viewer::Command(CmdFirstPage);
         break;
     case ID_LAST_PAGE:
         if (app::IsPagedKind(m_docKind))
-            gWindow->dm->LastPage();
+            viewer::Command(CmdLastPage);
         break;
     case ID_GOTO_PAGE:
         if (app::IsPagedKind(m_docKind))
-            GoToPageCommand(gWindow);
+            viewer::Command(CmdGoToPage);
         break;
     default:  // select all
-        SelectAll(gWindow);
+        viewer::Command(CmdSelectAll);
         break;
     }
 }
@@ -368,35 +357,36 @@ void CMainFrame::OnViewerViewCommand(UINT id) {
         return;
     for (const ModeItem& item : kModeItems) {
         if (item.id == id) {
-            SetViewerDisplayMode(item.mode);
+            viewer::SetDisplayMode(item.mode);
             return;
         }
     }
     switch (id) {
     case ID_VIEW_TOC:
-        RunViewerCommand(CmdToggleToc);
+        viewer::Command(CmdToggleToc);
         break;
     case ID_PRESENTATION:
-        RunViewerCommand(CmdTogglePresentation);
+        TogglePresentation();
         break;
     case ID_HISTORY_BACK:
-        RunViewerCommand(CmdHistoryBack);
+        viewer::Command(CmdHistoryBack);
         break;
     default:
-        RunViewerCommand(CmdHistoryForward);
+        viewer::Command(CmdHistoryForward);
         break;
     }
 }
 
 void CMainFrame::UpdateViewerViewItems() {
-    ViewerState state = app::IsPagedKind(m_docKind) ? QueryViewerState() : ViewerState();
-    UIEnable(ID_VIEW_TOC, state.hasToc);
+    bool paged = app::IsPagedKind(m_docKind);
+    viewer::State state = paged ? viewer::QueryState() : viewer::State();
+    UIEnable(ID_VIEW_TOC, paged && viewer::CanDo(CmdToggleToc));
     UISetCheck(ID_VIEW_TOC, state.tocShown);
     for (const ModeItem& item : kModeItems) {
-        UIEnable(item.id, state.hasDocument && !state.presentation);
+        UIEnable(item.id, paged && viewer::CanDo(CmdSinglePage));
         UISetCheck(item.id, state.hasDocument && state.displayMode == item.mode);
     }
-    UIEnable(ID_PRESENTATION, state.hasDocument);
+    UIEnable(ID_PRESENTATION, paged && viewer::CanDo(CmdTogglePresentation));
     UISetCheck(ID_PRESENTATION, state.presentation);
 }
 

@@ -5,7 +5,7 @@
 
 #include <richedit.h>
 
-#include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/Viewer.h"
 #include "TvPdfViewer/utils/StrUtil.h"
 #include "app/ResourceIds.h"
 #include "app/Strings.h"
@@ -40,7 +40,7 @@ POINT CaretLineAndColumn(HWND edit) {
 
 std::wstring CMainFrame::StatusText(int part) const {
     if (app::IsPagedKind(m_docKind)) {
-        ViewerState state = QueryViewerState();
+        viewer::State state = viewer::QueryState();
         if (!state.hasDocument)
             return std::wstring();
         if (part == 1)

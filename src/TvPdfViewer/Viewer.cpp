@@ -1,0 +1,92 @@
+#include "TvPdfViewer/Viewer.h"
+
+#include <cstdlib>
+
+#include "TvPdfViewer/EngineManager.h"
+#include "TvPdfViewer/PdfViewer.h"
+#include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/RenderCache.h"
+#include "TvPdfViewer/UIWorkQueue.h"
+#include "TvPdfViewer/ViewerFullScreen.h"
+#include "TvPdfViewer/ViewerSettings.h"
+#include "TvPdfViewer/WindowInfo.h"
+#include "TvPdfViewer/utils/FileUtil.h"
+
+namespace viewer {
+
+namespace {
+
+bool KindFitsBytes(DocumentKind kind, const void* data, size_t size) {
+    if (kind == DocumentKind::FromBytes)
+        return true;
+    int engineType = EngineTypeForBytes(data, size);
+    return engineType == (kind == DocumentKind::Xps ? kEngineTypeXps : kEngineTypePdf);
+}
+
+}  // namespace
+
+void StartProcess() { StartRenderCache(); }
+
+void StopProcess() {
+    ReleaseViewerResources();
+    DiscardQueuedWorkItems();
+    StopRenderCache();
+}
+
+ViewerWindows* Create(HWND parent, HINSTANCE instance) { return CreateViewer(parent, instance); }
+
+void Destroy() {
+    if (gWindow)
+        DestroyViewer(gWindow);
+    ReleaseViewerResources();
+}
+
+ViewerEngine* OpenDocument(const DocumentSource& source, HWND owner, bool* cancelled) {
+    if (cancelled)
+        *cancelled = false;
+    const void* data = source.data;
+    size_t size = source.size;
+    char* fileBytes = nullptr;
+    if (!data && source.path) {
+        fileBytes = ReadWholeFile(source.path, &size);
+        data = fileBytes;
+    }
+    ViewerEngine* opened = nullptr;
+    if (data && KindFitsBytes(source.kind, data, size))
+        opened = OpenViewerEngine(data, size, owner, source.displayName, cancelled);
+    // The engine works on its own copy.
+    free(fileBytes);
+    return opened;
+}
+
+bool ShowDocument(ViewerEngine* opened) { return LoadViewerEngine(opened); }
+
+void DiscardDocument(ViewerEngine* opened) { ReleaseViewerEngine(opened); }
+
+void CloseDocument() {
+    if (gWindow && gWindow->dm)
+        OnViewerCommand(gWindow, CmdCloseDocument);
+}
+
+void Command(int id) {
+    if (CanDo(id))
+        OnViewerCommand(gWindow, id);
+}
+
+void ShowToolbar(bool show) {
+    gViewerSettings.toolbarVisible = show;
+    ShowOrHideToolbar();
+    UpdateToolbarState();
+}
+
+void EnterFullScreen(bool presentation) {
+    if (gWindow)
+        ::EnterFullScreen(gWindow, presentation);
+}
+
+void LeaveFullScreen() {
+    if (gWindow)
+        ExitFullScreen(gWindow);
+}
+
+}  // namespace viewer
