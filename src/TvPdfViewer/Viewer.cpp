@@ -16,11 +16,16 @@ namespace viewer {
 
 namespace {
 
-bool KindFitsBytes(DocumentKind kind, const void* data, size_t size) {
-    if (kind == DocumentKind::FromBytes)
-        return true;
-    int engineType = EngineTypeForBytes(data, size);
-    return engineType == (kind == DocumentKind::Xps ? kEngineTypeXps : kEngineTypePdf);
+ViewerFormat FormatOf(DocumentKind kind, const void* data, size_t size) {
+    switch (kind) {
+        case DocumentKind::Pdf:
+            return ViewerFormat::Pdf;
+        case DocumentKind::Xps:
+            return ViewerFormat::Xps;
+        case DocumentKind::FromBytes:
+            break;
+    }
+    return EngineTypeForBytes(data, size) == kEngineTypeXps ? ViewerFormat::Xps : ViewerFormat::Pdf;
 }
 
 }  // namespace
@@ -52,12 +57,15 @@ ViewerEngine* OpenDocument(const DocumentSource& source, HWND owner, bool* cance
         data = fileBytes;
     }
     ViewerEngine* opened = nullptr;
-    if (data && KindFitsBytes(source.kind, data, size))
-        opened = OpenViewerEngine(data, size, owner, source.displayName, cancelled);
+    if (data)
+        opened = OpenViewerEngine(data, size, FormatOf(source.kind, data, size), owner, source.displayName,
+                                  cancelled);
     // The engine works on its own copy.
     free(fileBytes);
     return opened;
 }
+
+std::wstring DocumentAuthor(const ViewerEngine* opened) { return ViewerEngineAuthor(opened); }
 
 bool ShowDocument(ViewerEngine* opened) { return LoadViewerEngine(opened); }
 

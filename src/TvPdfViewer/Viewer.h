@@ -55,8 +55,9 @@ ViewerWindows* Create(HWND parent, HINSTANCE instance);
 // host frees the ViewerWindows record afterwards.
 void Destroy();
 
-// FromBytes: XPS when the bytes start like a ZIP archive, PDF otherwise.
-// A named kind that the bytes contradict opens nothing.
+// What the host has told the bytes to be; FromBytes, for a host that has not
+// looked: XPS when the bytes start like a ZIP archive, PDF otherwise. A named
+// kind that the bytes contradict opens nothing.
 enum class DocumentKind { FromBytes, Pdf, Xps };
 
 // What is to be opened: the bytes (copied) or, without them, the file at
@@ -73,6 +74,8 @@ struct DocumentSource {
 // none when the viewer cannot show it, or when the user cancelled the
 // password (`*cancelled` is then true).
 ViewerEngine* OpenDocument(const DocumentSource& source, HWND owner, bool* cancelled);
+// The author the opened document names in its properties; empty when none.
+std::wstring DocumentAuthor(const ViewerEngine* opened);
 // Shows an opened engine in the viewer (Create first); takes it over.
 bool ShowDocument(ViewerEngine* opened);
 // Frees an opened engine that is not shown after all.

@@ -14,7 +14,7 @@
 #include "app/ShownText.h"
 #include "app/TextShownPart.h"
 #include "app/Strings.h"
-#include "TvPdfViewer/PdfXpsFrame.h"
+#include "TvPdfViewer/Viewer.h"
 #include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/MessageLoop.h"
 
@@ -92,7 +92,7 @@ void CMainFrame::ReplaceDocument() {
     m_incoming = nullptr;
     bool shown = ShowDocument();
     // An engine the view did not take (it could not be made) goes too.
-    ReleaseViewerEngine(m_incomingEngine);
+    viewer::DiscardDocument(m_incomingEngine);
     m_incomingEngine = nullptr;
     if (shown)
         UpdateMenusForKind();
@@ -103,7 +103,7 @@ void CMainFrame::ReplaceDocument() {
 void CMainFrame::DiscardIncomingDocument() {
     delete m_incoming;
     m_incoming = nullptr;
-    ReleaseViewerEngine(m_incomingEngine);
+    viewer::DiscardDocument(m_incomingEngine);
     m_incomingEngine = nullptr;
     ShowWindow(m_loadingPanel.Hwnd(), SW_HIDE);
 }
@@ -141,9 +141,13 @@ bool CMainFrame::ReadIncomingDocument() {
         // The engine's parse is the last check, and the password is asked
         // here, naming the document; a cancelled password is no failure.
         bool cancelled = false;
-        ViewerFormat format = m_incoming->kind == app::KindXps ? ViewerFormat::Xps : ViewerFormat::Pdf;
-        m_incomingEngine = OpenViewerEngine(m_incoming->bytes.get(), m_incoming->size, format, Hwnd(),
-                                            app::ShownText(m_incoming->displayName).c_str(), &cancelled);
+        std::wstring shownName = app::ShownText(m_incoming->displayName);
+        viewer::DocumentSource source;
+        source.data = m_incoming->bytes.get();
+        source.size = m_incoming->size;
+        source.kind = m_incoming->kind == app::KindXps ? viewer::DocumentKind::Xps : viewer::DocumentKind::Pdf;
+        source.displayName = shownName.c_str();
+        m_incomingEngine = viewer::OpenDocument(source, Hwnd(), &cancelled);
         if (!m_incomingEngine) {
             ShowWindow(m_loadingPanel.Hwnd(), SW_HIDE);
             if (!cancelled)
@@ -153,7 +157,7 @@ bool CMainFrame::ReadIncomingDocument() {
         // A PDF's author is read by the one parse of the open, the engine's
         // (an XPS package's was read with its kind).
         if (m_incoming->kind == app::KindPdf)
-            m_incoming->creator = ViewerEngineAuthor(m_incomingEngine);
+            m_incoming->creator = viewer::DocumentAuthor(m_incomingEngine);
     }
     return true;
 }
