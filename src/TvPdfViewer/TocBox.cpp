@@ -29,14 +29,6 @@ HWND CreateChild(DWORD exStyle, const WCHAR* cls, const WCHAR* text, DWORD style
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
 
-// Each subclass object deletes itself with its window.
-template <typename Window>
-void Subclass(HWND hwnd) {
-    auto* window = new (std::nothrow) Window();
-    if (window && !window->SubclassWindow(hwnd))
-        delete window;
-}
-
 }  // namespace
 
 void LayoutTocBox(WindowInfo* win) {
@@ -77,8 +69,8 @@ bool CreateTocBox(WindowInfo* win, HINSTANCE instance) {
     auto* closeButton = new (std::nothrow) TocCloseButton();
     if (closeButton && !closeButton->Install(close))
         delete closeButton;
-    Subclass<TocTreeWindow>(win->hwndTocTree);
-    Subclass<TocBoxWindow>(box);
+    winkit::SubclassWithNew<TocTreeWindow>(win->hwndTocTree);
+    winkit::SubclassWithNew<TocBoxWindow>(box);
     LayoutTocBox(win);
     return true;
 }

@@ -7,8 +7,6 @@
 #include "TvPdfViewer/TocTree.h"
 #include "TvPdfViewer/WindowInfo.h"
 
-const wchar_t* TocBoxWindow::ClassName() const { return WC_STATICW; }
-
 bool TocBoxWindow::OnDrawItem(WPARAM id, LPARAM lParam, LRESULT& result) {
     if (id != kTocCloseId)
         return false;

@@ -5,17 +5,13 @@
 #pragma once
 #include <windows.h>
 
-#include "winkit/Window.h"
+#include "winkit/SubclassedControl.h"
 
 class WindowInfo;
 
-class TocBoxWindow : public winkit::WindowImpl {
+class TocBoxWindow : public winkit::SubclassedControl {
 public:
     bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-
-protected:
-    const wchar_t* ClassName() const override;
-    void OnFinalMessage(HWND) override { delete this; }
 
 private:
     bool OnDrawItem(WPARAM id, LPARAM lParam, LRESULT& result);

@@ -18,8 +18,6 @@ bool Hovered(HWND button) {
 
 }  // namespace
 
-const wchar_t* TocCloseButton::ClassName() const { return WC_STATICW; }
-
 bool TocCloseButton::Install(HWND button) {
     if (!gdipdev::AcquireGdiplus())
         return false;
@@ -29,9 +27,9 @@ bool TocCloseButton::Install(HWND button) {
     return false;
 }
 
-void TocCloseButton::OnFinalMessage(HWND) {
+void TocCloseButton::OnFinalMessage(HWND hwnd) {
     gdipdev::ReleaseGdiplus();
-    delete this;
+    SubclassedControl::OnFinalMessage(hwnd);
 }
 
 void TocCloseButton::OnMouseMove() {

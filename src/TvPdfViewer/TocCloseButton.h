@@ -5,9 +5,9 @@
 #pragma once
 #include <windows.h>
 
-#include "winkit/Window.h"
+#include "winkit/SubclassedControl.h"
 
-class TocCloseButton : public winkit::WindowImpl {
+class TocCloseButton : public winkit::SubclassedControl {
 public:
     // Subclasses `button` with a GDI+ session held; false (nothing held, the
     // object to be deleted) when either fails.
@@ -18,8 +18,7 @@ public:
     static void Draw(const DRAWITEMSTRUCT* dis);
 
 protected:
-    const wchar_t* ClassName() const override;
-    void OnFinalMessage(HWND) override;
+    void OnFinalMessage(HWND hwnd) override;
 
 private:
     void OnMouseMove();

@@ -40,8 +40,6 @@ void ExpandOrCollapse(HWND tree, bool expand) {
 
 }  // namespace
 
-const wchar_t* TocTreeWindow::ClassName() const { return WC_TREEVIEWW; }
-
 bool TocTreeWindow::OnKeyDown(WPARAM key) {
     if (key != VK_MULTIPLY && key != VK_DIVIDE)
         return false;

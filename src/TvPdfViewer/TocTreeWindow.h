@@ -4,15 +4,11 @@
 #pragma once
 #include <windows.h>
 
-#include "winkit/Window.h"
+#include "winkit/SubclassedControl.h"
 
-class TocTreeWindow : public winkit::WindowImpl {
+class TocTreeWindow : public winkit::SubclassedControl {
 public:
     bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-
-protected:
-    const wchar_t* ClassName() const override;
-    void OnFinalMessage(HWND) override { delete this; }
 
 private:
     bool OnKeyDown(WPARAM key);

@@ -7,8 +7,6 @@
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 
-const wchar_t* ToolbarEditBox::ClassName() const { return WC_EDITW; }
-
 // A small inner margin, set once: the edit control resets its formatting
 // rectangle to (0, 0) whenever it is resized.
 void ToolbarEditBox::KeepTextMargin() {

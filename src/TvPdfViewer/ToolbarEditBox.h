@@ -6,18 +6,15 @@
 #pragma once
 #include <windows.h>
 
-#include "winkit/Window.h"
+#include "winkit/SubclassedControl.h"
 
 class WindowInfo;
 
-class ToolbarEditBox : public winkit::WindowImpl {
+class ToolbarEditBox : public winkit::SubclassedControl {
 public:
     bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 protected:
-    const wchar_t* ClassName() const override;
-    void OnFinalMessage(HWND) override { delete this; }
-
     virtual void OnReturn(WindowInfo* win) = 0;
     virtual void OnEscape(WindowInfo* win) = 0;
     // Any other message with a document; false leaves it to the control.

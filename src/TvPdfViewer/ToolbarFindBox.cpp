@@ -1,6 +1,5 @@
 // The find box of the toolbar: Return searches forward, Escape stops a
 // running search, and the find buttons follow what the box holds.
-#include <new>
 
 #include "TvPdfViewer/Search.h"
 #include "TvPdfViewer/ToolbarEditBox.h"
@@ -33,10 +32,4 @@ protected:
 
 }  // namespace
 
-bool SubclassFindBox(HWND box) {
-    auto* window = new (std::nothrow) ToolbarFindBox();
-    if (window && window->SubclassWindow(box))
-        return true;
-    delete window;
-    return false;
-}
+bool SubclassFindBox(HWND box) { return winkit::SubclassWithNew<ToolbarFindBox>(box); }

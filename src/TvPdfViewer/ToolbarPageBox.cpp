@@ -1,6 +1,5 @@
 // The page box of the toolbar: Return goes to the page it names.
 #include <cstdlib>
-#include <new>
 
 #include "TvPdfViewer/ToolbarEditBox.h"
 #include "TvPdfViewer/ViewerGoToPage.h"
@@ -24,10 +23,4 @@ protected:
 
 }  // namespace
 
-bool SubclassPageBox(HWND box) {
-    auto* window = new (std::nothrow) ToolbarPageBox();
-    if (window && window->SubclassWindow(box))
-        return true;
-    delete window;
-    return false;
-}
+bool SubclassPageBox(HWND box) { return winkit::SubclassWithNew<ToolbarPageBox>(box); }

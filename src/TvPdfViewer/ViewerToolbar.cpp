@@ -5,7 +5,6 @@
 #include <commctrl.h>
 
 #include <cmath>
-#include <new>
 
 #include "TvPdfViewer/Search.h"
 #include "TvPdfViewer/ToolbarBoxes.h"
@@ -172,9 +171,7 @@ bool CreateToolbar(WindowInfo* win, HINSTANCE instance) {
         return false;
     }
     CreateToolbarBoxes(win, instance);
-    auto* toolbarWindow = new (std::nothrow) ViewerToolbarWindow();
-    if (toolbarWindow && !toolbarWindow->SubclassWindow(toolbar))
-        delete toolbarWindow;
+    winkit::SubclassWithNew<ViewerToolbarWindow>(toolbar);
     UpdateToolbarFindText(win);
     return true;
 }

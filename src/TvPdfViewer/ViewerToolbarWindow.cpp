@@ -5,8 +5,6 @@
 #include "TvPdfViewer/ToolbarBoxes.h"
 #include "TvPdfViewer/WindowInfo.h"
 
-const wchar_t* ViewerToolbarWindow::ClassName() const { return TOOLBARCLASSNAMEW; }
-
 // The toolbar clips its children (it would paint over the boxes otherwise),
 // so it draws its background into the label itself.
 LRESULT ViewerToolbarWindow::OnCtlColorStatic(HDC hdc, HWND control) {

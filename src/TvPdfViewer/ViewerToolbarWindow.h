@@ -4,15 +4,11 @@
 #pragma once
 #include <windows.h>
 
-#include "winkit/Window.h"
+#include "winkit/SubclassedControl.h"
 
-class ViewerToolbarWindow : public winkit::WindowImpl {
+class ViewerToolbarWindow : public winkit::SubclassedControl {
 public:
     bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-
-protected:
-    const wchar_t* ClassName() const override;
-    void OnFinalMessage(HWND) override { delete this; }
 
 private:
     LRESULT OnCtlColorStatic(HDC hdc, HWND control);
