@@ -191,7 +191,7 @@ HRESULT COfficeDocObject::UIActivate() {
         return E_UNEXPECTED;
     }
     // The focus stays in our document window, which passes the keys on (see
-    // DocWindowProc): focus in a window of the server's thread would make
+    // OfficeDocWindow): focus in a window of the server's thread would make
     // every later change of focus wait for that thread, forever if it hangs.
     if (SUCCEEDED(hr) && m_inPlaceWnd && m_docWnd)
         SetFocus(m_docWnd);

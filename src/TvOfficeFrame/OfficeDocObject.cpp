@@ -2,11 +2,13 @@
 // deactivation, closing and destruction, and its document window.
 #include "TvOfficeFrame/OfficeDocObject.h"
 
+#include <new>
+
 #include "TvOfficeFrame/BoundedCall.h"
+#include "TvOfficeFrame/OfficeDocWindow.h"
 
 namespace {
 
-constexpr wchar_t kDocWindowClass[] = L"TavrelOfficeDocWnd";
 // On the bounded call's worker.
 HRESULT CloseWithoutSaving(office::ServerCall& call) {
     auto* object = static_cast<IOleObject*>(call.target);
@@ -79,23 +81,6 @@ HRESULT COfficeDocObject::QueryInterface(REFIID iid, void** out) {
     return S_OK;
 }
 
-HRESULT COfficeDocObject::RegisterDocWindowClass() {
-    static bool registered = false;
-    if (registered)
-        return S_OK;
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = DocWindowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kDocWindowClass;
-    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        return HRESULT_FROM_WIN32(GetLastError());
-    registered = true;
-    return S_OK;
-}
-
 HRESULT COfficeDocObject::Initialize(IOfficeDocSite* hostSite) {
     HWND host = nullptr;
     if (!hostSite || FAILED(hostSite->GetWindow(&host)) || !IsWindow(host) || m_docWnd || m_rootStorage)
@@ -106,9 +91,6 @@ HRESULT COfficeDocObject::Initialize(IOfficeDocSite* hostSite) {
                                   0, &m_rootStorage);
     if (FAILED(hr))
         return hr;
-    hr = RegisterDocWindowClass();
-    if (FAILED(hr))
-        return hr;
     m_hostWnd = host;
     RECT area = {};
     hostSite->GetBorder(&area);
@@ -117,12 +99,16 @@ HRESULT COfficeDocObject::Initialize(IOfficeDocSite* hostSite) {
     if (area.right < area.left)
         area.left = area.right = 0;
     m_placement = area;
-    m_docWnd = CreateWindowExW(0, kDocWindowClass, nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                               area.left, area.top, area.right - area.left, area.bottom - area.top, host,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!m_docWnd)
+    auto* window = new (std::nothrow) OfficeDocWindow(this);
+    if (!window)
         return E_OUTOFMEMORY;
-    SetWindowLongPtrW(m_docWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_docWnd = window->Create(host, area, nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0);
+    if (!m_docWnd) {
+        // Never made, so it got no message to delete itself by.
+        delete window;
+        return E_OUTOFMEMORY;
+    }
+    m_docWindow = window;
     m_hostSite = hostSite;
     m_hostSite->AddRef();
     hostSite->QueryInterface(IID_IOleCommandTarget, reinterpret_cast<void**>(&m_hostCommandTarget));
@@ -213,41 +199,9 @@ void COfficeDocObject::AbandonServer() {
     // set aside instead, out of the reader's windows, for the process's life.
     if (m_docWnd) {
         HWND set = m_docWnd;
-        m_docWnd = nullptr;
-        SetWindowLongPtrW(set, GWLP_USERDATA, 0);
+        m_docWindow->Detach();
+        DocumentWindowGone();
         ShowWindow(set, SW_HIDE);
         SetParent(set, HWND_MESSAGE);
     }
-}
-
-LRESULT CALLBACK COfficeDocObject::DocWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<COfficeDocObject*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    switch (msg) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-        // The document's keys, posted (never sent) to where the server takes them.
-        if (HWND server = self->m_activeWnd ? self->m_activeWnd : self->m_inPlaceWnd) {
-            PostMessageW(server, msg, wParam, lParam);
-            return 0;
-        }
-        break;
-    case WM_PAINT:
-        ValidateRect(hwnd, nullptr);  // the server paints its own window
-        return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_KEYMENU && self->m_hostSite &&
-            self->m_hostSite->SystemMenuKey(lParam) == S_OK)
-            return 0;
-        break;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->m_docWnd = nullptr;
-        break;
-    default:
-        break;
-    }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }

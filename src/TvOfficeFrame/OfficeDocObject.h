@@ -16,6 +16,7 @@
 #include "winkit/PrivateHeap.h"
 
 class COfficeDocObject;
+class OfficeDocWindow;
 
 // One interface of the object: IUnknown goes to the object.
 template <class Interface>
@@ -58,6 +59,14 @@ public:
     IOleInPlaceActiveObject* ActiveObject() const { return m_activeObject; }
     IOleCommandTarget* ViewCommandTarget() const { return m_viewCommandTarget; }
     bool IsUIActive() const { return (m_flags & kUIActive) != 0; }
+    // The system-menu key pressed in the document window, offered to the
+    // host; whether the host took it.
+    bool SystemMenuKey(LPARAM key) const { return m_hostSite && m_hostSite->SystemMenuKey(key) == S_OK; }
+    // The document window's last message.
+    void DocumentWindowGone() {
+        m_docWnd = nullptr;
+        m_docWindow = nullptr;
+    }
     bool IsInPlaceActive() const { return (m_flags & kInPlaceActive) != 0; }
     // True once a call to the server outlived its limit: the server is then
     // treated as gone and nothing more is asked of it.
@@ -133,8 +142,6 @@ private:
         kServerHung = 32,
     };
 
-    static LRESULT CALLBACK DocWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    static HRESULT RegisterDocWindowClass();
     HRESULT ActivateView(IOleDocumentView* view);
     HRESULT DoVerb(LONG verb);
     HRESULT ActivateWithVerbs();
@@ -154,6 +161,7 @@ private:
 
     ULONG m_refs = 1;
     HWND m_docWnd = nullptr;
+    OfficeDocWindow* m_docWindow = nullptr;
     HWND m_hostWnd = nullptr;
     RECT m_placement = {};
     IOfficeDocSite* m_hostSite = nullptr;

@@ -5,73 +5,16 @@
 #pragma once
 #include <windows.h>
 
-#include "TvPdfViewer/utils/Geometry.h"
+#include "TvPdfViewer/NotificationWnd.h"
 #include "TvPdfViewer/utils/Vec.h"
 
 class WindowInfo;
-class NotificationWnd;
-
-#define NOTIFICATION_WND_CLASS_NAME L"MORVANE_PDF_NOTIFICATION_WINDOW"
 
 // Groups: 0 none (several may coexist), and the groups below.
 constexpr int kNotifyGroupHint = 1;
 constexpr int kNotifyGroupFind = 2;
 constexpr int kNotifyGroupPageInfo = 4;
 constexpr int kNotifyGroupPrint = 5;
-// Hints with a time-out go after this long.
-constexpr UINT kNotificationTimeoutMs = 3000;
-
-class ProgressUpdateUI {
-public:
-    virtual ~ProgressUpdateUI() = default;
-    // True when the user asked to cancel.
-    virtual bool UpdateProgress(int current, int total) = 0;
-};
-
-class NotificationWndCallback {
-public:
-    virtual ~NotificationWndCallback() = default;
-    virtual void RemoveNotification(NotificationWnd* wnd) = 0;
-};
-
-class NotificationWnd : public ProgressUpdateUI {
-public:
-    // A message; without a time-out (0) it has a close box and stays until
-    // it is clicked.
-    NotificationWnd(HWND parent, const WCHAR* message, UINT timeoutMs, NotificationWndCallback* callback = nullptr);
-    // A progress window: a bar and a close box; progressMsg is a format that
-    // takes current and total (%d, %d).
-    NotificationWnd(HWND parent, const WCHAR* progressMsg, NotificationWndCallback* callback = nullptr);
-    ~NotificationWnd() override;
-    NotificationWnd(const NotificationWnd&) = delete;
-    NotificationWnd& operator=(const NotificationWnd&) = delete;
-
-    void UpdateMessage(const WCHAR* message, UINT timeoutMs = 0, bool highlight = false);
-    bool UpdateProgress(int current, int total) override;
-
-    // Closes as the close box or the time-out does.
-    void Close();
-    // Of the window class, registered with the viewer's classes.
-    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-
-    HWND hwnd = nullptr;
-    bool hasProgress = false;
-    bool hasCancel = false;
-    HFONT font = nullptr;
-    bool highlight = false;
-    NotificationWndCallback* notificationCb = nullptr;
-    bool isCanceled = false;
-    int progress = 0;
-    int progressWidth = 0;
-    WCHAR* progressMsg = nullptr;
-    int groupId = 0;
-
-private:
-    void Create(HWND parent, const WCHAR* message);
-    void Fit(const WCHAR* message, bool init);
-    RectI CloseBoxRect() const;
-    void Paint();
-};
 
 class Notifications : public NotificationWndCallback {
 public:

@@ -1,31 +1,12 @@
-// The viewer's window classes and its process-wide GDI objects.
+// The viewer's process-wide GDI objects and cursors.
 #include "TvPdfViewer/PdfViewer.h"
 
 #include "TvPdfViewer/LinkHandler.h"
-#include "TvPdfViewer/Notifications.h"
-#include "TvPdfViewer/TocBox.h"
 #include "TvPdfViewer/ViewerResources.h"
 
 ViewerGdiResources gViewerRes = {};
 
 namespace {
-
-bool RegisterClassOnce(HINSTANCE instance, const WCHAR* name, UINT style, WNDPROC proc, HCURSOR cursor,
-                       HBRUSH background) {
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    if (GetClassInfoExW(instance, name, &wc))
-        return true;
-    wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.style = style;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.hCursor = cursor;
-    wc.hbrBackground = background;
-    wc.lpszClassName = name;
-    return RegisterClassExW(&wc) != 0;
-}
 
 template <typename T>
 void DeleteGdiObject(T& object) {
@@ -35,19 +16,6 @@ void DeleteGdiObject(T& object) {
 }
 
 }  // namespace
-
-bool RegisterViewerClasses(HINSTANCE instance) {
-    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
-    return RegisterClassOnce(instance, kViewerFrameClass, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, ViewerFrameProc,
-                             arrow, nullptr) &&
-           RegisterClassOnce(instance, kViewerCanvasClass, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, ViewerCanvasProc,
-                             arrow, nullptr) &&
-           // The splitter between table of contents and canvas.
-           RegisterClassOnce(instance, kViewerSplitterClass, CS_HREDRAW | CS_VREDRAW, TocSplitterProc,
-                             LoadCursorW(nullptr, IDC_SIZEWE), GetSysColorBrush(COLOR_BTNFACE)) &&
-           RegisterClassOnce(instance, NOTIFICATION_WND_CLASS_NAME, CS_HREDRAW | CS_VREDRAW, NotificationWnd::WndProc,
-                             LoadCursorW(nullptr, IDC_APPSTARTING), GetSysColorBrush(COLOR_BTNFACE));
-}
 
 bool LoadViewerResources(HINSTANCE instance) {
     ViewerGdiResources& res = gViewerRes;

@@ -28,15 +28,10 @@ struct ViewerGdiResources {
 
 extern ViewerGdiResources gViewerRes;
 
-// Registers the classes that do not exist yet; false when one cannot be.
-bool RegisterViewerClasses(HINSTANCE instance);
 // Loads what is missing of gViewerRes; false when something cannot be made.
 bool LoadViewerResources(HINSTANCE instance);
 // Deletes the brushes, the font and the bitmap (cursors stay).
 void DeleteViewerResources();
-
-LRESULT CALLBACK ViewerFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK ViewerCanvasProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Frame WM_SIZE (sized) and WM_MOVE: the canvas's edge, and with sized the
 // places of the toolbar, the table of contents and the canvas.

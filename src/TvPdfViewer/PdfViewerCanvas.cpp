@@ -1,4 +1,3 @@
-// The viewer's canvas window: its messages and size changes.
 #include <windowsx.h>
 
 #include <new>
@@ -6,24 +5,29 @@
 #include "TvPdfViewer/CanvasInput.h"
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/UIWorkQueue.h"
+#include "TvPdfViewer/ViewerCanvasWindow.h"
 #include "TvPdfViewer/ViewerScrollbars.h"
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 
-namespace {
+const wchar_t* ViewerCanvasWindow::ClassName() const { return kViewerCanvasClass; }
 
-WindowInfo* CanvasOwner(HWND hwnd) { return reinterpret_cast<WindowInfo*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+void ViewerCanvasWindow::AdjustClass(WNDCLASSEXW& wc) const {
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    wc.hbrBackground = nullptr;
+}
 
-void OnCanvasSize(WindowInfo* win) {
+void ViewerCanvasWindow::OnSize() {
+    WindowInfo* win = win_;
     // Minimising the reader shrinks nothing worth laying out again.
-    if (IsIconic(GetAncestor(win->hwndCanvas, GA_ROOT)))
+    if (IsIconic(GetAncestor(Hwnd(), GA_ROOT)))
         return;
-    RectI client = ClientRect(win->hwndCanvas);
+    RectI client = ClientRect(Hwnd());
     if (client == win->canvasRc)
         return;
     win->canvasRc = client;
     delete win->buffer;
-    win->buffer = new (std::nothrow) OffscreenBuffer(win->hwndCanvas, client);
+    win->buffer = new (std::nothrow) OffscreenBuffer(Hwnd(), client);
     if (!win->dm)
         return;
     // Showing or hiding a scroll bar changes the client area but not the
@@ -33,91 +37,112 @@ void OnCanvasSize(WindowInfo* win) {
         win->dm->SetWindowSize(size);
 }
 
-}  // namespace
+void ViewerCanvasWindow::OnPaint() { win_->PaintCanvas(); }
 
-LRESULT CALLBACK ViewerCanvasProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+bool ViewerCanvasWindow::OnTimer(UINT_PTR id) {
+    if (id == kRepaintTimerId) {
+        win_->OnRepaintTimer();
+        return true;
     }
-    WindowInfo* win = CanvasOwner(hwnd);
+    if (id == kSmoothScrollTimerId || id == kHideCursorTimerId) {
+        OnCanvasTimer(win_, id);
+        return true;
+    }
+    return false;
+}
+
+void ViewerCanvasWindow::OnMouseMessage(UINT msg, WPARAM keys, int x, int y) {
+    switch (msg) {
+        case WM_MOUSEMOVE:
+            ::OnMouseMove(win_, x, y);
+            break;
+        case WM_LBUTTONDOWN:
+            OnLeftButtonDown(win_, x, y, keys);
+            break;
+        case WM_LBUTTONUP:
+            OnLeftButtonUp(win_, x, y, keys);
+            break;
+        case WM_RBUTTONDOWN:
+            OnRightButtonDown(win_, x, y);
+            break;
+        case WM_RBUTTONDBLCLK:
+            OnRightButtonDoubleClick(win_, x, y, keys);
+            break;
+        case WM_RBUTTONUP:
+            OnRightButtonUp(win_, x, y, keys);
+            break;
+        case WM_MBUTTONDOWN:
+            OnMiddleButtonDown(win_, x, y);
+            break;
+        default:
+            break;
+    }
+}
+
+// Over the scroll bars the system's cursor stands.
+bool ViewerCanvasWindow::OnSetCursor(UINT hitTest) {
+    if (hitTest == HTCLIENT)
+        return ::OnSetCursor(win_);
+    DeleteInfotip(win_);
+    return false;
+}
+
+void ViewerCanvasWindow::OnScroll(int bar, WPARAM wParam) { OnCanvasScroll(win_, bar, LOWORD(wParam)); }
+
+LRESULT ViewerCanvasWindow::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
+    return OnCanvasMouseWheel(win_, wParam, lParam);
+}
+
+// Without a viewer (being made, or gone) the canvas takes its input and
+// paints through the default handling.
+bool ViewerCanvasWindow::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (msg) {
         case WM_ERASEBKGND:
             // Painting covers everything, through the off-screen buffer.
-            return 1;
+            result = 1;
+            return true;
         case WM_SIZE:
-            if (win)
-                OnCanvasSize(win);
-            return 0;
+            if (win_)
+                OnSize();
+            return true;
         case WM_PAINT:
-            if (win) {
-                win->PaintCanvas();
-                return 0;
-            }
-            break;
+            if (!win_)
+                return false;
+            OnPaint();
+            return true;
         case WM_TIMER:
-            if (win && wParam == kRepaintTimerId) {
-                win->OnRepaintTimer();
-                return 0;
-            }
-            if (win && (wParam == kSmoothScrollTimerId || wParam == kHideCursorTimerId)) {
-                OnCanvasTimer(win, wParam);
-                return 0;
-            }
-            break;
+            return win_ && OnTimer(wParam);
         case WM_MOUSEMOVE:
-            if (win)
-                OnMouseMove(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            return 0;
         case WM_LBUTTONDOWN:
-            if (win)
-                OnLeftButtonDown(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
-            return 0;
         case WM_LBUTTONUP:
-            if (win)
-                OnLeftButtonUp(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
-            return 0;
         case WM_RBUTTONDOWN:
-            if (win)
-                OnRightButtonDown(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            return 0;
         case WM_RBUTTONDBLCLK:
-            if (win)
-                OnRightButtonDoubleClick(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
-            return 0;
         case WM_RBUTTONUP:
-            if (win)
-                OnRightButtonUp(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
-            return 0;
         case WM_MBUTTONDOWN:
-            if (win)
-                OnMiddleButtonDown(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            return 0;
+            if (win_)
+                OnMouseMessage(msg, wParam, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return true;
         case WM_CAPTURECHANGED:
-            if (win && reinterpret_cast<HWND>(lParam) != hwnd)
-                OnCaptureChanged(win);
-            return 0;
+            if (win_ && reinterpret_cast<HWND>(lParam) != hwnd)
+                OnCaptureChanged(win_);
+            return true;
         case WM_SETCURSOR:
-            // Over the scroll bars the system's cursor stands.
-            if (win && LOWORD(lParam) == HTCLIENT && OnSetCursor(win))
-                return TRUE;
-            if (win && LOWORD(lParam) != HTCLIENT)
-                DeleteInfotip(win);
-            break;
+            result = TRUE;
+            return win_ && OnSetCursor(LOWORD(lParam));
         case WM_VSCROLL:
         case WM_HSCROLL:
-            if (win)
-                OnCanvasScroll(win, msg == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam));
-            return 0;
+            if (win_)
+                OnScroll(msg == WM_VSCROLL ? SB_VERT : SB_HORZ, wParam);
+            return true;
         case WM_MOUSEWHEEL:
-            if (win)
-                return OnCanvasMouseWheel(win, wParam, lParam);
-            break;
+            if (!win_)
+                return false;
+            result = OnMouseWheel(wParam, lParam);
+            return true;
         default:
             // Work queued by other threads runs here; they post WM_NULL to
             // have it run soon.
             ExecuteQueuedWorkItems();
-            break;
+            return false;
     }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }

@@ -1,8 +1,11 @@
 // The viewer's frame window: layout of its children and its messages.
+#include <new>
+
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
 #include "TvPdfViewer/TocBox.h"
 #include "TvPdfViewer/ViewerCommands.h"
+#include "TvPdfViewer/ViewerFrameWindow.h"
 #include "TvPdfViewer/ViewerScrollbars.h"
 #include "TvPdfViewer/ViewerSettings.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
@@ -11,8 +14,6 @@
 #include "TvPdfViewer/utils/WinUtil.h"
 
 namespace {
-
-WindowInfo* FrameOwner(HWND hwnd) { return reinterpret_cast<WindowInfo*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
 // The sunken edge around the canvas, except when the frame fills the screen.
 void UpdateCanvasEdge(WindowInfo* win) {
@@ -71,64 +72,113 @@ void LayoutViewerFrame(WindowInfo* win, bool sized) {
         MoveWindow(win->hwndCanvas, 0, y, client.dx, client.dy - y, TRUE);
 }
 
-LRESULT CALLBACK ViewerFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    WindowInfo* win = FrameOwner(hwnd);
+WindowInfo* CreateViewerWindows(HWND parent) {
+    auto* frameWindow = new (std::nothrow) ViewerFrameWindow();
+    if (!frameWindow)
+        return nullptr;
+    HWND frame = frameWindow->Create(parent, RECT{}, L"", WS_CHILD, 0);
+    if (!frame) {
+        // Never made, so it got no message to delete itself by.
+        delete frameWindow;
+        return nullptr;
+    }
+    WindowInfo* win = new (std::nothrow) WindowInfo(frame);
+    if (win) {
+        frameWindow->SetOwner(win);
+        win->hwndCanvas = frameWindow->CreateCanvas();
+    }
+    if (!win || !win->hwndCanvas) {
+        delete win;
+        DestroyWindow(frame);
+        return nullptr;
+    }
+    return win;
+}
+
+HWND ViewerFrameWindow::CreateCanvas() {
+    return canvas_.Create(Hwnd(), RECT{}, nullptr, WS_CHILD | WS_VSCROLL | WS_HSCROLL, WS_EX_STATICEDGE);
+}
+
+const wchar_t* ViewerFrameWindow::ClassName() const { return kViewerFrameClass; }
+
+void ViewerFrameWindow::AdjustClass(WNDCLASSEXW& wc) const {
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    wc.hbrBackground = nullptr;
+}
+
+// The host destroyed the frame (or its own window) first.
+void ViewerFrameWindow::OnDestroy() {
+    if (WindowInfo* win = win_)
+        TearDownViewer(win);
+}
+
+bool ViewerFrameWindow::OnSize(WPARAM sizeType) {
+    if (!win_ || sizeType == SIZE_MINIMIZED)
+        return false;
+    LayoutViewerFrame(win_, true);
+    return true;
+}
+
+bool ViewerFrameWindow::OnKeyDown(WPARAM key) { return win_ && OnViewerKeyDown(win_, key, false); }
+
+bool ViewerFrameWindow::OnChar(WPARAM ch) { return win_ && OnViewerChar(win_, ch); }
+
+bool ViewerFrameWindow::OnCommand(WPARAM wParam) {
+    if (!win_)
+        return false;
+    OnViewerCommand(win_, LOWORD(wParam));
+    return true;
+}
+
+// The wheel turns the canvas wherever the focus is in the frame.
+bool ViewerFrameWindow::OnMouseWheel(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (!win_ || !win_->hwndCanvas)
+        return false;
+    result = SendMessageW(win_->hwndCanvas, WM_MOUSEWHEEL, wParam, lParam);
+    return true;
+}
+
+bool ViewerFrameWindow::OnAppCommand(LPARAM lParam, LRESULT& result) {
+    int command = CommandForAppCommand(GET_APPCOMMAND_LPARAM(lParam));
+    if (!command)
+        return false;
+    SendMessageW(Hwnd(), WM_COMMAND, command, 0);
+    result = TRUE;
+    return true;
+}
+
+bool ViewerFrameWindow::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (msg) {
         case WM_CREATE:
-            ReadWheelSetting();
-            break;
         case WM_WININICHANGE:
             ReadWheelSetting();
-            break;
+            return false;
         case WM_INITMENUPOPUP:
-            return 0;
+            return true;
         case WM_DESTROY:
-            // The host destroyed the frame (or its own window) first.
-            if (win)
-                TearDownViewer(win);
-            break;
+            OnDestroy();
+            return false;
         case WM_MOVE:
-            if (win)
-                LayoutViewerFrame(win, false);
-            break;
+            if (win_)
+                LayoutViewerFrame(win_, false);
+            return false;
         case WM_SIZE:
-            if (win && wParam != SIZE_MINIMIZED) {
-                LayoutViewerFrame(win, true);
-                return 0;
-            }
-            break;
+            return OnSize(wParam);
         case WM_KEYDOWN:
-            if (win && OnViewerKeyDown(win, wParam, false))
-                return 0;
-            break;
+            return OnKeyDown(wParam);
         case WM_CHAR:
-            if (win && OnViewerChar(win, wParam))
-                return 0;
-            break;
+            return OnChar(wParam);
         case WM_COMMAND:
-            if (win) {
-                OnViewerCommand(win, LOWORD(wParam));
-                return 0;
-            }
-            break;
+            return OnCommand(wParam);
         case WM_MOUSEWHEEL:
-            if (win && win->hwndCanvas)
-                return SendMessageW(win->hwndCanvas, msg, wParam, lParam);
-            break;
+            return OnMouseWheel(wParam, lParam, result);
         case WM_APPCOMMAND:
-            if (int command = CommandForAppCommand(GET_APPCOMMAND_LPARAM(lParam))) {
-                SendMessageW(hwnd, WM_COMMAND, command, 0);
-                return TRUE;
-            }
-            break;
+            return OnAppCommand(lParam, result);
         case WM_CONTEXTMENU:
             // The viewer has no context menu; a keyboard request for one
             // (at -1, -1) is dropped here rather than passed up and down.
-            if (lParam == -1)
-                return 0;
-            break;
+            return lParam == -1;
         default:
-            break;
+            return false;
     }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }

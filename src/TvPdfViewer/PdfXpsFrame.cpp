@@ -12,6 +12,7 @@
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/TocBox.h"
+#include "TvPdfViewer/ViewerFrameWindow.h"
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/ViewerSettings.h"
 #include "TvPdfViewer/utils/StartTrace.h"
@@ -40,29 +41,17 @@ ViewerWindows* CreateViewer(HWND hwndParent, HINSTANCE instance) {
     if (!TV_INVARIANT(kUnit, !gWindow))
         return nullptr;
     StartRenderCache();
-    if (!RegisterViewerClasses(instance))
-        return nullptr;
     if (!LoadViewerResources(instance)) {
         ReleaseViewerResources();
         return nullptr;
     }
 
-    HWND frame = CreateWindowExW(0, kViewerFrameClass, L"", WS_CHILD, 0, 0, 0, 0, hwndParent, nullptr, instance,
-                                 nullptr);
-    WindowInfo* win = frame ? new (std::nothrow) WindowInfo(frame) : nullptr;
-    if (win) {
-        SetWindowLongPtrW(frame, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(win));
-        win->hwndCanvas = CreateWindowExW(WS_EX_STATICEDGE, kViewerCanvasClass, nullptr,
-                                          WS_CHILD | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0, frame, nullptr, instance,
-                                          win);
-    }
-    if (!win || !win->hwndCanvas) {
-        delete win;
-        if (frame)
-            DestroyWindow(frame);
+    WindowInfo* win = CreateViewerWindows(hwndParent);
+    if (!win) {
         ReleaseViewerResources();
         return nullptr;
     }
+    HWND frame = win->hwndFrame;
     ShowScrollBar(win->hwndCanvas, SB_BOTH, FALSE);
     // The host may have sized the frame while it was being created.
     LayoutViewerFrame(win, true);

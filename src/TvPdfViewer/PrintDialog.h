@@ -6,17 +6,13 @@
 #include <commdlg.h>
 #include <prsht.h>
 
-#include "TvPdfViewer/PrintData.h"
+#include "TvPdfViewer/PrintAdvancedPage.h"
+#include "TvPdfViewer/PrintApplyButton.h"
 
-// What the "高级" page works on. `shown` tells whether the page was made at
-// all: a print dialog that cannot host extra pages never makes it.
-struct AdvancedPageState {
-    PrintAdvancedOptions* options = nullptr;
-    bool shown = false;
-};
+using AdvancedPageState = PrintAdvancedPage;
 
 // A new property page for the print dialog (the dialog destroys it); the
-// state must outlive the dialog. None on failure.
+// page object must outlive the dialog. None on failure.
 HPROPSHEETPAGE AdvancedPage(AdvancedPageState* state);
 
 // The "高级" page alone in a sheet of its own, for print dialogs that do not
@@ -41,4 +37,5 @@ public:
 
 private:
     LONG refs = 1;
+    PrintApplyButton applyButton;
 };

@@ -39,8 +39,7 @@ void UpdateTocSelection(WindowInfo* win, int pageNo);
 // Places box, splitter and canvas in the frame's client area below y, the
 // box `boxDx` wide (clamped to the limits); without showBox only the canvas.
 void LayoutTocAndCanvas(WindowInfo* win, int boxDx, int y, bool showBox = true);
+// Places the box's title, close button and tree (the box's WM_SIZE).
+void LayoutTocBox(WindowInfo* win);
 // Top of the area below the toolbar (0 when it is hidden).
 int TocAreaTop(WindowInfo* win);
-
-// The splitter's window procedure (class "Spliter").
-LRESULT CALLBACK TocSplitterProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

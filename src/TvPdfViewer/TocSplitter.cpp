@@ -1,11 +1,10 @@
-// The splitter between the table of contents and the canvas: dragging it
-// changes the box's width within limits.
 #include <windowsx.h>
 
 #include <algorithm>
 
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/TocBox.h"
+#include "TvPdfViewer/TocSplitterWindow.h"
 #include "TvPdfViewer/WindowInfo.h"
 #include "TvPdfViewer/utils/WinUtil.h"
 
@@ -31,34 +30,49 @@ bool DragSplitterTo(WindowInfo* win, int x) {
 
 }  // namespace
 
-LRESULT CALLBACK TocSplitterProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    WindowInfo* win = gWindow && gWindow->hwndSplitter == hwnd ? gWindow : nullptr;
+const wchar_t* TocSplitterWindow::ClassName() const { return kViewerSplitterClass; }
+
+void TocSplitterWindow::AdjustClass(WNDCLASSEXW& wc) const {
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.hCursor = LoadCursorW(nullptr, IDC_SIZEWE);
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+}
+
+// The viewer may be gone while its windows still get messages.
+WindowInfo* TocSplitterWindow::Owner() const {
+    return gWindow && gWindow->hwndSplitter == Hwnd() ? gWindow : nullptr;
+}
+
+bool TocSplitterWindow::OnMouseMove(WindowInfo* win, int x, int y) {
+    if (!win->splitterDragging)
+        return false;
+    // While captured the position is in the splitter's client coordinates,
+    // also outside it.
+    POINT pt = {x, y};
+    MapWindowPoints(Hwnd(), win->hwndFrame, &pt, 1);
+    DragSplitterTo(win, pt.x);
+    return true;
+}
+
+bool TocSplitterWindow::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM, LPARAM lParam, LRESULT&) {
+    WindowInfo* win = Owner();
     if (!win)
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+        return false;
     switch (msg) {
         case WM_LBUTTONDOWN:
             SetCapture(hwnd);
             win->splitterDragging = true;
-            return 0;
+            return true;
         case WM_LBUTTONUP:
             ReleaseCapture();
             win->splitterDragging = false;
-            return 0;
+            return true;
         case WM_CAPTURECHANGED:
             win->splitterDragging = false;
-            break;
+            return false;
         case WM_MOUSEMOVE:
-            if (win->splitterDragging) {
-                // While captured the position is in the splitter's client
-                // coordinates, also outside it.
-                POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-                MapWindowPoints(hwnd, win->hwndFrame, &pt, 1);
-                DragSplitterTo(win, pt.x);
-                return 0;
-            }
-            break;
+            return OnMouseMove(win, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         default:
-            break;
+            return false;
     }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }

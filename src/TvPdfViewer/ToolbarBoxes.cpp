@@ -6,6 +6,7 @@
 
 #include "TvPdfViewer/PdfXpsFrame.h"
 #include "TvPdfViewer/PdfViewer.h"
+#include "TvPdfViewer/ToolbarEditBox.h"
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerGoToPage.h"
 #include "TvPdfViewer/ViewerKeyboard.h"
@@ -22,10 +23,6 @@ constexpr WCHAR kFindLabelText[] = L"查找：";
 constexpr WCHAR kPageTotalFormat[] = L" / %d";
 constexpr WCHAR kPageTotalWithLabelsFormat[] = L" (%d / %d)";
 
-// The edit controls' own procedures, from before the subclassing.
-WNDPROC gPageBoxProc = nullptr;
-WNDPROC gFindBoxProc = nullptr;
-
 HWND CreateChild(HWND parent, DWORD exStyle, const WCHAR* cls, const WCHAR* text, DWORD style, int dx, int dy,
                  HINSTANCE instance) {
     return CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 1, dx, dy, parent, nullptr,
@@ -35,109 +32,6 @@ HWND CreateChild(HWND parent, DWORD exStyle, const WCHAR* cls, const WCHAR* text
 void SetUiFont(HWND hwnd) {
     if (hwnd)
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(gViewerRes.uiFont), FALSE);
-}
-
-// A small inner margin, set once: the edit control resets its formatting
-// rectangle to (0, 0) whenever it is resized.
-void KeepTextMargin(HWND hwnd) {
-    RECT rc;
-    SendMessageW(hwnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rc));
-    if (rc.left != 0 || rc.top != 0)
-        return;
-    rc.left = 4;
-    rc.right -= 2;
-    SendMessageW(hwnd, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rc));
-}
-
-// Without a document the boxes are grey, with an arrow and no caret; they
-// keep their text. True with *result set when the message was handled.
-bool InertBoxMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, WNDPROC next, LRESULT* result) {
-    if (msg == WM_SETCURSOR) {
-        SetCursor(gViewerRes.cursorArrow ? gViewerRes.cursorArrow : LoadCursorW(nullptr, IDC_ARROW));
-        *result = TRUE;
-        return true;
-    }
-    if (msg == WM_SETFOCUS) {
-        *result = CallWindowProcW(next, hwnd, msg, wParam, lParam);
-        HideCaret(hwnd);
-        return true;
-    }
-    return false;
-}
-
-// What the two boxes share: the edit box filter, Tab, the viewer's keys.
-// Returns true with *result set when the message was handled.
-bool CommonBoxMessage(WindowInfo* win, HWND hwnd, UINT msg, WPARAM wParam, LRESULT* result) {
-    *result = 0;
-    switch (msg) {
-        case WM_CHAR:
-            if (wParam == VK_TAB) {
-                CycleFocus(win);
-                return true;
-            }
-            return false;
-        case WM_ERASEBKGND:
-            KeepTextMargin(hwnd);
-            return false;
-        case WM_KEYDOWN:
-            return OnViewerKeyDown(win, wParam, true);
-        default:
-            return false;
-    }
-}
-
-LRESULT CALLBACK PageBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    WindowInfo* win = gWindow;
-    LRESULT result;
-    if (win && !win->dm && InertBoxMessage(hwnd, msg, wParam, lParam, gPageBoxProc, &result))
-        return result;
-    if (EditBoxFilter(hwnd, msg, wParam) || !win || !win->dm)
-        return CallWindowProcW(gPageBoxProc, hwnd, msg, wParam, lParam);
-    if (CommonBoxMessage(win, hwnd, msg, wParam, &result))
-        return result;
-    if (msg == WM_CHAR && wParam == VK_RETURN) {
-        // A text that names no page leaves the view and the focus alone.
-        WCHAR* label = WindowText(hwnd);
-        if (GoToPageLabel(win, label))
-            SetFocus(win->hwndFrame);
-        free(label);
-        return 0;
-    }
-    if (msg == WM_CHAR && wParam == VK_ESCAPE) {
-        SetFocus(win->hwndFrame);
-        return 0;
-    }
-    return CallWindowProcW(gPageBoxProc, hwnd, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK FindBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    WindowInfo* win = gWindow;
-    LRESULT result;
-    if (win && !win->dm && InertBoxMessage(hwnd, msg, wParam, lParam, gFindBoxProc, &result))
-        return result;
-    if (EditBoxFilter(hwnd, msg, wParam) || !win || !win->dm)
-        return CallWindowProcW(gFindBoxProc, hwnd, msg, wParam, lParam);
-    if (CommonBoxMessage(win, hwnd, msg, wParam, &result))
-        return result;
-    if (msg == WM_CHAR && wParam == VK_RETURN) {
-        StartFind(win, 1);
-        return 0;
-    }
-    if (msg == WM_CHAR && wParam == VK_ESCAPE) {
-        // A running search stops and keeps its message; otherwise the
-        // document takes the keys again.
-        if (FindInProgress(win))
-            AbortFind(win, false);
-        else
-            SetFocus(win->hwndFrame);
-        return 0;
-    }
-    result = CallWindowProcW(gFindBoxProc, hwnd, msg, wParam, lParam);
-    // The find buttons follow the box's content.
-    if (msg == WM_CHAR || msg == WM_CUT || msg == WM_PASTE || msg == WM_CLEAR || msg == WM_UNDO ||
-        msg == WM_SETTEXT)
-        UpdateToolbarState(win);
-    return result;
 }
 
 // Places label, frame and edit box after the toolbar button `after`; returns
@@ -227,8 +121,7 @@ void CreateToolbarBoxes(WindowInfo* win, HINSTANCE instance) {
     SetUiFont(win->hwndPageBox);
     SetUiFont(win->hwndPageTotal);
     if (win->hwndPageBox)
-        gPageBoxProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(win->hwndPageBox, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PageBoxProc)));
+        SubclassPageBox(win->hwndPageBox);
     UpdateToolbarPageText(win, -1);
 
     win->hwndFindBg = CreateChild(toolbar, WS_EX_STATICEDGE, WC_STATICW, L"", 0, findDx, frameDy, instance);
@@ -238,8 +131,7 @@ void CreateToolbarBoxes(WindowInfo* win, HINSTANCE instance) {
     SetUiFont(win->hwndFindLabel);
     SetUiFont(win->hwndFindBox);
     if (win->hwndFindBox)
-        gFindBoxProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(win->hwndFindBox, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FindBoxProc)));
+        SubclassFindBox(win->hwndFindBox);
 }
 
 int ToolbarBoxFrameHeight(WindowInfo* win) { return static_cast<int>(20 * win->uiScale + 4); }

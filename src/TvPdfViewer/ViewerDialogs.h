@@ -30,8 +30,6 @@ struct FindDialogData {
     // text entered (the caller frees it; the string passed in stays the
     // caller's as well).
     WCHAR* searchTerm = nullptr;
-    // The edit control's own procedure, from before the dialog subclassed it.
-    WNDPROC editWndProc = nullptr;
 };
 
 // IDOK or IDCANCEL.

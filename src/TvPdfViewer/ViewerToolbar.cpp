@@ -10,6 +10,7 @@
 #include "TvPdfViewer/ToolbarBoxes.h"
 #include "TvPdfViewer/ViewerCommands.h"
 #include "TvPdfViewer/ViewerResources.h"
+#include "TvPdfViewer/ViewerToolbarWindow.h"
 #include "TvPdfViewer/WindowInfo.h"
 
 namespace {
@@ -39,34 +40,6 @@ constexpr ToolbarEntry kToolbarEntries[] = {
 };
 constexpr int kEntryCount = sizeof(kToolbarEntries) / sizeof(kToolbarEntries[0]);
 constexpr COLORREF kMaskColour = RGB(255, 0, 255);
-
-WNDPROC gToolbarProc = nullptr;
-
-// Labels show the toolbar's own background: the toolbar clips its children
-// (it would paint over the boxes otherwise), so it draws that background
-// into the label. The boxes' edit notifications stay here (their ids would
-// read as commands in the frame).
-LRESULT CALLBACK ToolbarSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_CTLCOLORSTATIC) {
-        auto hdc = reinterpret_cast<HDC>(wParam);
-        auto control = reinterpret_cast<HWND>(lParam);
-        SetBkMode(hdc, TRANSPARENT);
-        if (!(GetWindowLongPtrW(control, GWL_STYLE) & SS_WHITERECT)) {
-            POINT origin = {0, 0};
-            MapWindowPoints(control, hwnd, &origin, 1);
-            POINT old;
-            OffsetViewportOrgEx(hdc, -origin.x, -origin.y, &old);
-            SendMessageW(hwnd, WM_ERASEBKGND, wParam, 0);
-            SetViewportOrgEx(hdc, old.x, old.y, nullptr);
-        }
-        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-    }
-    if (msg == WM_CTLCOLOREDIT)
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-    if (msg == WM_COMMAND && lParam && gWindow && IsToolbarBox(gWindow, reinterpret_cast<HWND>(lParam)))
-        return 0;
-    return CallWindowProcW(gToolbarProc, hwnd, msg, wParam, lParam);
-}
 
 // The strip scaled by n in both directions (the original is deleted); the
 // original when scaling fails.
@@ -198,8 +171,7 @@ bool CreateToolbar(WindowInfo* win, HINSTANCE instance) {
         return false;
     }
     CreateToolbarBoxes(win, instance);
-    gToolbarProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(toolbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ToolbarSubclassProc)));
+    winkit::SubclassWithNew<ViewerToolbarWindow>(toolbar);
     UpdateToolbarFindText(win);
     return true;
 }

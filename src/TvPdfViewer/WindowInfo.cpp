@@ -14,6 +14,7 @@
 #include "TvPdfViewer/TocBox.h"
 #include "TvPdfViewer/TocTree.h"
 #include "TvPdfViewer/UIWorkQueue.h"
+#include "TvPdfViewer/ViewerFrameWindow.h"
 #include "TvPdfViewer/ViewerInvariant.h"
 #include "TvPdfViewer/ViewerScrollbars.h"
 #include "TvPdfViewer/ViewerFullScreen.h"
@@ -82,10 +83,9 @@ WindowInfo::~WindowInfo() {
         KillTimer(hwndCanvas, kSmoothScrollTimerId);
         KillTimer(hwndCanvas, kHideCursorTimerId);
     }
-    if (hwndCanvas)
-        SetWindowLongPtrW(hwndCanvas, GWLP_USERDATA, 0);
-    if (hwndFrame)
-        SetWindowLongPtrW(hwndFrame, GWLP_USERDATA, 0);
+    // The windows outlive the viewer when it is torn down before them.
+    if (ViewerFrameWindow* frame = ViewerFrameWindow::Of(hwndFrame))
+        frame->SetOwner(nullptr);
     DiscardWorkItemsFor(this);
     delete linkHandler;
 }

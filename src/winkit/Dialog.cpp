@@ -13,6 +13,16 @@ INT_PTR DialogImpl::DoModal(HWND owner) {
                            reinterpret_cast<LPARAM>(this));
 }
 
+PROPSHEETPAGEW DialogImpl::PropertyPage() {
+    PROPSHEETPAGEW page = {};
+    page.dwSize = sizeof(page);
+    page.hInstance = Module().Instance();
+    page.pszTemplate = MAKEINTRESOURCEW(templateId_);
+    page.pfnDlgProc = PageProc;
+    page.lParam = reinterpret_cast<LPARAM>(this);
+    return page;
+}
+
 bool DialogImpl::ProcessDialogMessage(UINT msg, WPARAM wParam, LPARAM, INT_PTR& result) {
     if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
         EndDialog(hwnd_, LOWORD(wParam));
@@ -22,15 +32,27 @@ bool DialogImpl::ProcessDialogMessage(UINT msg, WPARAM wParam, LPARAM, INT_PTR& 
     return false;
 }
 
-INT_PTR CALLBACK DialogImpl::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    DialogImpl* self = nullptr;
+INT_PTR DialogImpl::Start(HWND hwnd, DialogImpl* self) {
+    if (!self)
+        return FALSE;
+    self->hwnd_ = hwnd;
+    SetPropW(hwnd, kThisProp, self);
+    return self->OnInitDialog();
+}
+
+// A page's WM_INITDIALOG carries the sheet's copy of its PROPSHEETPAGE.
+INT_PTR CALLBACK DialogImpl::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_INITDIALOG) {
-        self = reinterpret_cast<DialogImpl*>(lParam);
-        self->hwnd_ = hwnd;
-        SetPropW(hwnd, kThisProp, self);
-        return self->OnInitDialog();
+        auto* page = reinterpret_cast<PROPSHEETPAGEW*>(lParam);
+        return Start(hwnd, page ? reinterpret_cast<DialogImpl*>(page->lParam) : nullptr);
     }
-    self = static_cast<DialogImpl*>(GetPropW(hwnd, kThisProp));
+    return DialogProc(hwnd, msg, wParam, lParam);
+}
+
+INT_PTR CALLBACK DialogImpl::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG)
+        return Start(hwnd, reinterpret_cast<DialogImpl*>(lParam));
+    auto* self = static_cast<DialogImpl*>(GetPropW(hwnd, kThisProp));
     if (!self)
         return FALSE;
     INT_PTR result = FALSE;

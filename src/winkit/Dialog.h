@@ -1,7 +1,9 @@
-// Modal dialogs from dialog resources, as C++ objects with a virtual message
-// handler. OK and Cancel (and Escape) end the dialog unless a type says otherwise.
+// Modal dialogs and property-sheet pages from dialog resources, as C++ objects
+// with a virtual message handler. OK and Cancel (and Escape) end a modal
+// dialog unless a type says otherwise.
 #pragma once
 #include <windows.h>
+#include <prsht.h>
 
 namespace winkit {
 
@@ -14,6 +16,9 @@ public:
 
     // Runs the dialog owned by `owner`; returns the value passed to EndDialog, or -1.
     INT_PTR DoModal(HWND owner);
+    // Describes this object as a property-sheet page (template, procedure,
+    // instance); the caller adds title and flags. The object must outlive the sheet.
+    PROPSHEETPAGEW PropertyPage();
     HWND Hwnd() const { return hwnd_; }
 
 protected:
@@ -25,6 +30,8 @@ protected:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);
+    static INT_PTR CALLBACK PageProc(HWND, UINT, WPARAM, LPARAM);
+    static INT_PTR Start(HWND hwnd, DialogImpl* self);
 
     UINT templateId_;
     HWND hwnd_ = nullptr;

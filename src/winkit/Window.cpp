@@ -12,12 +12,18 @@ thread_local WindowImpl* tCreating = nullptr;
 }  // namespace
 
 WindowImpl::~WindowImpl() {
-    if (hwnd_ && ::IsWindow(hwnd_)) {
-        if (superProc_)
-            UnsubclassWindow();
-        else
-            ::DestroyWindow(hwnd_);
+    if (!hwnd_ || !::IsWindow(hwnd_))
+        return;
+    if (superProc_) {
+        UnsubclassWindow();
+        return;
     }
+    // The derived object is gone already: the window's last messages go to
+    // the default procedure, not to this half-destroyed object.
+    HWND hwnd = hwnd_;
+    RemovePropW(hwnd, kThisProp);
+    hwnd_ = nullptr;
+    ::DestroyWindow(hwnd);
 }
 
 void WindowImpl::AdjustClass(WNDCLASSEXW&) const {}
@@ -49,6 +55,10 @@ HWND WindowImpl::Create(HWND parent, const RECT& rect, const wchar_t* title, DWO
                                 menuOrId, instance, nullptr);
     tCreating = nullptr;
     return hwnd;
+}
+
+WindowImpl* WindowImpl::FromHandle(HWND hwnd) {
+    return hwnd ? static_cast<WindowImpl*>(GetPropW(hwnd, kThisProp)) : nullptr;
 }
 
 void WindowImpl::Attach(HWND hwnd) {
@@ -98,7 +108,7 @@ LRESULT CALLBACK WindowImpl::StartWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
 }
 
 LRESULT CALLBACK WindowImpl::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* self = static_cast<WindowImpl*>(GetPropW(hwnd, kThisProp));
+    WindowImpl* self = FromHandle(hwnd);
     if (!self)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     return self->Dispatch(hwnd, msg, wParam, lParam);

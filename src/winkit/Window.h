@@ -2,6 +2,10 @@
 // message handler, and subclassing of windows that already exist (controls).
 #pragma once
 #include <windows.h>
+#include <windowsx.h>
+
+// The message-cracker macro of that name would rewrite the member below.
+#undef SubclassWindow
 
 namespace winkit {
 
@@ -23,6 +27,8 @@ public:
     HWND UnsubclassWindow();
 
     HWND Hwnd() const { return hwnd_; }
+    // The object a window was created or subclassed by, or null.
+    static WindowImpl* FromHandle(HWND hwnd);
     bool IsWindow() const { return hwnd_ && ::IsWindow(hwnd_); }
     void DestroyWindow();
 
