@@ -110,6 +110,10 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UIN
     return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
+// The close button's property while it holds GDI+, which it takes at its
+// first paint (a box that is never shown does not start GDI+).
+constexpr wchar_t kHoldsGdiplus[] = L"TvHoldsGdiplus";
+
 LRESULT CALLBACK CloseButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     switch (msg) {
         case WM_MOUSEMOVE:
@@ -125,12 +129,27 @@ LRESULT CALLBACK CloseButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             InvalidateRect(hwnd, nullptr, FALSE);
             break;
         case WM_NCDESTROY:
-            gdipdev::ReleaseGdiplus();
+            if (RemovePropW(hwnd, kHoldsGdiplus))
+                gdipdev::ReleaseGdiplus();
             break;
         default:
             break;
     }
     return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+// Takes GDI+ for the close button, once; false when GDI+ cannot start (the
+// button is then not drawn).
+bool HoldGdiplus(HWND button) {
+    if (GetPropW(button, kHoldsGdiplus))
+        return true;
+    if (!gdipdev::AcquireGdiplus())
+        return false;
+    if (!SetPropW(button, kHoldsGdiplus, reinterpret_cast<HANDLE>(1))) {
+        gdipdev::ReleaseGdiplus();
+        return false;
+    }
+    return true;
 }
 
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
@@ -143,7 +162,9 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT
             break;
         case WM_DRAWITEM:
             if (wParam == kTocCloseId) {
-                DrawCloseButton(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+                auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+                if (HoldGdiplus(dis->hwndItem))
+                    DrawCloseButton(dis);
                 return 1;
             }
             break;
@@ -203,9 +224,7 @@ bool CreateTocBox(WindowInfo* win, HINSTANCE instance) {
     SendMessageW(title, WM_SETFONT, reinterpret_cast<WPARAM>(gViewerRes.uiFont), TRUE);
     SendMessageW(win->hwndTocTree, WM_SETFONT, reinterpret_cast<WPARAM>(gViewerRes.uiFont), TRUE);
     TreeView_SetUnicodeFormat(win->hwndTocTree, TRUE);
-    // The close button draws with GDI+ for as long as it exists.
-    if (gdipdev::AcquireGdiplus() && !SetWindowSubclass(close, CloseButtonProc, 0, 0))
-        gdipdev::ReleaseGdiplus();
+    SetWindowSubclass(close, CloseButtonProc, 0, 0);
     SetWindowSubclass(win->hwndTocTree, TreeProc, 0, 0);
     SetWindowSubclass(box, BoxProc, 0, 0);
     LayoutTocBox(win);

@@ -9,10 +9,10 @@
 #include "TvPdfViewer/PdfXpsFrame.h"
 #include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/UIWorkQueue.h"
+#include "TvPdfViewer/device/GdiplusSession.h"
 #include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/AppModule.h"
 #include "winkit/MessageLoop.h"
-#include "winkit/SystemLibrary.h"
 
 namespace app {
 
@@ -43,8 +43,6 @@ int RunApplication(HINSTANCE instance, const wchar_t* commandLine, int showComma
     winkit::Module().Init(instance);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     starttrace::Mark(starttrace::Milestone::ComReady);
-    HMODULE richEdit = winkit::LoadSystemLibrary(L"riched20.dll");
-    starttrace::Mark(starttrace::Milestone::RichEditLoaded);
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
     starttrace::Mark(starttrace::Milestone::ControlsReady);
@@ -57,9 +55,8 @@ int RunApplication(HINSTANCE instance, const wchar_t* commandLine, int showComma
     ReleaseViewerResources();
     DiscardQueuedWorkItems();
     StopRenderCache();
+    gdipdev::EndGdiplus();
     winkit::Module().Term();
-    if (richEdit)
-        FreeLibrary(richEdit);
     CoUninitialize();
     winkit::DestroyPrivateHeap();
     return exitCode;
