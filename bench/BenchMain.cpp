@@ -41,9 +41,8 @@ std::vector<int> IntList(const std::wstring& text) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    // As the reader starts: GDI+ bound before the first drawing.
+    // As the reader starts (GDI+ is bound by its session's first user).
     winkit::RestrictDllSearchToSystem();
-    winkit::BindDelayLoadedLibraries();
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     bench::Options options;
     std::wstring only, single, value;

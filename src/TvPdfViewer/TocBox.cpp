@@ -65,10 +65,7 @@ bool CreateTocBox(WindowInfo* win, HINSTANCE instance) {
     SendMessageW(title, WM_SETFONT, reinterpret_cast<WPARAM>(gViewerRes.uiFont), TRUE);
     SendMessageW(win->hwndTocTree, WM_SETFONT, reinterpret_cast<WPARAM>(gViewerRes.uiFont), TRUE);
     TreeView_SetUnicodeFormat(win->hwndTocTree, TRUE);
-    // The close button draws with GDI+ for as long as it exists.
-    auto* closeButton = new (std::nothrow) TocCloseButton();
-    if (closeButton && !closeButton->Install(close))
-        delete closeButton;
+    winkit::SubclassWithNew<TocCloseButton>(close);
     winkit::SubclassWithNew<TocTreeWindow>(win->hwndTocTree);
     winkit::SubclassWithNew<TocBoxWindow>(box);
     LayoutTocBox(win);

@@ -18,17 +18,15 @@ bool Hovered(HWND button) {
 
 }  // namespace
 
-bool TocCloseButton::Install(HWND button) {
-    if (!gdipdev::AcquireGdiplus())
-        return false;
-    if (SubclassWindow(button))
-        return true;
-    gdipdev::ReleaseGdiplus();
-    return false;
+bool TocCloseButton::HoldGdiplus() {
+    if (!holdsGdiplus)
+        holdsGdiplus = gdipdev::AcquireGdiplus();
+    return holdsGdiplus;
 }
 
 void TocCloseButton::OnFinalMessage(HWND hwnd) {
-    gdipdev::ReleaseGdiplus();
+    if (holdsGdiplus)
+        gdipdev::ReleaseGdiplus();
     SubclassedControl::OnFinalMessage(hwnd);
 }
 
@@ -55,6 +53,9 @@ bool TocCloseButton::ProcessWindowMessage(HWND, UINT msg, WPARAM, LPARAM, LRESUL
 }
 
 void TocCloseButton::Draw(const DRAWITEMSTRUCT* dis) {
+    auto* button = dynamic_cast<TocCloseButton*>(winkit::WindowImpl::FromHandle(dis->hwndItem));
+    if (!button || !button->HoldGdiplus())
+        return;
     RectI r = RectI::FromRECT(dis->rcItem);
     r.x = r.y = 0;
     bool hovered = Hovered(dis->hwndItem);

@@ -7,10 +7,10 @@
 #include "app/MainFrame.h"
 #include "winkit/PrivateHeap.h"
 #include "TvPdfViewer/Viewer.h"
+#include "TvPdfViewer/device/GdiplusSession.h"
 #include "TvPdfViewer/utils/StartTrace.h"
 #include "winkit/AppModule.h"
 #include "winkit/MessageLoop.h"
-#include "winkit/SystemLibrary.h"
 
 namespace app {
 
@@ -41,8 +41,6 @@ int RunApplication(HINSTANCE instance, const wchar_t* commandLine, int showComma
     winkit::Module().Init(instance);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     starttrace::Mark(starttrace::Milestone::ComReady);
-    HMODULE richEdit = winkit::LoadSystemLibrary(L"riched20.dll");
-    starttrace::Mark(starttrace::Milestone::RichEditLoaded);
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
     starttrace::Mark(starttrace::Milestone::ControlsReady);
@@ -53,9 +51,8 @@ int RunApplication(HINSTANCE instance, const wchar_t* commandLine, int showComma
     int exitCode = Run(commandLine, showCommand);
 
     viewer::StopProcess();
+    gdipdev::EndGdiplus();
     winkit::Module().Term();
-    if (richEdit)
-        FreeLibrary(richEdit);
     CoUninitialize();
     winkit::DestroyPrivateHeap();
     return exitCode;

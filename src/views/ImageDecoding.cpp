@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "TvPdfViewer/device/GdiplusSession.h"
 #include "TvPdfViewer/utils/MemoryStream.h"
 #include "views/ByteFields.h"
 #include "views/GdiplusPixels.h"
@@ -25,27 +26,6 @@
 namespace views {
 
 namespace {
-
-// GDI+ is started for each decode: the decoded picture is a plain GDI bitmap,
-// so nothing of GDI+ is needed afterwards.
-class GdiplusSession {
-public:
-    GdiplusSession() {
-        Gdiplus::GdiplusStartupInput input;
-        started_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
-    }
-    ~GdiplusSession() {
-        if (started_)
-            Gdiplus::GdiplusShutdown(token_);
-    }
-    GdiplusSession(const GdiplusSession&) = delete;
-    GdiplusSession& operator=(const GdiplusSession&) = delete;
-    bool Started() const { return started_; }
-
-private:
-    ULONG_PTR token_ = 0;
-    bool started_ = false;
-};
 
 struct StreamRelease {
     void operator()(IStream* stream) const { stream->Release(); }
@@ -259,8 +239,8 @@ bool DecodeImage(const void* bytes, size_t size, winkit::Image& image, ImageFram
     StreamPtr stream(PictureStream(bytes, size));
     if (!stream || !RasterSizeAcceptable(bytes, size, stream.get()))
         return false;
-    GdiplusSession gdiplus;
-    bool decoded = gdiplus.Started() && DecodeStream(stream.get(), image, frames);
+    gdipdev::GdiplusUse gdiplus;
+    bool decoded = gdiplus.Acquired() && DecodeStream(stream.get(), image, frames);
     if (!decoded) {
         image.Destroy();
         if (frames)

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "TvPdfViewer/utils/WinUtil.h"
+#include "views/RichEditLibrary.h"
 #include "views/RichEditText.h"
 #include "views/TextDecoding.h"
 #include "TvPdfViewer/utils/StartTrace.h"
@@ -51,6 +52,8 @@ const wchar_t* CTextView::ClassName() const {
 }
 
 HWND CTextView::Create(HWND parent, const RECT& rect) {
+    if (!views::LoadRichEdit())
+        return nullptr;
     HWND hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, RICHEDIT_CLASSW, nullptr, kStyle, rect.left,
                                 rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
                                 nullptr, winkit::Module().Instance(), nullptr);

@@ -1,10 +1,13 @@
 // The DLLs linked for loading at run time (import libraries made by the build
 // with dlltool's --output-delaylib) are loaded by the runtime's delay-load
 // helper at their first call. The helper's own load is by bare name; the hook
-// below gives it the system folder's copy instead. Binding every function at
-// start keeps the stubs out of later calls: on x86-64 the stub saves only the
-// integer argument registers, so a first call passing floats (most of GDI+)
-// would reach the DLL with them overwritten by the helper's work.
+// below gives it the system folder's copy instead.
+//
+// The common dialogs and the spooler bind each function at its first call,
+// through the import library's stub. GDI+ cannot: on x86-64 the stub saves
+// only the integer argument registers, so a first call passing floats (most
+// of GDI+) would reach the DLL with them overwritten by the helper's work.
+// Its functions are all bound at once, before its first call.
 //
 // The hook and the binding live in one file so that whoever binds also links
 // this hook and not the runtime's empty default.
@@ -13,12 +16,10 @@
 #include <delayimp.h>
 
 // The runtime's helper, which <delayimp.h> does not declare, and the
-// descriptors of the import libraries cmake/DelayImport.cmake makes, named
-// after their files (dlltool gives the names no C decoration on x86 either).
+// descriptor of GDI+'s import library made by cmake/DelayImport.cmake, named
+// after its file (dlltool gives the name no C decoration on x86 either).
 extern "C" FARPROC WINAPI __delayLoadHelper2(PCImgDelayDescr descriptor, FARPROC* slot);
 extern "C" const ImgDelayDescr gGdiplusDescriptor asm("__DELAY_IMPORT_DESCRIPTOR_libtv_delay_gdiplus_a");
-extern "C" const ImgDelayDescr gSpoolerDescriptor asm("__DELAY_IMPORT_DESCRIPTOR_libtv_delay_winspool_a");
-extern "C" const ImgDelayDescr gDialogsDescriptor asm("__DELAY_IMPORT_DESCRIPTOR_libtv_delay_comdlg32_a");
 
 namespace {
 
@@ -68,6 +69,16 @@ bool BindAll(const ImgDelayDescr& d) {
     return true;
 }
 
+// Written once, by the first caller; the others read it after the one-time
+// initialisation has completed.
+INIT_ONCE gGdiplusOnce = INIT_ONCE_STATIC_INIT;
+bool gGdiplusBound = false;
+
+BOOL CALLBACK BindGdiplusOnce(PINIT_ONCE, PVOID, PVOID*) {
+    gGdiplusBound = BindAll(gGdiplusDescriptor);
+    return TRUE;
+}
+
 }  // namespace
 
 // Declared by <delayimp.h>; this definition replaces the runtime's null one.
@@ -75,11 +86,8 @@ PfnDliHook __pfnDliNotifyHook2 = LoadFromSystemFolder;
 
 namespace winkit {
 
-bool BindDelayLoadedLibraries() {
-    bool dialogs = BindAll(gDialogsDescriptor);
-    bool spooler = BindAll(gSpoolerDescriptor);
-    bool gdiplus = BindAll(gGdiplusDescriptor);
-    return dialogs && spooler && gdiplus;
+bool BindDelayLoadedGdiplus() {
+    return InitOnceExecuteOnce(&gGdiplusOnce, BindGdiplusOnce, nullptr, nullptr) && gGdiplusBound;
 }
 
 }  // namespace winkit

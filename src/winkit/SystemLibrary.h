@@ -17,12 +17,14 @@ void RestrictDllSearchToSystem();
 // the system folder; null when it is not there.
 HMODULE LoadSystemLibrary(const wchar_t* fileName);
 
-// The DLLs the reader links for loading at run time (the common dialogs, the
-// spooler and GDI+), each loaded from the system folder and all their
-// functions bound now, so that no call later goes through the binding stub. Call it once at start,
-// after RestrictDllSearchToSystem. False when one of them cannot be loaded
-// (a function the reader calls that the DLL lacks fails as a missing import
-// does, with the delay-load exception).
-bool BindDelayLoadedLibraries();
+// GDI+, which the reader links for loading at run time, loaded from the
+// system folder with all its functions bound, so that no call goes through
+// the binding stub (which would lose floating-point arguments). Call it before
+// the first GDI+ call; any thread may, any number of times: the first call
+// binds. False when GDI+ cannot be loaded (a function the reader calls that
+// the DLL lacks fails as a missing import does, with the delay-load
+// exception). The common dialogs and the spooler, also linked for loading at
+// run time, need no call: each of their functions binds at its first call.
+bool BindDelayLoadedGdiplus();
 
 }  // namespace winkit

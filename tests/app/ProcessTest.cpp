@@ -109,19 +109,23 @@ TEST(ReaderProcess, StartTraceRecordsEachMilestoneOnceInOrder) {
     testsupport::TempDir dir;
     std::wstring manual = testsupport::HostPathToWindows(testsupport::CommandLineOption(L"fixtures")) + L"\\manual.pdf";
     ASSERT_NE(GetFileAttributesW(manual.c_str()), INVALID_FILE_ATTRIBUTES) << "fixture manual.pdf is missing";
-    const std::vector<const char*> before = {"entry", "COM initialised", "rich edit loaded",
-                                             "common controls initialised", "frame created", "frame shown",
-                                             "frame first painted", "open started", "bytes read", "kind known"};
+    const std::vector<const char*> before = {"entry", "COM initialised", "common controls initialised",
+                                             "frame created", "frame shown", "frame first painted",
+                                             "open started", "bytes read", "kind known"};
     struct Case {
         const char* label;
         std::wstring document;
-        std::vector<const char*> after;  // the milestones of the kind after "kind known"
+        std::vector<const char*> after;   // the milestones of the kind after "kind known"
+        std::vector<const char*> absent;  // what the kind does not need
     } cases[] = {
-        {"text", dir.Write(L"说明.txt", "plain text\r\nsecond line\r\n"), {"view created", "first page painted"}},
+        // Rich edit is loaded for the text view only.
+        {"text", dir.Write(L"说明.txt", "plain text\r\nsecond line\r\n"),
+         {"rich edit loaded", "view created", "first page painted"}, {}},
         // The engine is opened before the view: a document it cannot open
         // leaves the one on screen.
         {"pdf", manual,
-         {"engine opened", "view created", "document laid out", "first page rendered", "first page painted"}},
+         {"engine opened", "view created", "document laid out", "first page rendered", "first page painted"},
+         {"rich edit loaded"}},
     };
     for (const Case& c : cases) {
         std::wstring trace = dir.Path() + L"\\trace-" + std::wstring(c.label, c.label + strlen(c.label)) + L".txt";
@@ -159,6 +163,9 @@ TEST(ReaderProcess, StartTraceRecordsEachMilestoneOnceInOrder) {
             at = found;
             last = lines[found].ms;
         }
+        for (const char* milestone : c.absent)
+            for (const TraceLine& line : lines)
+                EXPECT_NE(line.milestone, milestone) << c.label;
     }
 }
 

@@ -1,9 +1,11 @@
 // System DLLs from the system folder only. The test entry sets the process up
-// as the reader's entry does: search restricted, the DLLs bound at run time
-// loaded and every call of theirs going straight to the system folder's copy,
-// none through the binding stub.
+// as the reader's entry does: search restricted. The DLLs bound at run time
+// come from the system folder at their first use, and from then on every call
+// of theirs goes straight to the system folder's copy.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commdlg.h>
+#include <winspool.h>
 
 #include <string>
 
@@ -23,27 +25,45 @@ IMPORT_SLOT(PrintDlgW, 4)
 
 namespace {
 
+// The first uses the reader makes of them: GDI+ binds all its functions
+// before its first call (the binding stub would lose float arguments); the
+// spooler and the dialogs bind one function at its first call, here calls
+// that fail at once.
+void BindGdiplus() { ASSERT_TRUE(winkit::BindDelayLoadedGdiplus()); }
+void CallOpenPrinter() {
+    HANDLE printer = nullptr;
+    wchar_t name[] = L"no such printer";
+    if (OpenPrinterW(name, &printer, nullptr))
+        ClosePrinter(printer);
+}
+void CallPrintDialog() {
+    PRINTDLGW dialog = {};  // a zero size: refused without a window
+    EXPECT_FALSE(PrintDlgW(&dialog));
+}
+
 TEST(SystemLibraries, EveryBoundFunctionIsTheSystemCopysOwn) {
     wchar_t system[MAX_PATH] = {};
     GetSystemDirectoryW(system, MAX_PATH);
     const struct {
         const wchar_t* dll;
         const char* function;
-        FARPROC slot;
+        FARPROC* slot;
+        void (*firstUse)();
     } cases[] = {
-        {L"gdiplus.dll", "GdiplusStartup", slot_GdiplusStartup},
-        {L"gdiplus.dll", "GdipCreatePen1", slot_GdipCreatePen1},  // floats among its arguments
-        {L"winspool.drv", "OpenPrinterW", slot_OpenPrinterW},
-        {L"comdlg32.dll", "PrintDlgW", slot_PrintDlgW},
+        {L"gdiplus.dll", "GdiplusStartup", &slot_GdiplusStartup, BindGdiplus},
+        {L"gdiplus.dll", "GdipCreatePen1", &slot_GdipCreatePen1, BindGdiplus},  // floats among its arguments
+        {L"winspool.drv", "OpenPrinterW", &slot_OpenPrinterW, CallOpenPrinter},
+        {L"comdlg32.dll", "PrintDlgW", &slot_PrintDlgW, CallPrintDialog},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.function);
+        c.firstUse();
         HMODULE module = GetModuleHandleW(c.dll);
-        ASSERT_TRUE(module) << "not loaded at start";
+        ASSERT_TRUE(module) << "not loaded by its first use";
         wchar_t path[MAX_PATH] = {};
         GetModuleFileNameW(module, path, MAX_PATH);
         EXPECT_EQ(testsupport::LowerCase(path), testsupport::LowerCase(std::wstring(system) + L"\\" + c.dll));
-        EXPECT_EQ(c.slot, GetProcAddress(module, c.function)) << "the call still goes through the stub";
+        EXPECT_EQ(*c.slot, GetProcAddress(module, c.function)) << "the call still goes through the stub";
     }
 }
 

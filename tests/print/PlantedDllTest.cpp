@@ -20,6 +20,7 @@
 #include "app/ResourceIds.h"
 #include "print/PrintFixture.h"
 #include "support/TestSupport.h"
+#include "views/ImageFixtures.h"
 #include "winkit/Printer.h"
 
 namespace {
@@ -152,14 +153,14 @@ protected:
         return found;
     }
 
-    // Each planted name is loaded in the reader, and from the system folder.
-    void ExpectSystemCopiesLoaded() const {
+    // Each of these planted names is loaded in the reader, and from the
+    // system folder.
+    void ExpectSystemCopiesLoaded(const std::vector<const wchar_t*>& names) const {
         wchar_t system[MAX_PATH] = {};
         GetSystemDirectoryW(system, MAX_PATH);
         std::vector<std::wstring> modules = LoadedModules(process_.dwProcessId);
         ASSERT_FALSE(modules.empty()) << "cannot list the reader's modules";
-        for (const auto& planted : kPlanted) {
-            const wchar_t* name = planted.file;
+        for (const wchar_t* name : names) {
             std::wstring want = testsupport::LowerCase(std::wstring(system) + L"\\" + name);
             std::wstring same;  // what the reader loaded of that name instead
             for (const std::wstring& m : modules)
@@ -168,6 +169,15 @@ protected:
             EXPECT_NE(std::find(modules.begin(), modules.end(), want), modules.end())
                 << testing::PrintToString(want) << " is not loaded in the reader;" << testing::PrintToString(same);
         }
+    }
+
+    // No module of this name is loaded in the reader, from anywhere.
+    void ExpectNotLoaded(const wchar_t* name) const {
+        std::vector<std::wstring> modules = LoadedModules(process_.dwProcessId);
+        ASSERT_FALSE(modules.empty()) << "cannot list the reader's modules";
+        for (const std::wstring& m : modules)
+            EXPECT_FALSE(m.size() > wcslen(name) && m.compare(m.size() - wcslen(name), std::wstring::npos, name) == 0)
+                << testing::PrintToString(m) << " is loaded in the reader";
     }
 
     testsupport::TempDir folder_;
@@ -184,7 +194,9 @@ TEST_F(PlantedDllTest, ReaderOpensAndPrintsATextWithoutLoadingThemAndUsesTheSyst
 
     ASSERT_TRUE(WaitForWindow(process_.dwProcessId, L"TavrelReaderMainFrame", L"notes.txt - "))
         << "the reader did not show the text";
-    ExpectSystemCopiesLoaded();
+    // A text draws nothing with GDI+: it is not loaded for it.
+    ExpectSystemCopiesLoaded({L"riched20.dll", L"winspool.drv"});
+    ExpectNotLoaded(L"gdiplus.dll");
 
     // Printed to the PDF queue through the print dialog, as a user prints.
     PrintedPdf output;
@@ -198,6 +210,20 @@ TEST_F(PlantedDllTest, ReaderOpensAndPrintsATextWithoutLoadingThemAndUsesTheSyst
     ASSERT_TRUE(ReadPdf(printed, facts));
     ASSERT_EQ(facts.pages, 1);
     EXPECT_NE(facts.pageTexts[0].find(L"planted folder check"), std::wstring::npos);
+
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process_.hProcess, kDeadlineMs), WAIT_OBJECT_0);
+    EXPECT_EQ(Markers(), std::vector<std::wstring>());
+}
+
+// GDI+ is loaded with the first picture, from the system folder as well.
+TEST_F(PlantedDllTest, ReaderShowsAPictureWithTheSystemGdiplus) {
+    std::wstring document = folder_.Write(L"picture.png", viewtest::EncodeQuadrants(L"image/png", 40, 30));
+    Start(L"\"" + document + L"\"");
+    HWND frame = WaitForWindow(process_.dwProcessId, L"TavrelReaderMainFrame", L"picture.png - ");
+    ASSERT_TRUE(frame) << "the reader did not show the picture";
+    ExpectSystemCopiesLoaded({L"gdiplus.dll"});
+    ExpectNotLoaded(L"riched20.dll");
 
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(process_.hProcess, kDeadlineMs), WAIT_OBJECT_0);

@@ -10,7 +10,6 @@
 
 int main(int argc, char** argv) {
     winkit::RestrictDllSearchToSystem();
-    winkit::BindDelayLoadedLibraries();
     testing::InitGoogleTest(&argc, argv);
     OleInitialize(nullptr);
     HMODULE richEdit = LoadLibraryW(L"RICHED20.DLL");

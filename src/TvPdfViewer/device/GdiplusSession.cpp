@@ -3,35 +3,46 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include "winkit/SystemLibrary.h"
+
 namespace gdipdev {
 namespace {
 
-// Start and shut-down must not interleave between threads, so the count of
-// live devices changes under a lock.
+// Start and shut-down must not interleave between threads, so the session
+// and the count of its users change under a lock (held only for those calls).
 SRWLOCK gLock = SRWLOCK_INIT;
-LONG gLiveDevices = 0;
+LONG gUsers = 0;
 ULONG_PTR gToken = 0;
+bool gStarted = false;
 
 }  // namespace
 
 bool AcquireGdiplus() {
     AcquireSRWLockExclusive(&gLock);
-    bool ok = true;
-    if (gLiveDevices == 0) {
+    if (!gStarted && winkit::BindDelayLoadedGdiplus()) {
         Gdiplus::GdiplusStartupInput input;
-        ok = Gdiplus::GdiplusStartup(&gToken, &input, nullptr) == Gdiplus::Ok;
+        gStarted = Gdiplus::GdiplusStartup(&gToken, &input, nullptr) == Gdiplus::Ok;
     }
+    bool ok = gStarted;
     if (ok)
-        gLiveDevices++;
+        gUsers++;
     ReleaseSRWLockExclusive(&gLock);
     return ok;
 }
 
 void ReleaseGdiplus() {
     AcquireSRWLockExclusive(&gLock);
-    if (gLiveDevices > 0 && --gLiveDevices == 0) {
+    if (gUsers > 0)
+        gUsers--;
+    ReleaseSRWLockExclusive(&gLock);
+}
+
+void EndGdiplus() {
+    AcquireSRWLockExclusive(&gLock);
+    if (gStarted && gUsers == 0) {
         Gdiplus::GdiplusShutdown(gToken);
         gToken = 0;
+        gStarted = false;
     }
     ReleaseSRWLockExclusive(&gLock);
 }
