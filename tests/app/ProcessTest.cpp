@@ -36,15 +36,14 @@ BOOL CALLBACK MatchFrame(HWND hwnd, LPARAM param) {
 }
 
 HWND WaitForFrame(DWORD processId, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        FindByProcess find = {processId, nullptr};
-        EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&find));
-        if (find.found)
-            return find.found;
-        Sleep(50);
-    }
-    return nullptr;
+    FindByProcess find = {processId, nullptr};
+    testsupport::PumpUntil(
+        [&find] {
+            EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&find));
+            return find.found != nullptr;
+        },
+        timeoutMs, testsupport::PumpedMessages::None);
+    return find.found;
 }
 
 bool StartReader(const std::wstring& reader, const std::wstring& document, PROCESS_INFORMATION& process) {
@@ -130,10 +129,9 @@ TEST(ReaderProcess, StartTraceRecordsEachMilestoneOnceInOrder) {
         bool started = StartReader(reader, c.document, process);
         SetEnvironmentVariableW(L"TAVREL_TRACE_START", nullptr);
         ASSERT_TRUE(started) << c.label;
-        DWORD begin = GetTickCount();
-        while (testsupport::FileBytes(trace).find("first page painted") == std::string::npos &&
-               GetTickCount() - begin < 30000)
-            Sleep(50);
+        testsupport::PumpUntil(
+            [&trace] { return testsupport::FileBytes(trace).find("first page painted") != std::string::npos; },
+            30000, testsupport::PumpedMessages::None);
         if (HWND frame = WaitForFrame(process.dwProcessId, 30000))
             PostMessageW(frame, WM_CLOSE, 0, 0);
         EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0) << c.label;

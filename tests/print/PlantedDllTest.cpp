@@ -77,15 +77,14 @@ BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
 }
 
 HWND WaitForWindow(DWORD processId, const wchar_t* className, const std::wstring& title = L"") {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < kDeadlineMs) {
-        WindowSearch search = {processId, className, title, nullptr};
-        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
-        Sleep(100);
-    }
-    return nullptr;
+    WindowSearch search = {processId, className, title, nullptr};
+    testsupport::PumpUntil(
+        [&search] {
+            EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        kDeadlineMs, testsupport::PumpedMessages::None);
+    return search.found;
 }
 
 // Full paths of the modules loaded in a process, lower case.
