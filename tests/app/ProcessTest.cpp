@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ProcessWindows.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -16,34 +17,8 @@ std::wstring ReaderPath() {
     return testsupport::HostPathToWindows(testsupport::CommandLineOption(L"reader"));
 }
 
-struct FindByProcess {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchFrame(HWND hwnd, LPARAM param) {
-    auto* find = reinterpret_cast<FindByProcess*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t cls[64] = {};
-    GetClassNameW(hwnd, cls, 64);
-    if (pid == find->processId && std::wstring(cls) == L"TavrelReaderMainFrame" &&
-        IsWindowVisible(hwnd)) {
-        find->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND WaitForFrame(DWORD processId, DWORD timeoutMs) {
-    FindByProcess find = {processId, nullptr};
-    testsupport::PumpUntil(
-        [&find] {
-            EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&find));
-            return find.found != nullptr;
-        },
-        timeoutMs, testsupport::PumpedMessages::None);
-    return find.found;
+    return testsupport::WaitForProcessWindow(processId, L"TavrelReaderMainFrame", L"", timeoutMs);
 }
 
 bool StartReader(const std::wstring& reader, const std::wstring& document, PROCESS_INFORMATION& process) {
