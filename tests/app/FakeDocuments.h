@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/DocumentProvider.h"
+#include "support/MessagePump.h"
 
 class FakeDocuments : public app::DocumentProvider {
 public:
@@ -38,9 +39,9 @@ public:
         unpaintedAtOpen = 0;
         for (HWND hwnd : paintedBeforeOpen)
             unpaintedAtOpen += GetUpdateRect(hwnd, nullptr, FALSE) ? 1 : 0;
-        for (DWORD start = GetTickCount();
-             slowUntilPanel && !IsWindowVisible(loadingPanel) && GetTickCount() - start < 5000;)
-            Sleep(5);
+        if (slowUntilPanel)
+            testsupport::PumpUntil([this] { return IsWindowVisible(loadingPanel) != FALSE; }, 5000,
+                                   testsupport::PumpedMessages::None);
         panelShownWhileLoading = loadingPanel && IsWindowVisible(loadingPanel);
         if (!bytesOk)
             return app::LoadResult::Unreadable;

@@ -19,7 +19,8 @@ void FrameTest::SetUp() {
                  SWP_NOZORDER);
     ShowWindow(Frame(), SW_SHOWNORMAL);
     SetForegroundWindow(Frame());
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return GetForegroundWindow() == Frame(); }));
+    ASSERT_TRUE(testsupport::PumpPostedMessages());
 }
 
 void FrameTest::TearDown() {

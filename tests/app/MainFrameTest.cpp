@@ -57,7 +57,7 @@ TEST_F(FrameTest, IdleUpdateDisablesDocumentCommandsWithoutDocument) {
 TEST_F(FrameTest, FullScreenCoversTheScreenWithTheViewAndRestores) {
     RECT before = WindowRectOf(Frame());
     Command(ID_FULL_SCREEN);
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpPostedMessages());
     ASSERT_TRUE(frame_->IsFullScreen());
 
     RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -85,7 +85,7 @@ using testsupport::PumpUntil;
 
 TEST_F(FrameTest, FullScreenHintShrinksAwayAfterItsDelay) {
     Command(ID_FULL_SCREEN);
-    testsupport::PumpFor(100);
+    ASSERT_TRUE(testsupport::PumpPostedMessages());
     EXPECT_TRUE(IsWindowVisible(frame_->HintWindow()));
     // 2.5 s delay, then 39 steps of 20 ms.
     ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(frame_->HintWindow()); }));
@@ -108,7 +108,8 @@ TEST_F(FrameTest, HintAnimationDoesNotHoldTheUIThread) {
     // Leaving in the middle stops it.
     Command(ID_FULL_SCREEN);
     EXPECT_FALSE(IsWindowVisible(frame_->HintWindow()));
-    testsupport::PumpFor(100);
+    // A step timer still running would have ticked by now.
+    ASSERT_TRUE(testsupport::PumpPastTimer(20));
     EXPECT_FALSE(IsWindowVisible(frame_->HintWindow()));
 }
 
@@ -143,7 +144,7 @@ TEST_F(FrameTest, FullScreenCoversTheScreenWhateverTheWorkArea) {
         ASSERT_TRUE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, 0));
         RECT before = WindowRectOf(Frame());
         Command(ID_FULL_SCREEN);
-        testsupport::PumpFor(20);
+        ASSERT_TRUE(testsupport::PumpPostedMessages());
         EXPECT_EQ(WindowRectOf(frame_->BackViewWindow()), screen) << work;
         Command(ID_FULL_SCREEN);
         EXPECT_EQ(WindowRectOf(Frame()), before) << work;
@@ -153,7 +154,7 @@ TEST_F(FrameTest, FullScreenCoversTheScreenWhateverTheWorkArea) {
     // From a maximized frame, and back to it.
     ShowWindow(Frame(), SW_MAXIMIZE);
     Command(ID_FULL_SCREEN);
-    testsupport::PumpFor(20);
+    ASSERT_TRUE(testsupport::PumpPostedMessages());
     EXPECT_EQ(WindowRectOf(frame_->BackViewWindow()), screen);
     EXPECT_FALSE(IsZoomed(Frame()));
     Command(ID_FULL_SCREEN);
@@ -305,25 +306,6 @@ TEST_F(StartupOpenTest, StartupTimerTrimsThePathAndOpensNothingForWhiteSpace) {
     EXPECT_EQ(frame.DocKind(), app::KindNone);
 }
 
-// Every message of this thread but the timers', until `done` (false after 10 s).
-template <typename Condition>
-bool PumpWithoutTimersUntil(Condition done) {
-    DWORD start = GetTickCount();
-    MSG msg;
-    while (!done()) {
-        if (GetTickCount() - start > 10000)
-            return false;
-        if (PeekMessageW(&msg, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
-            PeekMessageW(&msg, nullptr, WM_TIMER + 1, 0xFFFF, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-    }
-    return true;
-}
-
 // The command-line document opens once the empty frame, bars and background
 // included, is on screen: never inside the frame's creation, and without
 // waiting for the open timer.
@@ -332,7 +314,8 @@ TEST_F(StartupOpenTest, StartupDocumentOpensOnceTheEmptyFrameIsPainted) {
     EXPECT_EQ(documents_.loadCalls, 0) << "opened inside the frame's creation";
     documents_.paintedBeforeOpen = {frame.Hwnd(), frame.BackViewWindow(), frame.MainToolBar()};
     ShowWindow(frame.Hwnd(), SW_SHOWNORMAL);
-    ASSERT_TRUE(PumpWithoutTimersUntil([&] { return frame.TextView() != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return frame.TextView() != nullptr; }, testsupport::kPumpDeadlineMs,
+                          testsupport::PumpedMessages::AllButTimers));
     EXPECT_EQ(documents_.loadCalls, 1);
     EXPECT_EQ(frame.DocPath(), L"C:\\docs\\报告.txt");
     EXPECT_EQ(documents_.unpaintedAtOpen, 0) << "windows of the empty frame not yet painted when the open began";
@@ -340,19 +323,9 @@ TEST_F(StartupOpenTest, StartupDocumentOpensOnceTheEmptyFrameIsPainted) {
 
 TEST_F(FrameTest, ExitCommandClosesTheFrameAndPostsQuitWithOne) {
     Command(ID_APP_EXIT);
+    // The pump puts a quit message back for the loop after it: take it here.
     MSG msg = {};
-    bool quit = false;
-    for (int i = 0; i < 200 && !quit; ++i) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                quit = true;
-                break;
-            }
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    }
-    ASSERT_TRUE(quit);
+    ASSERT_TRUE(PumpUntil([&] { return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0; }));
     EXPECT_EQ(msg.wParam, 1u);
     EXPECT_FALSE(IsWindow(Frame()));
 }

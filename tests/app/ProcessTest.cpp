@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ProcessWindows.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -16,35 +17,8 @@ std::wstring ReaderPath() {
     return testsupport::HostPathToWindows(testsupport::CommandLineOption(L"reader"));
 }
 
-struct FindByProcess {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchFrame(HWND hwnd, LPARAM param) {
-    auto* find = reinterpret_cast<FindByProcess*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t cls[64] = {};
-    GetClassNameW(hwnd, cls, 64);
-    if (pid == find->processId && std::wstring(cls) == L"TavrelReaderMainFrame" &&
-        IsWindowVisible(hwnd)) {
-        find->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND WaitForFrame(DWORD processId, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        FindByProcess find = {processId, nullptr};
-        EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&find));
-        if (find.found)
-            return find.found;
-        Sleep(50);
-    }
-    return nullptr;
+    return testsupport::WaitForProcessWindow(processId, L"TavrelReaderMainFrame", L"", timeoutMs);
 }
 
 bool StartReader(const std::wstring& reader, const std::wstring& document, PROCESS_INFORMATION& process) {
@@ -134,10 +108,9 @@ TEST(ReaderProcess, StartTraceRecordsEachMilestoneOnceInOrder) {
         bool started = StartReader(reader, c.document, process);
         SetEnvironmentVariableW(L"TAVREL_TRACE_START", nullptr);
         ASSERT_TRUE(started) << c.label;
-        DWORD begin = GetTickCount();
-        while (testsupport::FileBytes(trace).find("first page painted") == std::string::npos &&
-               GetTickCount() - begin < 30000)
-            Sleep(50);
+        testsupport::PumpUntil(
+            [&trace] { return testsupport::FileBytes(trace).find("first page painted") != std::string::npos; },
+            30000, testsupport::PumpedMessages::None);
         if (HWND frame = WaitForFrame(process.dwProcessId, 30000))
             PostMessageW(frame, WM_CLOSE, 0, 0);
         EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0) << c.label;

@@ -14,6 +14,7 @@
 namespace {
 
 using testsupport::ClipboardText;
+using testsupport::PumpUntil;
 
 constexpr int kLine = 16;
 
@@ -22,13 +23,6 @@ std::string ReadFixture(const wchar_t* name) {
     return testsupport::FileBytes(testsupport::HostPathToWindows(dir) + L"\\" + name);
 }
 
-// Pumps messages until cond holds; false after 20 s.
-template <typename Cond>
-bool PumpUntil(Cond cond) {
-    for (int i = 0; i < 1000 && !cond(); i++)
-        testsupport::PumpFor(20);
-    return cond();
-}
 
 class ViewerKeysTest : public FrameTest {
 protected:
@@ -65,7 +59,7 @@ protected:
     // Escape as the frame's keyboard hook hands it on in full screen.
     void EscapeThroughFrame() {
         SendMessageW(Frame(), WM_KEYDOWN, VK_ESCAPE, 0);
-        testsupport::PumpFor(10);
+        EXPECT_TRUE(testsupport::PumpPostedMessages());
     }
 
     FakeDocuments documents_;
@@ -199,7 +193,7 @@ TEST_F(ViewerKeysTest, PresentationTakesTheFrameFullScreenAndEscapeRestoresBoth)
     // Closing the document during a presentation ends it too.
     Press(VK_F5);
     Command(ID_FILE_CLOSE);
-    testsupport::PumpFor(10);
+    EXPECT_TRUE(testsupport::PumpPostedMessages());
     EXPECT_FALSE(frame_->IsFullScreen());
     EXPECT_EQ(WindowRectOf(Frame()), placed);
 }

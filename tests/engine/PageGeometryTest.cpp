@@ -9,6 +9,7 @@
 #include "EngineTestUtil.h"
 #include "PdfBuilder.h"
 #include "TestDocuments.h"
+#include "support/MessagePump.h"
 
 namespace {
 
@@ -286,8 +287,7 @@ TEST(PageGeometry, PageSizesAreMeasuredAfterLoading) {
     EXPECT_EQ(SizeI(842, 595), bitmap->size);
     delete bitmap;
     // The listener is told once (within the deadline), even when set again late.
-    for (int i = 0; i < 3000 && listener.calls == 0; i++)
-        Sleep(10);
+    testsupport::PumpUntil([&] { return listener.calls != 0; }, 30000, testsupport::PumpedMessages::None);
     EXPECT_EQ(1, listener.calls.load());
 
     Listener early;

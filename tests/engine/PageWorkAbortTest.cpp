@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "EngineTestUtil.h"
+#include "support/MessagePump.h"
 #include "TestDocuments.h"
 
 namespace {
@@ -82,15 +83,13 @@ void ExpectStopsSoon(BaseEngine* engine, const PageWork& work, const char* kind)
         failed = work.run(engine, &cookie);
         done = true;
     });
-    DWORD start = GetTickCount();
-    while (cookie.progress == 0 && !done && GetTickCount() - start < kStartDeadlineMs)
-        Sleep(1);
+    testsupport::PumpUntil([&] { return cookie.progress != 0 || done; }, kStartDeadlineMs,
+                           testsupport::PumpedMessages::None);
     EXPECT_GT(cookie.progress, 0) << "the page was never interpreted";
     EXPECT_FALSE(done) << "the page was finished";
     DWORD aborted = GetTickCount();
     cookie.abort = 1;
-    while (!done && GetTickCount() - aborted < 60000)
-        Sleep(1);
+    testsupport::PumpUntil([&] { return done.load(); }, 60000, testsupport::PumpedMessages::None);
     DWORD took = GetTickCount() - aborted;
     worker.join();
     EXPECT_LT(took, kAbortDeadlineMs);

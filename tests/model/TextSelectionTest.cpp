@@ -15,6 +15,7 @@
 #include "FakeEngine.h"
 #include "ModelTestFixture.h"
 #include "TvPdfViewer/TextSelection.h"
+#include "support/MessagePump.h"
 
 namespace {
 
@@ -54,13 +55,12 @@ std::wstring Selected(TextSelection& ts) {
 // Waits (with a deadline) until the background fetches the selection asked
 // for have arrived and the selection is rebuilt with them.
 bool WaitUntilComplete(TextSelection& ts) {
-    for (int i = 0; i < 2000; i++) {
-        ts.Refresh();
-        if (!ts.Incomplete())
-            return true;
-        Sleep(10);
-    }
-    return false;
+    return testsupport::PumpUntil(
+        [&ts] {
+            ts.Refresh();
+            return !ts.Incomplete();
+        },
+        testsupport::kPumpDeadlineMs, testsupport::PumpedMessages::None);
 }
 
 }  // namespace

@@ -51,9 +51,7 @@ public:
     void RunWhen(std::function<bool()> started, std::function<void()> action) {
         action_ = std::move(action);
         helper_ = std::thread([this, started] {
-            DWORD begin = GetTickCount();
-            while (!started() && GetTickCount() - begin < 15000)
-                Sleep(10);
+            testsupport::PumpUntil(started, 15000, testsupport::PumpedMessages::None);
             DWORD_PTR result = 0;
             SendMessageTimeoutW(hwnd_, kRun, 0, 0, SMTO_BLOCK, 15000, &result);
         });
@@ -136,7 +134,7 @@ TEST_F(OfficeReentryTest, ACommandsCallHoldsResizingUntilItReturns) {
     // The document follows the new size, with the call's own calls all done first.
     RECT view = ClientOf(frame_->BackViewWindow());
     EXPECT_GT(view.right, 900);
-    EXPECT_TRUE(WaitFor([&] { return RectIn(serverWindow, frame_->BackViewWindow()) == view; }))
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return RectIn(serverWindow, frame_->BackViewWindow()) == view; }))
         << Join(server.Lines());
     int resized = LineIndex(server, "setrect 0,0," + std::to_string(view.right));
     EXPECT_GT(resized, LineIndex(server, kPageScrolled)) << Join(server.Lines());
@@ -155,7 +153,7 @@ TEST_F(OfficeReentryTest, ACommandsCallHoldsClosingAndOpeningUntilItReturns) {
     // The close came once the call was over, then the open dialog.
     ExpectNoDocument();
     EXPECT_GT(LineIndex(server, "close 1"), LineIndex(server, kPageScrolled)) << Join(server.Lines());
-    EXPECT_TRUE(WaitFor([&] { return !watcher.SeenDialogs().empty(); })) << "the open dialog follows";
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !watcher.SeenDialogs().empty(); })) << "the open dialog follows";
     EXPECT_TRUE(openedAfterClose);
 }
 
@@ -197,10 +195,10 @@ TEST_F(OfficeReentryTest, AResizesCallHoldsClosingUntilItReturns) {
         EXPECT_TRUE(server.WaitForLine("close 1")) << Join(server.Lines());
         EXPECT_GT(LineIndex(server, "close 1"), LineIndex(server, "setrect slow done")) << Join(server.Lines());
         if (way.msg == WM_CLOSE) {
-            EXPECT_TRUE(WaitFor([&] { return !IsWindow(hwnd); }));
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return !IsWindow(hwnd); }));
             frame_.reset();
         } else {
-            EXPECT_TRUE(WaitFor([&] { return frame_->OfficeFrame() == nullptr; }));
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return frame_->OfficeFrame() == nullptr; }));
             ExpectNoDocument();
         }
         EXPECT_TRUE(server.WaitForExit());

@@ -110,11 +110,11 @@ TEST(OfficeCommands, ZoomAndPagingBecomeEachApplicationsCalls) {
 
         document.server.ClearLog();
         EXPECT_EQ(S_OK, document.frame.ScrollPage(false));
-        EXPECT_TRUE(WaitFor([&] { return document.server.Calls().size() >= c.next.size(); }));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return document.server.Calls().size() >= c.next.size(); }));
         EXPECT_EQ(c.next, LastCalls(document.server, c.next.size())) << Join(document.server.Calls());
         document.server.ClearLog();
         EXPECT_EQ(S_OK, document.frame.ScrollPage(true));
-        EXPECT_TRUE(WaitFor([&] { return document.server.Calls().size() >= c.previous.size(); }));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return document.server.Calls().size() >= c.previous.size(); }));
         EXPECT_EQ(c.previous, LastCalls(document.server, c.previous.size())) << Join(document.server.Calls());
     }
 }

@@ -168,17 +168,6 @@ std::string Join(const std::vector<std::string>& lines) {
     return text;
 }
 
-bool WaitFor(const std::function<bool()>& condition, DWORD ms) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (condition())
-            return true;
-        if (GetTickCount() - start > ms)
-            return condition();
-        testsupport::PumpFor(20);
-    }
-}
-
 FakeServer::FakeServer(const std::wstring& options) : log_(dir_.Path() + L"\\server.log") {
     SetEnvironmentVariableW(fakeoffice::kLogVariable, log_.c_str());
     SetEnvironmentVariableW(fakeoffice::kOptionsVariable, options.c_str());
@@ -243,7 +232,7 @@ std::vector<std::string> FakeServer::Calls() const {
 }
 
 bool FakeServer::WaitForLine(const std::string& line, DWORD ms) const {
-    return WaitFor([&] { return HasLine(line); }, ms);
+    return testsupport::PumpUntil([&] { return HasLine(line); }, ms);
 }
 
 std::vector<DWORD> FakeServer::Processes() const {
@@ -256,7 +245,7 @@ std::vector<DWORD> FakeServer::Processes() const {
 }
 
 bool FakeServer::WaitForExit(DWORD ms) const {
-    return WaitFor(
+    return testsupport::PumpUntil(
         [&] {
             for (DWORD pid : Processes()) {
                 HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);

@@ -26,10 +26,6 @@ std::string WordPackage();
 std::string Narrow(const std::wstring& text);
 std::string Join(const std::vector<std::string>& lines);
 
-// True once `condition` holds, pumping this thread's messages meanwhile;
-// false when `ms` passed first.
-bool WaitFor(const std::function<bool()>& condition, DWORD ms = 15000);
-
 // Points the fake server at a fresh log and options for the life of the
 // object; ends every server process it logged that is still running.
 class FakeServer {

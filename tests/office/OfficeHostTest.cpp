@@ -56,7 +56,7 @@ TEST(OfficeHost, EachApplicationIsActivatedInPlaceAndFollowsTheHost) {
         wchar_t className[64] = {};
         GetClassNameW(serverWindow, className, 64);
         EXPECT_STREQ(L"TavrelFakeOfficeDocument", className);
-        EXPECT_TRUE(WaitFor([&] { return RectIn(serverWindow, host.Hwnd()) == ClientOf(host.Hwnd()); }))
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return RectIn(serverWindow, host.Hwnd()) == ClientOf(host.Hwnd()); }))
             << Text(RectIn(serverWindow, host.Hwnd())) << " in " << Text(ClientOf(host.Hwnd()));
 
         // Larger, then smaller: the server's window follows each time.
@@ -64,7 +64,7 @@ TEST(OfficeHost, EachApplicationIsActivatedInPlaceAndFollowsTheHost) {
             host.SetClientSize(size.cx, size.cy);
             frame->Resize();
             RECT expected = {0, 0, size.cx, size.cy};
-            EXPECT_TRUE(WaitFor([&] { return RectIn(serverWindow, host.Hwnd()) == expected; }))
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return RectIn(serverWindow, host.Hwnd()) == expected; }))
                 << Text(RectIn(serverWindow, host.Hwnd())) << " for " << Text(expected) << "\n"
                 << Join(server.Lines());
         }
@@ -168,7 +168,7 @@ TEST(OfficeHost, ObjectWithoutDocumentViewIsActivatedThroughItsVerb) {
     host.SetClientSize(420, 300);
     frame.Resize();
     RECT expected = {0, 0, 420, 300};
-    EXPECT_TRUE(WaitFor([&] { return RectIn(serverWindow, host.Hwnd()) == expected; }))
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return RectIn(serverWindow, host.Hwnd()) == expected; }))
         << Text(RectIn(serverWindow, host.Hwnd())) << "\n" << Join(server.Lines());
     // Print goes to the object itself when there is no view.
     server.ClearLog();

@@ -38,13 +38,13 @@ TEST_F(OfficeInFrameTest, DocumentFillsTheBackgroundViewAndFollowsTheFrame) {
     HWND serverWindow = frame_->OfficeFrame()->ServerWindow();
     ASSERT_NE(serverWindow, nullptr);
     EXPECT_TRUE(IsChild(frame_->BackViewWindow(), serverWindow));
-    EXPECT_TRUE(WaitFor([&] { return RectIn(serverWindow, frame_->BackViewWindow()) == ClientOf(frame_->BackViewWindow()); }));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return RectIn(serverWindow, frame_->BackViewWindow()) == ClientOf(frame_->BackViewWindow()); }));
 
     // The frame grows: the background view and the document with it.
     SetWindowPos(Frame(), nullptr, 0, 0, 1000, 700, SWP_NOMOVE | SWP_NOZORDER);
     RECT view = ClientOf(frame_->BackViewWindow());
     EXPECT_GT(view.right, 900);
-    EXPECT_TRUE(WaitFor([&] { return RectIn(serverWindow, frame_->BackViewWindow()) == view; }));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return RectIn(serverWindow, frame_->BackViewWindow()) == view; }));
 
     // Closing the document ends the server.
     Command(ID_FILE_CLOSE);

@@ -167,10 +167,7 @@ protected:
 
     // The job's end runs on this thread: pump until it has.
     static bool WaitForJobEnd(DWORD deadlineMs = 60000) {
-        DWORD start = GetTickCount();
-        while (gWindow && gWindow->printThread && GetTickCount() - start < deadlineMs)
-            testsupport::PumpFor(50);
-        return !gWindow || !gWindow->printThread;
+        return testsupport::PumpUntil([] { return !gWindow || !gWindow->printThread; }, deadlineMs);
     }
 };
 
@@ -302,10 +299,8 @@ TEST_F(PdfPrintTest, LongJobKeepsTheViewerUsableAndStopsFromItsNotification) {
 
     // Wait for a few pages to be printed; meanwhile the viewer follows commands.
     int current = 0, total = 0;
-    DWORD start = GetTickCount();
-    while (!(ProgressShown(progress, current, total) && current >= 3) && gWindow->printThread &&
-           GetTickCount() - start < 60000)
-        testsupport::PumpFor(20);
+    testsupport::PumpUntil(
+        [&] { return (ProgressShown(progress, current, total) && current >= 3) || !gWindow->printThread; }, 60000);
     ASSERT_TRUE(gWindow->printThread) << "the job ended before it could be stopped";
     EXPECT_EQ(total, 300);
     int page = gWindow->dm->CurrentPage();

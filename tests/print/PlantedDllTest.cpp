@@ -19,6 +19,7 @@
 
 #include "app/ResourceIds.h"
 #include "print/PrintFixture.h"
+#include "support/ProcessWindows.h"
 #include "support/TestSupport.h"
 #include "views/ImageFixtures.h"
 #include "winkit/Printer.h"
@@ -53,40 +54,8 @@ bool SetNativeFirst() {
     return set;
 }
 
-// The visible top-level window of a process with this class (and, when not
-// empty, a title starting with `title`).
-struct WindowSearch {
-    DWORD processId;
-    const wchar_t* className;
-    std::wstring title;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<WindowSearch*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t cls[64] = {}, text[256] = {};
-    GetClassNameW(hwnd, cls, 64);
-    GetWindowTextW(hwnd, text, 256);
-    if (pid == search->processId && IsWindowVisible(hwnd) && wcscmp(cls, search->className) == 0 &&
-        std::wstring(text).rfind(search->title, 0) == 0) {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND WaitForWindow(DWORD processId, const wchar_t* className, const std::wstring& title = L"") {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < kDeadlineMs) {
-        WindowSearch search = {processId, className, title, nullptr};
-        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
-        Sleep(100);
-    }
-    return nullptr;
+    return testsupport::WaitForProcessWindow(processId, className, title, kDeadlineMs);
 }
 
 // Full paths of the modules loaded in a process, lower case.

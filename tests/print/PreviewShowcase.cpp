@@ -73,9 +73,9 @@ TEST_F(FrameTest, DISABLED_PreviewShot) {
         Command(ID_NEXT_PAGE);
     if (UINT command = static_cast<UINT>(_wtoi(testsupport::CommandLineOption(L"show-command").c_str())))
         Command(command);
-    testsupport::PumpFor(1500);
+    ASSERT_TRUE(testsupport::PumpPostedMessages(2));
     frame_->OnIdle();
-    testsupport::PumpFor(500);
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return testsupport::NothingLeftToPaint(Frame()); }));
     ASSERT_TRUE(SaveScreenArea(WindowRectOf(Frame()), shot));
 }
 

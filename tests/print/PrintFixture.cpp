@@ -157,17 +157,21 @@ PrintedPdf::PrintedPdf() : folder_(QueueOutputFolder()) {
 }
 
 std::wstring PrintedPdf::Wait() const {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < kPrintDeadlineMs) {
-        for (const auto& file : PdfFilesIn(folder_)) {
-            bool old = std::find(before_.begin(), before_.end(), file) != before_.end();
-            std::wstring path = folder_ + L"\\" + file.first;
-            if (!old && IsCompletePdf(path))
-                return path;
-        }
-        testsupport::PumpFor(200);
-    }
-    return std::wstring();
+    std::wstring printed;
+    testsupport::PumpUntil(
+        [&] {
+            for (const auto& file : PdfFilesIn(folder_)) {
+                bool old = std::find(before_.begin(), before_.end(), file) != before_.end();
+                std::wstring path = folder_ + L"\\" + file.first;
+                if (!old && IsCompletePdf(path)) {
+                    printed = path;
+                    return true;
+                }
+            }
+            return false;
+        },
+        kPrintDeadlineMs);
+    return printed;
 }
 
 bool ReadPdf(const std::wstring& path, PdfFacts& facts) {

@@ -104,7 +104,7 @@ TEST_F(PreviewTest, PreviewShowsThePaperWithThePageDrawnOnIt) {
     OpenText(NumberedChineseLines(kThreePageLines));
     Command(ID_FILE_PRINT_PREVIEW);
     ASSERT_TRUE(frame_->IsPreviewMode());
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return testsupport::NothingLeftToPaint(PreviewWindow()); }));
 
     RECT paper = frame_->Preview().PaperRect();
     ASSERT_FALSE(IsRectEmpty(&paper));

@@ -2,27 +2,15 @@
 #pragma once
 #include <windows.h>
 
-#include <functional>
 #include <string>
+
+#include "support/MessagePump.h"
 
 namespace testsupport {
 
-// Dispatches every waiting message of this thread, repeatedly, for about `ms`
-// milliseconds (at least one pass). Returns false when a quit message was met.
-bool PumpFor(DWORD ms);
-
-// Dispatches this thread's messages until `condition` holds or `deadlineMs`
-// has passed; returns whether it holds.
-template <typename Condition>
-bool PumpUntil(Condition condition, DWORD deadlineMs = 20000) {
-    DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > deadlineMs)
-            return condition();
-        PumpFor(10);
-    }
-    return true;
-}
+// Whether the window and every window inside it have painted all they were
+// asked to: a screen read now shows what they draw.
+bool NothingLeftToPaint(HWND window);
 
 // The clipboard's Unicode text; empty when it holds none.
 std::wstring ClipboardText();

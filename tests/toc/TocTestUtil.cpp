@@ -38,34 +38,9 @@ void TocTest::LoadAndWait(const std::string& bytes) {
 }
 
 void TocTest::Settle() {
-    // A marker posted now comes out of the queue after everything posted
-    // before it; what those messages post or queue in turn (a command from a
-    // link, a tree entry's work item) comes after the next round's marker.
-    constexpr UINT kMarker = WM_APP + 0x319;
-    for (int round = 0; round < 3; round++) {
-        ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), kMarker, 0, 0));
-        ASSERT_TRUE(PumpUntilMessage(kMarker));
-    }
-}
-
-bool TocTest::PumpUntilMessage(UINT message) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < 20000) {
-        MSG msg;
-        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-            continue;
-        }
-        if (!msg.hwnd && msg.message == message)
-            return true;
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return false;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return false;
+    // What the posted messages post or queue in turn (a command from a link,
+    // a tree entry's work item) comes out in a later round.
+    ASSERT_TRUE(testsupport::PumpPostedMessages(3));
 }
 
 std::wstring TocTest::TitleOf(HTREEITEM item) {

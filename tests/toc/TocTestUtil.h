@@ -23,9 +23,6 @@ public:
     // Runs what has been posted and queued so far, and what that posts and
     // queues in turn.
     static void Settle();
-    // Pumps until a thread message of this number comes out of the queue;
-    // false after 20 s.
-    static bool PumpUntilMessage(UINT message);
 
     static HWND Tree() { return gWindow->hwndTocTree; }
     static std::wstring TitleOf(HTREEITEM item);

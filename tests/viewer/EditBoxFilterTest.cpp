@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr WPARAM kMarkerKey = VK_F24;
+
 // A single-line edit box in a top-level window, subclassed the way the
 // viewer's page box and find box are: every message passes the filter first
 // and then always reaches the edit control itself.
@@ -25,14 +27,14 @@ public:
             SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
         SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(editProc));
         SetForegroundWindow(frame);
-        testsupport::PumpFor(50);
+        EXPECT_TRUE(testsupport::PumpUntil([this] { return GetForegroundWindow() == frame; }));
     }
     ~FilteredEditBox() { DestroyWindow(frame); }
 
     // Text and caret set while another control has the focus.
     void Prepare(const WCHAR* text, int caret) {
         SetFocus(other);
-        testsupport::PumpFor(20);
+        EXPECT_TRUE(testsupport::PumpPostedMessages());
         SetTextAndCaret(text, caret);
     }
     void SetTextAndCaret(const WCHAR* text, int caret) {
@@ -50,10 +52,14 @@ public:
     }
 
     HWND frame, other, edit;
+    // Key-ups of the marker key the box has received.
+    static int markerKeyUps;
 
 private:
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         WNDPROC editProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (msg == WM_KEYUP && wp == kMarkerKey)
+            markerKeyUps++;
         EditBoxFilter(hwnd, msg, wp);
         return CallWindowProcW(editProc, hwnd, msg, wp, lp);
     }
@@ -72,6 +78,7 @@ protected:
 };
 
 FilteredEditBox* EditBoxFilterTest::box = nullptr;
+int FilteredEditBox::markerKeyUps = 0;
 
 void Key(WORD vk, bool up) {
     INPUT input = {};
@@ -81,11 +88,19 @@ void Key(WORD vk, bool up) {
     SendInput(1, &input, sizeof(input));
 }
 
+// Ctrl+Backspace through the input queue, then a key no edit control uses:
+// its arrival shows the keys before it were handled.
 void PressCtrlBackspace() {
+    int marked = FilteredEditBox::markerKeyUps;
     Key(VK_CONTROL, false);
     Key(VK_BACK, false);
     Key(VK_BACK, true);
     Key(VK_CONTROL, true);
+    Key(kMarkerKey, false);
+    Key(kMarkerKey, true);
+    EXPECT_TRUE(testsupport::PumpUntil([marked] { return FilteredEditBox::markerKeyUps > marked; }));
+    // The deletion the key posted, and the character it typed.
+    EXPECT_TRUE(testsupport::PumpPostedMessages());
 }
 
 struct WordDeletion {
@@ -106,13 +121,12 @@ const WordDeletion kWordDeletions[] = {
 
 TEST_F(EditBoxFilterTest, CtrlBackspaceDeletesTheWordBeforeTheCaret) {
     SetFocus(box->edit);
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpPostedMessages());
     ASSERT_EQ(box->edit, GetFocus());
     ASSERT_EQ(box->frame, GetForegroundWindow()) << "keyboard input needs the box's window in front";
     for (const WordDeletion& c : kWordDeletions) {
         box->SetTextAndCaret(c.text, c.caret);
         PressCtrlBackspace();
-        testsupport::PumpFor(150);
         EXPECT_EQ(std::wstring(c.expected), box->Text()) << c.text << " @" << c.caret;
         DWORD end = 0;
         EXPECT_EQ(static_cast<DWORD>(c.expectedCaret), box->Selection(&end)) << c.text;
@@ -125,7 +139,7 @@ TEST_F(EditBoxFilterTest, TheDelCharacterTypedByCtrlBackspaceIsRemovedToo) {
     // by the time the deletion runs.
     box->SetTextAndCaret(L"find this \x7f", 11);
     PostMessageW(box->edit, WM_EDITBOX_DELETE_WORD, 0, 0);
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpPostedMessages());
     EXPECT_EQ(L"find ", box->Text()) << "the DEL goes, and then the word before it";
 }
 
@@ -160,7 +174,7 @@ TEST_F(EditBoxFilterTest, OnlyCtrlBackspaceWithoutShiftIsTaken) {
 TEST_F(EditBoxFilterTest, KeyboardFocusSelectsAllText) {
     box->Prepare(L"12 / 30", 2);
     SetFocus(box->edit);
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpPostedMessages());
     DWORD end = 0;
     EXPECT_EQ(0u, box->Selection(&end));
     EXPECT_EQ(7u, end);
@@ -171,7 +185,7 @@ TEST_F(EditBoxFilterTest, AClickThatGivesFocusSelectsAllButALaterClickPlacesTheC
     LPARAM inside = MAKELPARAM(40, 10);
     SendMessageW(box->edit, WM_LBUTTONDOWN, MK_LBUTTON, inside);
     SendMessageW(box->edit, WM_LBUTTONUP, 0, inside);
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpPostedMessages());
     ASSERT_EQ(box->edit, GetFocus());
     DWORD end = 0;
     EXPECT_EQ(0u, box->Selection(&end));
@@ -179,7 +193,7 @@ TEST_F(EditBoxFilterTest, AClickThatGivesFocusSelectsAllButALaterClickPlacesTheC
 
     SendMessageW(box->edit, WM_LBUTTONDOWN, MK_LBUTTON, inside);
     SendMessageW(box->edit, WM_LBUTTONUP, 0, inside);
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpPostedMessages());
     DWORD start = box->Selection(&end);
     EXPECT_EQ(start, end) << "the focused box keeps the caret where the click put it";
 }

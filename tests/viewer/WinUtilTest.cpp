@@ -138,11 +138,17 @@ TEST(WinUtil, FullscreenRectAndCursor) {
     TestWindow popup(WS_POPUP, RectI(50, 50, 100, 80));
     EXPECT_EQ(RectI(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)), FullscreenRect(popup.hwnd));
 
+    // The display server may still report earlier moves: wait until the
+    // pointer is where it was put.
+    auto pointerAt = [](int x, int y) {
+        POINT now;
+        return GetCursorPos(&now) && now.x == x && now.y == y;
+    };
     ASSERT_TRUE(SetCursorPos(149, 129));  // the last pixel inside
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pointerAt(149, 129); }));
     EXPECT_TRUE(IsCursorOverWindow(popup.hwnd));
     ASSERT_TRUE(SetCursorPos(300, 300));
-    testsupport::PumpFor(50);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pointerAt(300, 300); }));
     EXPECT_FALSE(IsCursorOverWindow(popup.hwnd));
 }
 

@@ -37,15 +37,6 @@ void CacheTest::CloseModel() {
     engine = nullptr;
 }
 
-bool CacheTest::WaitFor(const std::function<bool()>& cond) {
-    for (int i = 0; i < 4000; i++) {
-        if (cond())
-            return true;
-        Sleep(5);
-    }
-    return cond();
-}
-
 UINT CacheTest::PaintVisible(PixelBuffer& target, bool* stale) {
     UINT worst = 0;
     for (int n = 1; n <= dm->PageCount(); n++) {

@@ -11,6 +11,7 @@
 
 #include "PixelBuffer.h"
 #include "RenderFakeEngine.h"
+#include "support/MessagePump.h"
 #include "TvPdfViewer/RenderCache.h"
 
 // The viewer's side of the model: asks the cache for pages, releases the
@@ -59,8 +60,11 @@ protected:
     // Destroys the model (the cache lets go of it first).
     void CloseModel();
 
-    // Polls (without pumping) until cond holds; false after 20 s.
-    static bool WaitFor(const std::function<bool()>& cond);
+    // Polls (without pumping) until cond holds; false after the deadline.
+    template <typename Condition>
+    static bool WaitFor(Condition cond) {
+        return testsupport::PumpUntil(cond, testsupport::kPumpDeadlineMs, testsupport::PumpedMessages::None);
+    }
     bool WaitIdle() {
         return WaitFor([this] { return cache->Idle(); });
     }

@@ -60,15 +60,17 @@ void Wheel(int delta, WPARAM keys = 0) {
 
 // Puts the pointer over a canvas point. The pointer moves through the
 // display server, whose late reports of earlier moves may still arrive: the
-// position must hold after a pump.
+// position must be reached and hold after a pump of what was posted meanwhile.
 bool MovePointerTo(PointI pt) {
     POINT screen = {pt.x, pt.y};
     ClientToScreen(gWindow->hwndCanvas, &screen);
+    auto there = [&screen] {
+        POINT now;
+        return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+    };
     for (int attempt = 0; attempt < 100; attempt++) {
         SetCursorPos(screen.x, screen.y);
-        testsupport::PumpFor(30);
-        POINT now;
-        if (GetCursorPos(&now) && now.x == screen.x && now.y == screen.y)
+        if (PumpUntil(there, 1000) && testsupport::PumpPostedMessages() && there())
             return true;
     }
     return false;

@@ -1,4 +1,5 @@
 // What the render thread renders, in which order, and what it leaves out.
+#include <atomic>
 #include <thread>
 
 #include "CacheFixture.h"
@@ -101,11 +102,13 @@ TEST_F(CacheTest, CancelForWaitsForTheRenderAndKeepsNothingOfIt) {
     cache->RequestPage(dm.get(), 2, &callback);
     ASSERT_TRUE(WaitFor([this] { return engine->CallCount() == 1; }));
 
-    // Let the engine finish a little later, from another thread.
-    std::thread release([this] {
-        Sleep(150);
+    // Let the engine finish from another thread once the cancel has begun.
+    std::atomic<bool> cancelling{false};
+    std::thread release([this, &cancelling] {
+        WaitFor([&cancelling] { return cancelling.load(); });
         engine->OpenGate();
     });
+    cancelling = true;
     cache->CancelFor(dm.get());
     release.join();
 
@@ -122,10 +125,12 @@ TEST_F(CacheTest, ClosingAModelWhileItsPageRendersNeitherHangsNorKeepsBitmaps) {
     cache->RequestPage(dm.get(), 2, &callback);
     ASSERT_TRUE(WaitFor([this] { return engine->CallCount() == 1; }));
     RenderFakeEngine* held = engine;
-    std::thread release([held] {
-        Sleep(150);
+    std::atomic<bool> closing{false};
+    std::thread release([held, &closing] {
+        WaitFor([&closing] { return closing.load(); });
         held->OpenGate();
     });
+    closing = true;
     CloseModel();
     release.join();
     EXPECT_TRUE(cache->Idle());

@@ -223,7 +223,7 @@ TEST_F(ViewerTest, CtrlAAndCtrlCInABoxTakeTheBoxsTextNotTheDocument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetFocus(c.box);
-        testsupport::PumpFor(10);
+        ASSERT_TRUE(testsupport::PumpPostedMessages());
         SetWindowTextW(c.box, c.text);
         const DWORD length = static_cast<DWORD>(wcslen(c.text));
         SendMessageW(c.box, EM_SETSEL, length, length);

@@ -59,7 +59,7 @@ void ViewerTest::SetUp() {
     ASSERT_TRUE(windows);
     // The viewer's frame becomes the host's client window.
     SendMessageW(host, WM_SIZE, SIZE_RESTORED, 0);
-    testsupport::PumpFor(30);
+    ASSERT_TRUE(testsupport::PumpPostedMessages());
 }
 
 void ViewerTest::TearDown() {
@@ -68,16 +68,7 @@ void ViewerTest::TearDown() {
     windows = nullptr;
     if (host)
         DestroyWindow(host);
-    testsupport::PumpFor(10);
-}
-
-bool ViewerTest::PumpUntil(const std::function<bool()>& cond) {
-    for (int i = 0; i < 1000; i++) {
-        if (cond())
-            return true;
-        testsupport::PumpFor(20);
-    }
-    return cond();
+    testsupport::PumpPostedMessages();
 }
 
 bool VisiblePagesRendered() {
@@ -112,10 +103,13 @@ bool ViewerTest::WaitUntilRendered() {
 }
 
 void ViewerTest::SaveShot(const wchar_t* name) {
-    // --hold=MS keeps the window up for a look from outside.
+    // --hold=MS keeps the window up for a look from outside, until it is
+    // closed or the time is up.
     std::wstring hold = testsupport::CommandLineOption(L"hold");
-    if (!hold.empty())
-        testsupport::PumpFor(static_cast<DWORD>(_wtoi(hold.c_str())));
+    if (!hold.empty()) {
+        HWND shown = host;
+        PumpUntil([shown] { return !IsWindow(shown); }, static_cast<DWORD>(_wtoi(hold.c_str())));
+    }
     std::wstring dir = testsupport::CommandLineOption(L"shots");
     if (dir.empty() || !gWindow)
         return;

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "PixelBuffer.h"
+#include "support/MessagePump.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
+
+// The viewer tests wait by the one pump of the test support.
+using testsupport::PumpUntil;
 
 class ViewerTest : public ::testing::Test {
 protected:
@@ -18,8 +21,6 @@ protected:
     void TearDown() override;
 
     bool Load(const std::string& bytes) { return LoadViewerDocument(bytes.data(), bytes.size()); }
-    // Pumps messages until cond holds; false after 20 s.
-    static bool PumpUntil(const std::function<bool()>& cond);
     // Pumps until every visible page is shown from current bitmaps and the
     // canvas has painted them.
     bool WaitUntilRendered();

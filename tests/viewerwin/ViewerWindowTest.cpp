@@ -48,7 +48,7 @@ TEST_F(ViewerTest, BytesThatAreNoDocumentShowTheLoadErrorAndTheFrameKeepsWorking
     EXPECT_FALSE(Load("abc"));
     EXPECT_EQ(gWindow->dm, nullptr);
     EXPECT_TRUE(gWindow->docOpened);
-    testsupport::PumpFor(100);
+    ASSERT_TRUE(testsupport::PumpPostedMessages(2));
     UpdateWindow(gWindow->hwndCanvas);
     SaveShot(L"viewer_load_error");
     PixelBuffer pixels = PixelBuffer::OfClientArea(gWindow->hwndCanvas);
@@ -217,8 +217,13 @@ TEST_F(ViewerTest, DestroyingTheViewerWhilePagesRenderNeitherHangsNorLeavesBitma
             SendMessageW(host, WM_SIZE, SIZE_RESTORED, 0);
         }
         ASSERT_TRUE(Load(SlowPagesPdf(4)));
-        // Let the first render start, then close at once.
-        testsupport::PumpFor(round * 30);
+        // Close at once; once the first render is under way; once a page
+        // is kept as a bitmap.
+        if (round == 1) {
+            ASSERT_TRUE(PumpUntil([] { return !TheRenderCache()->Idle(); }));
+        } else if (round == 2) {
+            ASSERT_TRUE(PumpUntil([] { return TheRenderCache()->CachedCount() > 0; }));
+        }
         if (round == 1) {
             // The close command first: the viewer stays, empty.
             SendCommand(CmdCloseDocument);
@@ -235,7 +240,7 @@ TEST_F(ViewerTest, DestroyingTheViewerWhilePagesRenderNeitherHangsNorLeavesBitma
         EXPECT_FALSE(IsWindow(frame));
         EXPECT_TRUE(TheRenderCache()->Idle());
         EXPECT_EQ(TheRenderCache()->CachedCount(), 0);
-        testsupport::PumpFor(20);
+        ASSERT_TRUE(testsupport::PumpPostedMessages());
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "TvPdfViewer/UIWorkQueue.h"
 #include "TvPdfViewer/WindowInfo.h"
+#include "support/MessagePump.h"
 
 namespace {
 
@@ -49,11 +50,14 @@ TEST(UIWorkQueue, ItemsFromSeveralThreadsRunOnTheUIThreadInTheOrderQueued) {
                 QueueWorkItem(new JournalItem(&journal, t, i));
         });
     }
-    // The UI thread runs the queue while the others fill it.
-    for (int i = 0; i < 50; i++) {
-        ExecuteQueuedWorkItems();
-        Sleep(1);
-    }
+    // The UI thread runs the queue while the others fill it, until all ran.
+    testsupport::PumpUntil(
+        [&journal] {
+            ExecuteQueuedWorkItems();
+            std::lock_guard<std::mutex> lock(journal.mutex);
+            return journal.ran.size() == static_cast<size_t>(kThreads * kItems);
+        },
+        testsupport::kPumpDeadlineMs, testsupport::PumpedMessages::None);
     for (std::thread& thread : threads)
         thread.join();
     ExecuteQueuedWorkItems();

@@ -308,7 +308,7 @@ TEST_F(TextViewTest, FindDialogReportsItsTextAndOptionsAndCloses) {
 
     // Closing the dialog forgets it; the search text stays for find-next.
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    testsupport::PumpFor(20);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !IsWindow(dialog); }));
     EXPECT_EQ(view_->FindDialogWindow(), nullptr);
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_FALSE(view_->PreTranslate(&other));

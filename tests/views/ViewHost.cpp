@@ -1,5 +1,7 @@
 #include "ViewHost.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 #include "support/TestSupport.h"
@@ -19,12 +21,12 @@ HostWindow::HostWindow(int clientWidth, int clientHeight) {
     Create(nullptr, WindowRectForClient(clientWidth, clientHeight, kHostStyle), L"Tavrel views test",
            kHostStyle, 0);
     SetForegroundWindow(Hwnd());
-    testsupport::PumpFor(20);
+    EXPECT_TRUE(testsupport::PumpPostedMessages());
 }
 
 HostWindow::~HostWindow() {
     DestroyWindow();
-    testsupport::PumpFor(10);
+    testsupport::PumpPostedMessages();
 }
 
 void HostWindow::ResizeClient(int clientWidth, int clientHeight) {

@@ -40,7 +40,9 @@ void Show(Load load) {
     host.ResizeClient(900, 600);
     load(*view, bytes);
     SetFocus(view->Hwnd());
-    testsupport::PumpFor(ShowMilliseconds());
+    // Shown until the person looking closes the window, or the time is up.
+    HWND shown = host.Hwnd();
+    testsupport::PumpUntil([shown] { return !IsWindow(shown); }, ShowMilliseconds());
 }
 
 TEST(ViewsShowcase, DISABLED_TextFile) {
@@ -56,7 +58,8 @@ TEST(ViewsShowcase, DISABLED_ImageFile) {
         ASSERT_TRUE(view.LoadImageBytes(bytes.data(), bytes.size()));
         std::wstring zoom = testsupport::CommandLineOption(L"show-zoom");
         if (!zoom.empty()) {
-            testsupport::PumpFor(50);
+            // After the first paint, which fits the picture to the window.
+            testsupport::PumpUntil([&view] { return !GetUpdateRect(view.Hwnd(), nullptr, FALSE); });
             view.SetImageZoom(_wtoi(zoom.c_str()));
         }
     });
