@@ -129,8 +129,9 @@ bool ProgressShown(NotificationWnd* wnd, int& current, int& total) {
 
 class PdfPrintTest : public PrintTest {
 protected:
+    // The kind is what the file provider would sniff: XPS for a ZIP package.
     void OpenPaged(const std::string& bytes, const wchar_t* name) {
-        documents_.kind = 0x0301;
+        documents_.kind = bytes.compare(0, 2, "PK") == 0 ? 0x0303 : 0x0301;
         documents_.textFormat = 0;
         documents_.displayName = name;
         documents_.bytes = bytes;
