@@ -22,8 +22,6 @@ struct ViewerGdiResources {
     HBRUSH pageBrush;
     HBRUSH presentationBrush;
     HFONT uiFont;
-    // 16 x 16 marker on pages shown from bitmaps of an earlier load.
-    HBITMAP staleCue;
 };
 
 extern ViewerGdiResources gViewerRes;
@@ -32,7 +30,7 @@ extern ViewerGdiResources gViewerRes;
 bool RegisterViewerClasses(HINSTANCE instance);
 // Loads what is missing of gViewerRes; false when something cannot be made.
 bool LoadViewerResources(HINSTANCE instance);
-// Deletes the brushes, the font and the bitmap (cursors stay).
+// Deletes the brushes and the font (cursors stay).
 void DeleteViewerResources();
 
 LRESULT CALLBACK ViewerFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

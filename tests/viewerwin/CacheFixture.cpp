@@ -46,13 +46,13 @@ bool CacheTest::WaitFor(const std::function<bool()>& cond) {
     return cond();
 }
 
-UINT CacheTest::PaintVisible(PixelBuffer& target, bool* stale) {
+UINT CacheTest::PaintVisible(PixelBuffer& target) {
     UINT worst = 0;
     for (int n = 1; n <= dm->PageCount(); n++) {
         const PageInfo* info = dm->PageInfoFor(n);
         if (!info->shown || info->visibleRatio == 0)
             continue;
-        UINT delay = cache->PaintPage(target.Dc(), VisiblePart(n), dm.get(), n, info, stale, &callback);
+        UINT delay = cache->PaintPage(target.Dc(), VisiblePart(n), dm.get(), n, info, &callback);
         worst = std::max(worst, delay);
     }
     return worst;
