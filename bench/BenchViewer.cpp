@@ -55,7 +55,7 @@ UINT BenchViewer::PaintVisible() {
         if (!info->shown || info->visibleRatio == 0)
             continue;
         RectI bounds = info->pageOnScreen.Intersect(RectI(0, 0, viewport.dx, viewport.dy));
-        worst = std::max(worst, cache->PaintPage(dc, bounds, dm.get(), n, info, nullptr, this));
+        worst = std::max(worst, cache->PaintPage(dc, bounds, dm.get(), n, info, this));
     }
     return worst;
 }

@@ -197,8 +197,6 @@ public:
     void PushHistory(bool keepForward);
     // -1 back, +1 forward.
     void StepHistory(int delta);
-    // The same document loaded again: continue with the old model's history.
-    void TakeHistoryFrom(const DisplayModel& old);
 
 private:
     bool BuildPageInfo();

@@ -178,5 +178,3 @@ void DisplayModel::StepHistory(int delta) {
     if (delta != 0 && target.page != 0)
         RestoreViewPosition(target);
 }
-
-void DisplayModel::TakeHistoryFrom(const DisplayModel& old) { history.TakeFrom(old.history, pageCount); }

@@ -41,11 +41,8 @@ bool LoadViewerResources(HINSTANCE instance) {
             res.uiFont = CreateFontIndirectW(&ncm.lfMessageFont);
     }
     BuildAllowedSchemes();
-    if (!res.staleCue)
-        res.staleCue = static_cast<HBITMAP>(
-            LoadImageW(instance, MAKEINTRESOURCEW(IDB_VIEWER_STALE_CUE), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
     return res.cursorArrow && res.cursorDrag && res.canvasBrush && res.pageBrush && res.presentationBrush &&
-           res.uiFont && res.staleCue;
+           res.uiFont;
 }
 
 void DeleteViewerResources() {
@@ -54,5 +51,4 @@ void DeleteViewerResources() {
     DeleteGdiObject(res.pageBrush);
     DeleteGdiObject(res.presentationBrush);
     DeleteGdiObject(res.uiFont);
-    DeleteGdiObject(res.staleCue);
 }

@@ -22,15 +22,13 @@ struct ViewerGdiResources {
     HBRUSH pageBrush;
     HBRUSH presentationBrush;
     HFONT uiFont;
-    // 16 x 16 marker on pages shown from bitmaps of an earlier load.
-    HBITMAP staleCue;
 };
 
 extern ViewerGdiResources gViewerRes;
 
 // Loads what is missing of gViewerRes; false when something cannot be made.
 bool LoadViewerResources(HINSTANCE instance);
-// Deletes the brushes, the font and the bitmap (cursors stay).
+// Deletes the brushes and the font (cursors stay).
 void DeleteViewerResources();
 
 // Frame WM_SIZE (sized) and WM_MOVE: the canvas's edge, and with sized the

@@ -1,8 +1,5 @@
 // Painting the canvas: the background, each visible page from the render
 // cache, and what is shown while a page is missing.
-#include <algorithm>
-#include <cmath>
-
 #include "TvPdfViewer/PdfViewer.h"
 #include "TvPdfViewer/RenderCache.h"
 #include "TvPdfViewer/ViewerInvariant.h"
@@ -37,24 +34,6 @@ void DrawMessage(HDC hdc, RectI rect, const WCHAR* text, COLORREF color) {
 void FillRectI(HDC hdc, RectI rect, HBRUSH brush) {
     RECT rc = rect.ToRECT();
     FillRect(hdc, &rc, brush);
-}
-
-// The marker in the top-right corner of a page shown from bitmaps of an
-// earlier load of the document.
-void DrawStaleCue(HDC hdc, RectI bounds, float uiScale) {
-    if (!gViewerRes.staleCue)
-        return;
-    int s = static_cast<int>(std::floor(16 * uiScale));
-    int w1 = std::min(bounds.dx, 2 * s), h1 = std::min(bounds.dy, 2 * s);
-    int x = bounds.x + bounds.dx - std::min((w1 + s) / 2, w1);
-    int y = bounds.y + std::max((h1 - s) / 2, 0);
-    HDC cueDC = CreateCompatibleDC(hdc);
-    if (!cueDC)
-        return;
-    HGDIOBJ old = SelectObject(cueDC, gViewerRes.staleCue);
-    StretchBlt(hdc, x, y, std::min(w1, s), std::min(h1, s), cueDC, 0, 0, 16, 16, SRCCOPY);
-    SelectObject(cueDC, old);
-    DeleteDC(cueDC);
 }
 
 }  // namespace
@@ -102,8 +81,7 @@ void WindowInfo::DrawDocument(HDC hdc, RectI area) {
         SelectObject(hdc, oldBrush);
         SelectObject(hdc, oldPen);
 
-        bool stale = false;
-        UINT delay = cache ? cache->PaintPage(hdc, bounds, dm, pageNo, pageInfo, &stale, this) : DelayFailed;
+        UINT delay = cache ? cache->PaintPage(hdc, bounds, dm, pageNo, pageInfo, this) : DelayFailed;
         complete = complete && delay == 0;
         if (delay == DelayFailed)
             DrawMessage(hdc, bounds, kCannotRenderText, RGB(0, 0, 0));
@@ -111,8 +89,6 @@ void WindowInfo::DrawDocument(HDC hdc, RectI area) {
             DrawMessage(hdc, bounds, kRenderingText, RGB(0, 0, 0));
         else if (delay != 0)
             RepaintAsync(kRepaintMissingMs);
-        else if (stale)
-            DrawStaleCue(hdc, bounds, uiScale);
     }
     if (showSelection)
         PaintSelection(this, hdc);

@@ -113,11 +113,8 @@ bool RenderCache::Evict(DisplayModel* dm, int pageNo, const TileKey* tile) {
         CacheEntry* e = cache[i];
         bool drop;
         if (!dm) {
-            // A handed-over bitmap matches any zoom: its tile lies where the
-            // same tile lies at the model's zoom.
-            float zoom = e->zoom == ZoomInvalid ? e->dm->Scale() : e->zoom;
             drop = !e->dm->PageVisibleNearby(e->pageNo) ||
-                   (e->tile.level > 1 && !TileVisible(e->dm, e->pageNo, e->rotation, zoom, e->tile, 2.0f));
+                   (e->tile.level > 1 && !TileVisible(e->dm, e->pageNo, e->rotation, e->zoom, e->tile, 2.0f));
         } else if (e->dm != dm) {
             drop = false;
         } else if (pageNo == -1) {
@@ -138,18 +135,6 @@ bool RenderCache::Evict(DisplayModel* dm, int pageNo, const TileKey* tile) {
         }
     }
     return dropped;
-}
-
-void RenderCache::HandOver(DisplayModel* oldDm, DisplayModel* newDm) {
-    ScopedLock lock(&cacheLock);
-    for (int i = 0; i < cacheCount; i++) {
-        CacheEntry* e = cache[i];
-        if (e->dm != oldDm || !e->bitmap || !oldDm->PageVisible(e->pageNo))
-            continue;
-        e->dm = newDm;
-        e->zoom = ZoomInvalid;
-        e->bitmap->stale = true;
-    }
 }
 
 SizeI RenderCache::TileLimit() {

@@ -82,9 +82,8 @@ public:
     // Paints the part `bounds` (viewport pixels) of a shown, visible page and
     // queues the tiles it misses. Returns 0 when painted, DelayFailed when the
     // page cannot be rendered, else the delay of the missing tiles (see
-    // above). staleOut (may be none) receives the stale mark of the bitmaps
-    // used.
-    UINT PaintPage(HDC hdc, RectI bounds, DisplayModel* dm, int pageNo, const PageInfo* pageInfo, bool* staleOut,
+    // above).
+    UINT PaintPage(HDC hdc, RectI bounds, DisplayModel* dm, int pageNo, const PageInfo* pageInfo,
                    DisplayModelCallback* notify);
     // Drops dm's queued requests and waits until the render thread no longer
     // renders for it. Afterwards nothing is rendered for dm.
@@ -98,13 +97,6 @@ public:
     // row kAnyTileRow also drops the page's levels other than 0 and its own).
     // True when any entry was dropped.
     bool Evict(DisplayModel* dm, int pageNo = -1, const TileKey* tile = nullptr);
-    // The same document loaded again into newDm: the bitmaps of oldDm's
-    // visible pages go to newDm, marked stale and matching any zoom, so that
-    // they are shown stretched until fresh ones arrive.
-    void HandOver(DisplayModel* oldDm, DisplayModel* newDm);
-    // Rendered bitmaps have their colours inverted. A change drops every
-    // bitmap and request so that pages are rendered again.
-    void SetInvertColors(bool invert);
 
     // ---- State, for diagnostics and tests ----
 
@@ -143,9 +135,9 @@ private:
     void RemoveEntryAt(int index);
 
     UINT PaintLevel(HDC hdc, RectI bounds, DisplayModel* dm, int pageNo, RectI pageOnScreen, int level,
-                    bool renderMissing, bool* staleOut, bool* replaced, DisplayModelCallback* notify);
+                    bool renderMissing, bool* replaced, DisplayModelCallback* notify);
     UINT PaintTile(HDC hdc, RectI b, DisplayModel* dm, int pageNo, TileKey tile, RectI t, bool renderMissing,
-                   bool* staleOut, bool* replaced, DisplayModelCallback* notify);
+                   bool* replaced, DisplayModelCallback* notify);
 
     CacheEntry* cache[MAX_BITMAPS_CACHED] = {};
     int cacheCount = 0;
@@ -158,7 +150,6 @@ private:
     CRITICAL_SECTION requestLock;
 
     SizeI tileLimit;
-    bool invertColors = false;
     HANDLE renderThread = nullptr;
     HANDLE workEvent = nullptr;
     bool stopping = false;

@@ -38,7 +38,7 @@ void BlitTile(HDC hdc, RectI b, RectI t, const PageBitmap* bitmap) {
 }  // namespace
 
 UINT RenderCache::PaintPage(HDC hdc, RectI bounds, DisplayModel* dm, int pageNo, const PageInfo* pageInfo,
-                            bool* staleOut, DisplayModelCallback* notify) {
+                            DisplayModelCallback* notify) {
     if (!TV_INVARIANT(kUnit, pageInfo && pageInfo->shown && 0.0 != pageInfo->visibleRatio))
         return 0;
     int target = TileLevel(dm, pageNo, TileLimit());
@@ -47,8 +47,8 @@ UINT RenderCache::PaintPage(HDC hdc, RectI bounds, DisplayModel* dm, int pageNo,
     bool replaced = false;
     for (int level = 0; level <= target; level++) {
         replaced = false;
-        targetDelay = PaintLevel(hdc, bounds, dm, pageNo, pageInfo->pageOnScreen, level, level == target, staleOut,
-                                 &replaced, notify);
+        targetDelay =
+            PaintLevel(hdc, bounds, dm, pageNo, pageInfo->pageOnScreen, level, level == target, &replaced, notify);
         result = std::min(result, targetDelay);
     }
     // The page is complete at its level: only level 0 is kept besides it.
@@ -60,7 +60,7 @@ UINT RenderCache::PaintPage(HDC hdc, RectI bounds, DisplayModel* dm, int pageNo,
 }
 
 UINT RenderCache::PaintLevel(HDC hdc, RectI bounds, DisplayModel* dm, int pageNo, RectI pageOnScreen, int level,
-                             bool renderMissing, bool* staleOut, bool* replaced, DisplayModelCallback* notify) {
+                             bool renderMissing, bool* replaced, DisplayModelCallback* notify) {
     int n = 1 << level;
     UINT smallest = DelayNotQueued;
     for (int row = 0; row < n; row++) {
@@ -71,7 +71,7 @@ UINT RenderCache::PaintLevel(HDC hdc, RectI bounds, DisplayModel* dm, int pageNo
             RectI b = bounds.Intersect(t);
             if (b.IsEmpty())
                 continue;
-            UINT d = PaintTile(hdc, b, dm, pageNo, tile, t, renderMissing, staleOut, replaced, notify);
+            UINT d = PaintTile(hdc, b, dm, pageNo, tile, t, renderMissing, replaced, notify);
             smallest = std::min(smallest, d);
         }
     }
@@ -79,7 +79,7 @@ UINT RenderCache::PaintLevel(HDC hdc, RectI bounds, DisplayModel* dm, int pageNo
 }
 
 UINT RenderCache::PaintTile(HDC hdc, RectI b, DisplayModel* dm, int pageNo, TileKey tile, RectI t,
-                            bool renderMissing, bool* staleOut, bool* replaced, DisplayModelCallback* notify) {
+                            bool renderMissing, bool* replaced, DisplayModelCallback* notify) {
     CacheEntry* entry = Lookup(dm, pageNo, dm->Rotation(), dm->Scale(), &tile);
     UINT delay = 0;
     if (!entry) {
@@ -105,8 +105,6 @@ UINT RenderCache::PaintTile(HDC hdc, RectI b, DisplayModel* dm, int pageNo, Tile
     }
 
     BlitTile(hdc, b, t, entry->bitmap);
-    if (staleOut)
-        *staleOut = entry->bitmap->stale;
     Release(entry);
     return 0;
 }

@@ -190,15 +190,6 @@ bool RenderCache::ShrinkTiles() {
     return true;
 }
 
-void RenderCache::SetInvertColors(bool invert) {
-    ScopedLock requestsHeld(&requestLock);
-    ScopedLock cacheHeld(&cacheLock);
-    if (invert == invertColors)
-        return;
-    invertColors = invert;
-    DropEverything();
-}
-
 void RenderCache::DropEverything() {
     while (cacheCount > 0)
         RemoveEntryAt(cacheCount - 1);

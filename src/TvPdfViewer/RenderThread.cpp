@@ -25,12 +25,6 @@ void RenderCache::RenderLoop() {
             continue;
         if (!NextRequest(&req))
             continue;
-        bool invert;
-        {
-            // A later change of the setting aborts this request.
-            ScopedLock lock(&requestLock);
-            invert = invertColors;
-        }
         // Scrolled away, or closing: dropped unrendered. curReq stays set
         // until the loop starts again, so the model stays alive meanwhile.
         if (!req.dm->PageVisibleNearby(req.pageNo) || req.dm->IsClosing())
@@ -39,15 +33,13 @@ void RenderCache::RenderLoop() {
         // The long part, with no lock of the cache held.
         PageBitmap* bitmap = req.dm->Engine()->RenderPageBitmap(req.pageNo, req.zoom, req.rotation, &req.pageRect,
                                                                 RenderPurpose::View, &req.cookie);
-        if (invert && bitmap && bitmap->bitmap)
-            ScaleBitmapColors(bitmap->bitmap, bitmap->size.dx, bitmap->size.dy, -1.0f);
 
         {
             // Stored under the request lock too, so that nothing can drop
-            // everything (smaller tiles, other colours) between the abort
-            // check and the store and have an outdated bitmap kept.
+            // everything (smaller tiles) between the abort check and the
+            // store and have an outdated bitmap kept.
             ScopedLock lock(&requestLock);
-            if (req.abort || invert != invertColors) {
+            if (req.abort) {
                 delete bitmap;
                 continue;
             }

@@ -42,7 +42,6 @@ public:
     // the next search continues after the last match.
     void SetQuery(const WCHAR* text);
     void SetForward(bool forward);
-    bool IsForward() const { return forward; }
     // Length in the current page text of a match starting at `start`, or -1.
     int MatchLength(const WCHAR* start) const;
     // The next match on the page (0: the page being searched) from the
@@ -58,7 +57,6 @@ public:
     void Reset();
 
     int SearchPage() const { return searchPage; }
-    const WCHAR* FindText() const { return findText; }
     // The query as last given (leading whitespace skipped), or none.
     const WCHAR* LastQuery() const { return lastQuery; }
     bool WholeWord() const { return wholeWord; }

@@ -125,9 +125,6 @@ public:
     WCHAR* TextOfRange(const TextRange& range, const WCHAR* lineSeparator,
                        const std::atomic<bool>* abort = nullptr);
 
-    int AnchorPage() const { return ends.anchorPage; }
-    int FocusPage() const { return ends.focusPage; }
-
     TextSelectionResult result;
 
 protected:

@@ -28,17 +28,3 @@ ViewPosition ViewHistory::Step(int delta, const ViewPosition& current) {
     pos += delta - 1;
     return entries[pos];
 }
-
-void ViewHistory::TakeFrom(const ViewHistory& old, int pageCount) {
-    *this = ViewHistory();
-    pos = old.pos;
-    for (int i = 0; i < old.end; i++) {
-        const ViewPosition& entry = old.entries[i];
-        if (1 <= entry.page && entry.page <= pageCount) {
-            entries[end++] = entry;
-        } else if (i <= old.pos && pos > 0) {
-            // Never below the first slot, even when the very first entry goes.
-            pos--;
-        }
-    }
-}

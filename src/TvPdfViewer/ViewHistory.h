@@ -22,10 +22,6 @@ public:
     // returns the entry to show. Requires CanStep(delta).
     ViewPosition Step(int delta, const ViewPosition& current);
 
-    // Becomes a copy of the history of another model of the same document,
-    // without the entries whose page is not one of its `pageCount` pages.
-    void TakeFrom(const ViewHistory& old, int pageCount);
-
     int Pos() const { return pos; }
     int End() const { return end; }
     const ViewPosition& Entry(int i) const { return entries[i]; }

@@ -11,14 +11,8 @@
 
 namespace viewer {
 
-// Receives every report of a debug build. The default handler writes the
-// report to the debugger and to stderr and breaks into an attached debugger;
-// the program then goes on.
-using InvariantHandler = void (*)(const char* unit, const char* condition, const char* file, int line);
-
-// Installs `handler` (none restores the default); returns the previous one.
-InvariantHandler SetInvariantHandler(InvariantHandler handler);
-
+// Receives every report of a debug build: writes it to the debugger and to
+// stderr and breaks into an attached debugger; the program then goes on.
 void ReportBrokenInvariant(const char* unit, const char* condition, const char* file, int line);
 
 inline bool CheckInvariant(bool holds, const char* unit, const char* condition, const char* file, int line) {

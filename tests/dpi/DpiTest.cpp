@@ -6,16 +6,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <algorithm>
-#include <climits>
 #include <cstdlib>
 
 #include "PixelBuffer.h"
 #include "ViewerHost.h"
 #include "app/FrameFixture.h"
 #include "app/ResourceIds.h"
-#include "TvPdfViewer/RenderCache.h"
-#include "TvPdfViewer/ViewerResources.h"
 #include "TvPdfViewer/ZoomAndRotation.h"
 
 namespace {
@@ -57,22 +53,6 @@ int RunDown(const PixelBuffer& pixels, int x, int y, bool (*inRun)(COLORREF)) {
     while (bottom + 1 < pixels.Height() && inRun(pixels.At(x, bottom + 1)))
         bottom++;
     return inRun(pixels.At(x, y)) ? bottom - top + 1 : 0;
-}
-
-bool IsBlue(COLORREF c) { return GetBValue(c) > 150 && GetRValue(c) < 120; }
-
-// The bounds of the blue pixels inside `within`; empty when there are none.
-RectI BlueMark(const PixelBuffer& pixels, RectI within) {
-    int minX = INT_MAX, minY = INT_MAX, maxX = -1, maxY = -1;
-    for (int y = within.y; y < within.y + within.dy; y++) {
-        for (int x = within.x; x < within.x + within.dx; x++) {
-            if (!IsBlue(pixels.At(x, y)))
-                continue;
-            minX = std::min(minX, x), maxX = std::max(maxX, x);
-            minY = std::min(minY, y), maxY = std::max(maxY, y);
-        }
-    }
-    return maxX < 0 ? RectI() : RectI(minX, minY, maxX - minX + 1, maxY - minY + 1);
 }
 
 TEST(DpiAwareness, TheProcessDrawsAtTheScreensDpi) {
@@ -118,40 +98,6 @@ TEST_F(ViewerTest, ViewerImagesFollowTheUiScale) {
     EXPECT_EQ(cx, 32);
     EXPECT_EQ(cy, 32);
     EXPECT_EQ(ImageList_GetImageCount(images), 10);
-
-    // The other image, the cue on pages shown from an earlier load's
-    // bitmaps, is a 16-pixel bitmap drawn floor(16 x 1.5) = 24 pixels wide
-    // at 144 dpi, 12 pixels in from the page's top-right corner: its blue
-    // mark grows by 1.5 with it.
-    ASSERT_TRUE(Load(BarPagesPdf(1)));
-    ASSERT_TRUE(WaitUntilRendered());
-    DisplayModel* dm = gWindow->dm;
-    TheRenderCache()->HandOver(dm, dm);
-    RectI area = gWindow->canvasRc;
-    PixelBuffer painted(area.dx, area.dy);
-    gWindow->DrawDocument(painted.Dc(), area);
-    SizeI viewport = dm->ViewportSize();
-    RectI page = dm->PageInfoFor(1)->pageOnScreen.Intersect(RectI(0, 0, viewport.dx, viewport.dy));
-    RectI drawn = BlueMark(painted, RectI(page.x + page.dx - 48, page.y, 48, 48));
-
-    HBITMAP cue = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_VIEWER_STALE_CUE));
-    ASSERT_TRUE(cue);
-    PixelBuffer given(16, 16);
-    HDC cueDc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(cueDc, cue);
-    BitBlt(given.Dc(), 0, 0, 16, 16, cueDc, 0, 0, SRCCOPY);
-    SelectObject(cueDc, old);
-    DeleteDC(cueDc);
-    DeleteObject(cue);
-    RectI mark = BlueMark(given, RectI(0, 0, 16, 16));
-    ASSERT_GT(mark.dx, 4) << "the cue bitmap has no blue mark";
-
-    ASSERT_GT(drawn.dx, 0) << "no cue drawn";
-    const int left = page.x + page.dx - 36, top = page.y + 12;
-    EXPECT_NEAR(drawn.x, left + mark.x * 1.5, 1.5);
-    EXPECT_NEAR(drawn.y, top + mark.y * 1.5, 1.5);
-    EXPECT_NEAR(drawn.dx, mark.dx * 1.5, 2);
-    EXPECT_NEAR(drawn.dy, mark.dy * 1.5, 2);
 }
 
 TEST_F(FrameTest, MainToolbarKeepsItsThirtyTwoPixelImagesAsGiven) {

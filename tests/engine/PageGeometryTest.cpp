@@ -187,7 +187,6 @@ TEST(PageGeometry, BitmapSizeIsThePageAtTheZoom) {
     ASSERT_TRUE(bmp);
     EXPECT_EQ(1224, bmp->size.dx);
     EXPECT_EQ(1584, bmp->size.dy);
-    EXPECT_FALSE(bmp->stale);
     delete bmp;
 }
 

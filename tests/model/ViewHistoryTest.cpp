@@ -70,31 +70,3 @@ TEST(ViewHistory, StepsBackInAFullHistory) {
         EXPECT_EQ(At(page), history.Step(-1, history.Entry(history.Pos())));
     EXPECT_FALSE(history.CanStep(-1));
 }
-
-TEST(ViewHistory, TakingOverDropsPagesThatNoLongerExist) {
-    ViewHistory old;
-    for (int page : {2, 9, 3, 8, 4})
-        old.Push(At(page), false);
-    ViewHistory history;
-    history.TakeFrom(old, 5);
-    EXPECT_EQ(3, history.End());
-    EXPECT_EQ(3, history.Pos());
-    EXPECT_EQ(At(2), history.Entry(0));
-    EXPECT_EQ(At(3), history.Entry(1));
-    EXPECT_EQ(At(4), history.Entry(2));
-}
-
-TEST(ViewHistory, TakingOverKeepsThePlaceWhenTheFirstEntryGoes) {
-    ViewHistory old;
-    old.Push(At(9), false);
-    old.Push(At(2), false);
-    old.Step(-1, At(3));
-    old.Step(-1, At(2));
-    ASSERT_EQ(0, old.Pos());
-    ViewHistory history;
-    history.TakeFrom(old, 5);
-    EXPECT_EQ(0, history.Pos()) << "never before the first slot";
-    EXPECT_EQ(2, history.End());
-    history.Push(At(1), false);
-    EXPECT_EQ(At(1), history.Entry(0));
-}

@@ -98,24 +98,3 @@ TEST_F(ModelTest, HistoryKeepsTheLastFiftyPlaces) {
     dm->StepHistory(-1);
     EXPECT_EQ(3, dm->StartPage());
 }
-
-TEST_F(ModelTest, AReloadedDocumentContinuesTheHistory) {
-    Show(UniformPages(6), DisplayMode::SinglePage, SizeI(700, 500), 100);
-    for (int n : {5, 2, 6, 3})
-        dm->ShowPage(n, 0, true);
-    // Left behind: 1, 5, 2, 6. The document now has 4 pages: 1 and 2 remain.
-    RecordingCallback otherCallback;
-    {
-        DisplayModel reloaded(&otherCallback);
-        ASSERT_TRUE(reloaded.Load(new FakeEngine(UniformPages(4)), 1));
-        ASSERT_TRUE(reloaded.SetInitialView(DisplayMode::SinglePage, SizeI(700, 500)));
-        reloaded.Layout(100, 0);
-        reloaded.RestoreViewPosition(ViewPosition(3, -1, -1));
-        reloaded.TakeHistoryFrom(*dm);
-        EXPECT_EQ(2, reloaded.History().End());
-        reloaded.StepHistory(-1);
-        EXPECT_EQ(2, reloaded.StartPage());
-        reloaded.StepHistory(-1);
-        EXPECT_EQ(1, reloaded.StartPage());
-    }
-}

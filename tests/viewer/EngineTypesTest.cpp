@@ -102,7 +102,6 @@ TEST(PageBitmap, OwnsItsBitmap) {
     HBITMAP bitmap = CreateBitmap(4, 3, 1, 32, nullptr);
     ASSERT_NE(nullptr, bitmap);
     PageBitmap* page = new PageBitmap(bitmap, SizeI(4, 3));
-    EXPECT_FALSE(page->stale);
     EXPECT_EQ(static_cast<DWORD>(OBJ_BITMAP), GetObjectType(bitmap));
     delete page;
     EXPECT_EQ(0u, GetObjectType(bitmap)) << "deleting the page bitmap deletes the GDI bitmap";

@@ -217,31 +217,6 @@ TEST(WinUtil, OffscreenBufferDrawsInWindowCoordinatesAndFlushesToTheRectangle) {
     EXPECT_NE(nullptr, none.GetDC()) << "drawing goes straight to the window";
 }
 
-TEST(WinUtil, ScaleBitmapColors) {
-    struct Case {
-        float factor;
-        DWORD in, out;
-    } cases[] = {
-        {-1.0f, 0x80102030, 0x80EFDFCF},  // inverted; the fourth byte stays
-        {-1.0f, 0x00FFFFFF, 0x00000000},
-        {0.5f, 0xFF804020, 0xFF402010},
-        {2.0f, 0x00F08010, 0x00FFFF20},   // kept within 0..255
-        {0.0f, 0x12345678, 0x12FFFFFF},   // 0 * v + 255
-    };
-    for (const Case& c : cases) {
-        PixelCanvas canvas(2, 1, RGB(0, 0, 0));
-        SelectObject(canvas.hdc, canvas.old);  // the bitmap must not be selected
-        canvas.pixels[0] = c.in;
-        canvas.pixels[1] = c.in;
-        ASSERT_TRUE(ScaleBitmapColors(canvas.bitmap, 2, 1, c.factor));
-        GdiFlush();
-        EXPECT_EQ(c.out, canvas.pixels[0]) << std::hex << c.in << " * " << c.factor;
-        EXPECT_EQ(c.out, canvas.pixels[1]);
-        canvas.old = SelectObject(canvas.hdc, canvas.bitmap);
-    }
-    EXPECT_FALSE(ScaleBitmapColors(nullptr, 2, 1, -1));
-}
-
 TEST(WinUtil, CreateDialogFont) {
     HDC hdc = GetDC(nullptr);
     HFONT font = CreateDialogFont(hdc);

@@ -37,13 +37,13 @@ void CacheTest::CloseModel() {
     engine = nullptr;
 }
 
-UINT CacheTest::PaintVisible(PixelBuffer& target, bool* stale) {
+UINT CacheTest::PaintVisible(PixelBuffer& target) {
     UINT worst = 0;
     for (int n = 1; n <= dm->PageCount(); n++) {
         const PageInfo* info = dm->PageInfoFor(n);
         if (!info->shown || info->visibleRatio == 0)
             continue;
-        UINT delay = cache->PaintPage(target.Dc(), VisiblePart(n), dm.get(), n, info, stale, &callback);
+        UINT delay = cache->PaintPage(target.Dc(), VisiblePart(n), dm.get(), n, info, &callback);
         worst = std::max(worst, delay);
     }
     return worst;

@@ -70,7 +70,7 @@ protected:
     }
     // Paints every visible page into the target as the viewer does; returns
     // the largest delay of PaintPage.
-    UINT PaintVisible(PixelBuffer& target, bool* stale = nullptr);
+    UINT PaintVisible(PixelBuffer& target);
     // The page's visible part in viewport pixels.
     RectI VisiblePart(int pageNo) const;
     std::vector<CacheEntry> EntriesOfPage(int pageNo);

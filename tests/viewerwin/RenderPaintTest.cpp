@@ -1,15 +1,8 @@
 // Painting from the cache: stretched tiles of another zoom while the right
-// ones render, smaller tiles after running out of memory, failures, inverted
-// colours and bitmaps handed over to a reloaded document.
+// ones render, smaller tiles after running out of memory, and failures.
 #include <set>
 
 #include "CacheFixture.h"
-
-namespace {
-
-COLORREF Inverted(COLORREF c) { return RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)); }
-
-}  // namespace
 
 TEST_F(CacheTest, ATileOfTheOldZoomIsStretchedIntoPlaceUntilTheNewOneArrives) {
     Show({Page(200, 200)}, DisplayMode::Continuous, SizeI(600, 600), 100);
@@ -111,63 +104,9 @@ TEST_F(CacheTest, APageThatRendersToNothingIsReportedAndNotRenderedAgain) {
     cache->RequestPage(dm.get(), 1, &callback);
     ASSERT_TRUE(WaitIdle());
     PixelBuffer target(600, 600);
-    EXPECT_EQ(cache->PaintPage(target.Dc(), VisiblePart(1), dm.get(), 1, dm->PageInfoFor(1), nullptr, &callback),
+    EXPECT_EQ(cache->PaintPage(target.Dc(), VisiblePart(1), dm.get(), 1, dm->PageInfoFor(1), &callback),
               DelayFailed);
     cache->RequestPage(dm.get(), 1, &callback);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(engine->CallCount(), 1);
-}
-
-TEST_F(CacheTest, InvertedColoursAreRenderedAfterTheSettingDropsOldBitmaps) {
-    Show({Page(200, 200)}, DisplayMode::Continuous, SizeI(600, 600), 100);
-    ASSERT_TRUE(WaitIdle());
-    ASSERT_EQ(cache->CachedCount(), 1);
-
-    cache->SetInvertColors(true);
-    EXPECT_EQ(cache->CachedCount(), 0);
-    cache->RequestPage(dm.get(), 1, &callback);
-    ASSERT_TRUE(WaitIdle());
-    PixelBuffer target(600, 600);
-    EXPECT_EQ(PaintVisible(target), 0u);
-    RectI page = VisiblePart(1);
-    EXPECT_EQ(target.CountColour(Inverted(FakePageColour(1, 1.0f)), page), page.dx * page.dy);
-}
-
-TEST_F(CacheTest, AReloadedDocumentShowsTheOldBitmapsMarkedStale) {
-    Show({Page(200, 200)}, DisplayMode::Continuous, SizeI(600, 600), 100);
-    ASSERT_TRUE(WaitIdle());
-    std::unique_ptr<DisplayModel> oldDm = std::move(dm);
-    engine = nullptr;
-
-    // The same document again, at another zoom, with its renders held.
-    auto* newEngine = new RenderFakeEngine({Page(200, 200)});
-    newEngine->CloseGate();
-    CacheCallback newCallback;
-    newCallback.cache = cache.get();
-    auto newDm = std::make_unique<DisplayModel>(&newCallback);
-    newCallback.dm = newDm.get();
-    // Declared after the model: on the way out renders are let go first.
-    struct OpenGateOnExit {
-        RenderFakeEngine* engine;
-        ~OpenGateOnExit() { engine->OpenGate(); }
-    } openGate{newEngine};
-    ASSERT_TRUE(newDm->Load(newEngine, 1));
-    ASSERT_TRUE(newDm->SetInitialView(DisplayMode::Continuous, SizeI(600, 600)));
-    newDm->Layout(150, 0);
-    cache->HandOver(oldDm.get(), newDm.get());
-    oldDm.reset();
-    newDm->RestoreViewPosition(ViewPosition(1, -1, -1));
-
-    PixelBuffer target(600, 600);
-    const PageInfo* info = newDm->PageInfoFor(1);
-    bool stale = false;
-    EXPECT_EQ(cache->PaintPage(target.Dc(), info->pageOnScreen, newDm.get(), 1, info, &stale, &newCallback), 0u);
-    EXPECT_TRUE(stale);
-    EXPECT_EQ(target.At(info->pageOnScreen.x + 5, info->pageOnScreen.y + 5), FakePageColour(1, 1.0f));
-
-    newEngine->OpenGate();
-    ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(cache->PaintPage(target.Dc(), info->pageOnScreen, newDm.get(), 1, info, &stale, &newCallback), 0u);
-    EXPECT_FALSE(stale);
-    EXPECT_EQ(target.At(info->pageOnScreen.x + 5, info->pageOnScreen.y + 5), FakePageColour(1, 1.5f));
 }

@@ -84,7 +84,7 @@ bool VisiblePagesRendered() {
         const PageInfo* info = dm->PageInfoFor(n);
         if (info->visibleRatio > 0) {
             RectI bounds = info->pageOnScreen.Intersect(RectI(0, 0, dm->ViewportSize().dx, dm->ViewportSize().dy));
-            done = cache->PaintPage(dc, bounds, dm, n, info, nullptr, gWindow) == 0;
+            done = cache->PaintPage(dc, bounds, dm, n, info, gWindow) == 0;
         }
     }
     DeleteDC(dc);

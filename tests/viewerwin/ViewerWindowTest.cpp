@@ -284,35 +284,6 @@ TEST_F(ViewerTest, AThousandPagePdfShowsItsFirstPageAndScrollsToTheEndWithinTheC
     SaveShot(L"viewer_last_page");
 }
 
-TEST_F(ViewerTest, BitmapsOfAnEarlierLoadArePaintedWithTheStaleCue) {
-    ASSERT_TRUE(Load(BarPagesPdf(2)));
-    ASSERT_TRUE(WaitUntilRendered());
-    DisplayModel* dm = gWindow->dm;
-    // Marked as handed over from a previous load of the same document.
-    TheRenderCache()->HandOver(dm, dm);
-
-    RectI area = gWindow->canvasRc;
-    PixelBuffer painted(area.dx, area.dy);
-    gWindow->DrawDocument(painted.Dc(), area);
-
-    // The cue sits in the top-right corner of the page: 16 pixels at
-    // 96 dpi, half its size in from the edges.
-    SizeI viewport = dm->ViewportSize();
-    RectI bounds = dm->PageInfoFor(1)->pageOnScreen.Intersect(RectI(0, 0, viewport.dx, viewport.dy));
-    int s = static_cast<int>(16 * gWindow->uiScale);
-    int blue = 0;
-    for (int y = bounds.y + s / 2; y < bounds.y + s / 2 + s; y++) {
-        for (int x = bounds.x + bounds.dx - 3 * s / 2; x < bounds.x + bounds.dx - s / 2; x++) {
-            COLORREF c = painted.At(x, y);
-            blue += GetBValue(c) > 150 && GetRValue(c) < 120;
-        }
-    }
-    EXPECT_GT(blue, s);
-    // Ink still comes from the stretched old bitmap.
-    PointI ink = dm->PageToScreen(1, PointD(150, 275));
-    EXPECT_TRUE(IsDark(painted.At(ink.x, ink.y)));
-}
-
 // A long document is shown before the sizes of all its pages are known (the
 // first page's stands for them meanwhile); once they are, the layout takes
 // them and the view stays on its page.

@@ -25,9 +25,6 @@ public:
     // Width and height in pixels: the bitmap's top-left part that holds the
     // rendering (a view render may get a larger bitmap than it needs).
     SizeI size;
-    // Set by the render cache on bitmaps it keeps showing for a reloaded
-    // document until fresh ones arrive; engines always create false.
-    bool stale = false;
 
 private:
     bool pooled;

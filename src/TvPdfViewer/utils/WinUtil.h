@@ -43,9 +43,3 @@ void DrawCenteredText(HDC hdc, RectI rect, const WCHAR* text, bool rightToLeft =
 // The viewer's message font: "MS Shell Dlg", 14 pixels at 96 dpi, scaled to
 // the DC's resolution. The caller deletes it.
 HFONT CreateDialogFont(HDC hdc);
-
-// Every colour byte v of the bitmap's top-left width x height pixels becomes
-// factor * v (plus 255 when factor is not positive, so -1 inverts), kept
-// within 0..255; a fourth byte is left alone. The bitmap must not be selected
-// into a DC.
-bool ScaleBitmapColors(HBITMAP bitmap, int width, int height, float factor);
