@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "TvPdfViewer/PdfEngine/MuPdfAllocator.h"
-#include "TvPdfViewer/EngineManager.h"
+#include "TvPdfViewer/engine/MuPdfAllocator.h"
+#include "TvPdfViewer/document/EngineManager.h"
 
 namespace bench {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "TvPdfViewer/RenderCache.h"
+#include "TvPdfViewer/render/RenderCache.h"
 
 namespace bench {
 

@@ -3,7 +3,7 @@
 // with its square.
 #include "Benchmarks.h"
 #include "FlatTreePdf.h"
-#include "TvPdfViewer/PdfEngine/BaseEngine.h"
+#include "TvPdfViewer/engine/BaseEngine.h"
 
 namespace bench {
 

@@ -1,6 +1,6 @@
 #include "Benchmarks.h"
-#include "TvPdfViewer/DisplayModel.h"
-#include "TvPdfViewer/PdfEngine/BaseEngine.h"
+#include "TvPdfViewer/model/DisplayModel.h"
+#include "TvPdfViewer/engine/BaseEngine.h"
 
 namespace bench {
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "Benchmarks.h"
-#include "TvPdfViewer/PdfEngine/BaseEngine.h"
+#include "TvPdfViewer/engine/BaseEngine.h"
 
 namespace bench {
 

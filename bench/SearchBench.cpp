@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "Benchmarks.h"
-#include "TvPdfViewer/PdfEngine/BaseEngine.h"
-#include "TvPdfViewer/TextSearch.h"
+#include "TvPdfViewer/engine/BaseEngine.h"
+#include "TvPdfViewer/model/TextSearch.h"
 
 namespace bench {
 

@@ -5,7 +5,7 @@
 
 #include "BenchViewer.h"
 #include "Benchmarks.h"
-#include "TvPdfViewer/PdfEngine/BaseEngine.h"
+#include "TvPdfViewer/engine/BaseEngine.h"
 
 namespace bench {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Benchmarks.h"
-#include "TvPdfViewer/PdfEngine/BaseEngine.h"
+#include "TvPdfViewer/engine/BaseEngine.h"
 
 namespace bench {
 

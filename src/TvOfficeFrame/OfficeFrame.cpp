@@ -8,7 +8,7 @@
 #include "TvOfficeFrame/OfficeDocObject.h"
 #include "TvOfficeFrame/OfficeDocSite.h"
 #include "TvOfficeFrame/OfficeStorage.h"
-#include "TvPdfViewer/utils/ZipSignature.h"
+#include "base/ZipSignature.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <ole2.h>
 
-#include "TvPdfViewer/utils/GlobalCopy.h"
+#include "base/GlobalCopy.h"
 
 namespace office {
 

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "TvPdfViewer/Viewer.h"
-#include "TvPdfViewer/WindowInfo.h"
-#include "TvPdfViewer/ViewerZoom.h"
-#include "TvPdfViewer/ViewerGoToPage.h"
+#include "TvPdfViewer/frame/WindowInfo.h"
+#include "TvPdfViewer/canvas/ViewerZoom.h"
+#include "TvPdfViewer/dialogs/ViewerGoToPage.h"
 
 // Creates the viewer's windows inside the host window and makes it gWindow;
 // none (with everything released) on failure or while a viewer exists.

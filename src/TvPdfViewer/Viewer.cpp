@@ -2,15 +2,15 @@
 
 #include <cstdlib>
 
-#include "TvPdfViewer/EngineManager.h"
-#include "TvPdfViewer/PdfViewer.h"
+#include "TvPdfViewer/document/EngineManager.h"
+#include "TvPdfViewer/frame/PdfViewer.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
-#include "TvPdfViewer/RenderCache.h"
-#include "TvPdfViewer/UIWorkQueue.h"
-#include "TvPdfViewer/ViewerFullScreen.h"
-#include "TvPdfViewer/ViewerSettings.h"
-#include "TvPdfViewer/WindowInfo.h"
-#include "TvPdfViewer/utils/FileUtil.h"
+#include "TvPdfViewer/render/RenderCache.h"
+#include "TvPdfViewer/document/UIWorkQueue.h"
+#include "TvPdfViewer/frame/ViewerFullScreen.h"
+#include "TvPdfViewer/frame/ViewerSettings.h"
+#include "TvPdfViewer/frame/WindowInfo.h"
+#include "base/FileUtil.h"
 
 namespace viewer {
 

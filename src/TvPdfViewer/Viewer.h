@@ -12,8 +12,8 @@
 #include <cstddef>
 #include <string>
 
-#include "TvPdfViewer/DisplayMode.h"
-#include "TvPdfViewer/ViewerCommands.h"
+#include "TvPdfViewer/model/DisplayMode.h"
+#include "TvPdfViewer/frame/ViewerCommands.h"
 
 // The viewer's windows, handed to the host, which frees the record with free().
 struct ViewerWindows {

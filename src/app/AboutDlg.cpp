@@ -3,7 +3,7 @@
 #include "app/ResourceIds.h"
 #include "app/SupportLinks.h"
 #include "app/VersionText.h"
-#include "TvPdfViewer/utils/WinUtil.h"
+#include "winkit/WinUtil.h"
 
 CAboutDlg::CAboutDlg() : DialogImpl(IDD_ABOUTBOX) {}
 

@@ -7,8 +7,8 @@
 #include "app/MainFrame.h"
 #include "winkit/PrivateHeap.h"
 #include "TvPdfViewer/Viewer.h"
-#include "TvPdfViewer/device/GdiplusSession.h"
-#include "TvPdfViewer/utils/StartTrace.h"
+#include "winkit/GdiplusSession.h"
+#include "base/StartTrace.h"
 #include "winkit/AppModule.h"
 #include "winkit/MessageLoop.h"
 

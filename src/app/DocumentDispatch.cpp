@@ -8,7 +8,7 @@
 
 #include "TvOfficeFrame/BoundedCall.h"
 #include "TvPdfViewer/Viewer.h"
-#include "TvPdfViewer/utils/StartTrace.h"
+#include "base/StartTrace.h"
 #include "app/ResourceIds.h"
 #include "app/Strings.h"
 #include "winkit/AppModule.h"

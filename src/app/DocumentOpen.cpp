@@ -15,7 +15,7 @@
 #include "app/TextShownPart.h"
 #include "app/Strings.h"
 #include "TvPdfViewer/Viewer.h"
-#include "TvPdfViewer/utils/StartTrace.h"
+#include "base/StartTrace.h"
 #include "winkit/MessageLoop.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "app/ResourceIds.h"
 #include "app/Strings.h"
 #include "TvPdfViewer/Viewer.h"
-#include "TvPdfViewer/utils/StartTrace.h"
+#include "base/StartTrace.h"
 #include "winkit/AppModule.h"
 #include "winkit/Bars.h"
 

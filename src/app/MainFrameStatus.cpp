@@ -6,7 +6,7 @@
 #include <richedit.h>
 
 #include "TvPdfViewer/Viewer.h"
-#include "TvPdfViewer/utils/StrUtil.h"
+#include "base/StrUtil.h"
 #include "app/ResourceIds.h"
 #include "app/Strings.h"
 #include "winkit/Bars.h"

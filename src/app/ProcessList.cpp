@@ -4,7 +4,7 @@
 
 #include <tlhelp32.h>
 
-#include "TvPdfViewer/utils/StrUtil.h"
+#include "base/StrUtil.h"
 
 namespace app {
 

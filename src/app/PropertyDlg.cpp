@@ -3,7 +3,7 @@
 #include "app/PropertyText.h"
 #include "app/ResourceIds.h"
 #include "app/ShownText.h"
-#include "TvPdfViewer/utils/WinUtil.h"
+#include "winkit/WinUtil.h"
 
 CPropertyDlg::CPropertyDlg(const app::DocumentRecord* document)
     : DialogImpl(IDD_PROPERTIES), m_document(document) {}

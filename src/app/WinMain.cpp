@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "app/Application.h"
-#include "TvPdfViewer/utils/StartTrace.h"
+#include "base/StartTrace.h"
 #include "winkit/SystemLibrary.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "TvPdfViewer/utils/ByteOrder.h"
+#include "base/ByteOrder.h"
 
 namespace views {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "TvPdfViewer/device/GdiplusSession.h"
-#include "TvPdfViewer/utils/MemoryStream.h"
+#include "winkit/GdiplusSession.h"
+#include "base/MemoryStream.h"
 #include "views/ByteFields.h"
 #include "views/GdiplusPixels.h"
 #include "views/GifCheck.h"

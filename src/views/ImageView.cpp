@@ -2,7 +2,7 @@
 
 #include "views/ImageDecoding.h"
 #include "views/ViewResourceIds.h"
-#include "TvPdfViewer/utils/StartTrace.h"
+#include "base/StartTrace.h"
 #include "winkit/AppModule.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "views/RichEditLibrary.h"
 
-#include "TvPdfViewer/utils/StartTrace.h"
+#include "base/StartTrace.h"
 #include "winkit/SystemLibrary.h"
 
 namespace views {

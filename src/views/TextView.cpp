@@ -5,11 +5,11 @@
 
 #include <new>
 
-#include "TvPdfViewer/utils/WinUtil.h"
+#include "winkit/WinUtil.h"
 #include "views/RichEditLibrary.h"
 #include "views/RichEditText.h"
 #include "views/TextDecoding.h"
-#include "TvPdfViewer/utils/StartTrace.h"
+#include "base/StartTrace.h"
 #include "winkit/AppModule.h"
 #include "winkit/FindReplaceDialog.h"
 

@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "TvPdfViewer/utils/GlobalCopy.h"
+#include "base/GlobalCopy.h"
 
 namespace winkit {
 

@@ -4,10 +4,10 @@
 
 #include "app/DocumentKinds.h"
 #include "app/FrameFixture.h"
-#include "engine/PdfBuilder.h"
-#include "engine/XpsBuilder.h"
+#include "TvPdfViewer/engine/PdfBuilder.h"
+#include "TvPdfViewer/engine/XpsBuilder.h"
 #include "support/TestSupport.h"
-#include "TvPdfViewer/PdfEngine/MuPdfDocumentOpen.h"
+#include "TvPdfViewer/engine/MuPdfDocumentOpen.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
 
 namespace {

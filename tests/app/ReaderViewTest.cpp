@@ -12,11 +12,11 @@
 #include "app/FakeDocuments.h"
 #include "app/FrameFixture.h"
 #include "app/ResourceIds.h"
-#include "engine/PdfBuilder.h"
+#include "TvPdfViewer/engine/PdfBuilder.h"
 #include "support/TestSupport.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
-#include "TvPdfViewer/ViewerResources.h"
-#include "viewerwin/DialogDriver.h"
+#include "TvPdfViewer/frame/ViewerResources.h"
+#include "TvPdfViewer/DialogDriver.h"
 
 namespace {
 

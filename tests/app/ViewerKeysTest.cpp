@@ -7,9 +7,9 @@
 #include "app/ResourceIds.h"
 #include "support/TestSupport.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
-#include "TvPdfViewer/Search.h"
-#include "TvPdfViewer/ViewerResources.h"
-#include "viewerwin/DialogDriver.h"
+#include "TvPdfViewer/find/Search.h"
+#include "TvPdfViewer/frame/ViewerResources.h"
+#include "TvPdfViewer/DialogDriver.h"
 
 namespace {
 

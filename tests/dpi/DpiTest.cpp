@@ -12,7 +12,7 @@
 #include "ViewerHost.h"
 #include "app/FrameFixture.h"
 #include "app/ResourceIds.h"
-#include "TvPdfViewer/ZoomAndRotation.h"
+#include "TvPdfViewer/model/ZoomAndRotation.h"
 
 namespace {
 

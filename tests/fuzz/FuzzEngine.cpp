@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "TvPdfViewer/PdfEngine/PdfEngine.h"
-#include "TvPdfViewer/PdfEngine/XpsEngine.h"
-#include "TvPdfViewer/utils/MemoryStream.h"
+#include "TvPdfViewer/engine/PdfEngine.h"
+#include "TvPdfViewer/engine/XpsEngine.h"
+#include "base/MemoryStream.h"
 #include "support/Deadline.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "documents/DocumentFixtures.h"
-#include "engine/TestDocuments.h"
-#include "engine/XpsBuilder.h"
-#include "links/LinkDocuments.h"
+#include "app/source/DocumentFixtures.h"
+#include "TvPdfViewer/engine/TestDocuments.h"
+#include "TvPdfViewer/engine/XpsBuilder.h"
+#include "TvPdfViewer/engine/links/LinkDocuments.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "FuzzEngine.h"
-#include "TvPdfViewer/PdfEngine/WebLinkDetector.h"
+#include "TvPdfViewer/engine/WebLinkDetector.h"
 #include "app/DocumentSource.h"
 #include "views/ImageDecoding.h"
 #include "views/ImageFrames.h"

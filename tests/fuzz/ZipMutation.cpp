@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "FuzzMutator.h"
-#include "TvPdfViewer/PdfEngine/MuPdfContext.h"
-#include "engine/XpsBuilder.h"
+#include "TvPdfViewer/engine/MuPdfContext.h"
+#include "TvPdfViewer/engine/XpsBuilder.h"
 
 namespace {
 

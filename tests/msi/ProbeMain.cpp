@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Probe.h"
-#include "TvPdfViewer/utils/StrUtil.h"
+#include "base/StrUtil.h"
 
 namespace msiprobe {
 

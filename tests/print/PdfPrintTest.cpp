@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "app/ResourceIds.h"
-#include "engine/PdfBuilder.h"
-#include "engine/TestDocuments.h"
-#include "engine/XpsBuilder.h"
+#include "TvPdfViewer/engine/PdfBuilder.h"
+#include "TvPdfViewer/engine/TestDocuments.h"
+#include "TvPdfViewer/engine/XpsBuilder.h"
 #include "print/PrintDialogDriver.h"
 #include "print/PrintFixture.h"
 #include "support/DialogWatcher.h"
 #include "support/TestSupport.h"
-#include "TvPdfViewer/Notifications.h"
+#include "TvPdfViewer/frame/Notifications.h"
 #include "TvPdfViewer/PdfXpsFrame.h"
-#include "TvPdfViewer/Print.h"
-#include "TvPdfViewer/ViewerResources.h"
-#include "TvPdfViewer/WindowInfo.h"
+#include "TvPdfViewer/print/Print.h"
+#include "TvPdfViewer/frame/ViewerResources.h"
+#include "TvPdfViewer/frame/WindowInfo.h"
 #include "winkit/Printer.h"
 
 namespace {

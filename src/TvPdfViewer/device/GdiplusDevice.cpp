@@ -2,7 +2,7 @@
 #include "TvPdfViewer/device/GdiplusDevice.h"
 
 #include "TvPdfViewer/device/GdiplusDeviceImpl.h"
-#include "TvPdfViewer/device/GdiplusSession.h"
+#include "winkit/GdiplusSession.h"
 #include "TvPdfViewer/device/PixmapBudget.h"
 
 namespace gdipdev {

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "TvPdfViewer/device/GdiplusDeviceImpl.h"
-#include "TvPdfViewer/utils/Vec.h"
+#include "base/Vec.h"
 
 namespace gdipdev {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "TvPdfViewer/utils/ByteOrder.h"
+#include "base/ByteOrder.h"
 
 namespace app::source {
 

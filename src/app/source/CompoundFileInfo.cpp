@@ -8,7 +8,7 @@
 #include "app/DocumentKinds.h"
 #include "app/source/ReadOnlyLockBytes.h"
 #include "app/source/SummaryInformation.h"
-#include "TvPdfViewer/utils/StrAscii.h"
+#include "base/StrAscii.h"
 
 namespace app::source {
 

@@ -2,7 +2,7 @@
 
 #include "app/DocumentKinds.h"
 #include "app/DocumentSource.h"
-#include "TvPdfViewer/utils/StrAscii.h"
+#include "base/StrAscii.h"
 
 namespace app::source {
 

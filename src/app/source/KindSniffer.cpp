@@ -1,8 +1,8 @@
 #include "app/source/KindSniffer.h"
 
-#include "TvPdfViewer/utils/ByteOrder.h"
-#include "TvPdfViewer/utils/StrAscii.h"
-#include "TvPdfViewer/utils/ZipSignature.h"
+#include "base/ByteOrder.h"
+#include "base/StrAscii.h"
+#include "base/ZipSignature.h"
 
 namespace app::source {
 

@@ -1,6 +1,6 @@
 #include "app/source/MupdfBytes.h"
 
-#include "TvPdfViewer/PdfEngine/MuPdfContext.h"
+#include "TvPdfViewer/engine/MuPdfContext.h"
 
 namespace app::source {
 

@@ -8,7 +8,7 @@
 #include "app/DocumentKinds.h"
 #include "app/source/MupdfBytes.h"
 #include "app/source/WideText.h"
-#include "TvPdfViewer/utils/StrAscii.h"
+#include "base/StrAscii.h"
 
 namespace app::source {
 

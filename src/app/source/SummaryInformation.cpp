@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "app/source/WideText.h"
-#include "TvPdfViewer/utils/ByteOrder.h"
+#include "base/ByteOrder.h"
 
 namespace app::source {
 

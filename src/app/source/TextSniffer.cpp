@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "app/source/WideText.h"
-#include "TvPdfViewer/utils/StrAscii.h"
+#include "base/StrAscii.h"
 
 namespace app::source {
 

@@ -1,3 +1,0 @@
-#include "TvPdfViewer/ViewerSettings.h"
-
-ViewerSettings gViewerSettings;

@@ -1,0 +1,48 @@
+// The find dialog: the text to look for.
+#include "TvPdfViewer/dialogs/FilteredEditBox.h"
+#include "TvPdfViewer/dialogs/ViewerDialog.h"
+#include "TvPdfViewer/dialogs/ViewerDialogs.h"
+#include "TvPdfViewer/model/ViewerInvariant.h"
+#include "TvPdfViewer/frame/ViewerResources.h"
+
+namespace {
+
+constexpr char kUnit[] = "TvPdfViewer/FindDialog";
+constexpr WCHAR kCaption[] = L"查找";
+constexpr WCHAR kLabel[] = L"查找(&F):";
+constexpr WCHAR kHint[] = L"提示：按F3键再次查找";
+
+class FindDialog : public ViewerDialog {
+public:
+    explicit FindDialog(FindDialogData& data) : ViewerDialog(IDD_VIEWER_FIND), data_(data) {}
+
+private:
+    BOOL OnInitDialog() override {
+        SetTexts(kCaption, kLabel, kCaption);
+        SetDlgItemTextW(Hwnd(), IDC_FIND_HINT, kHint);
+        HWND edit = GetDlgItem(Hwnd(), IDC_FIND_EDIT);
+        if (data_.searchTerm)
+            SetWindowTextW(edit, data_.searchTerm);
+        editBox_.SubclassWindow(edit);
+        FocusEdit(IDC_FIND_EDIT);
+        return FALSE;
+    }
+
+    bool ProcessDialogMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR& result) override {
+        if (msg == WM_COMMAND && LOWORD(wParam) == IDOK)
+            data_.searchTerm = ItemText(IDC_FIND_EDIT);
+        return ViewerDialog::ProcessDialogMessage(msg, wParam, lParam, result);
+    }
+
+    FindDialogData& data_;
+    FilteredEditBox editBox_;
+};
+
+}  // namespace
+
+INT_PTR ShowFindDialog(HWND owner, FindDialogData* data) {
+    if (!TV_INVARIANT(kUnit, data))
+        return IDCANCEL;
+    FindDialog dialog(*data);
+    return dialog.Run(owner);
+}

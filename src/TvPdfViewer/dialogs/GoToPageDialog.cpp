@@ -1,0 +1,60 @@
+// The go-to-page dialog: the current page's label to change, and the count.
+#include <cstdlib>
+
+#include "TvPdfViewer/dialogs/ViewerDialog.h"
+#include "TvPdfViewer/dialogs/ViewerDialogs.h"
+#include "TvPdfViewer/model/ViewerInvariant.h"
+#include "TvPdfViewer/frame/ViewerResources.h"
+#include "base/StrUtil.h"
+#include "winkit/WinUtil.h"
+
+namespace {
+
+constexpr char kUnit[] = "TvPdfViewer/GoToPageDialog";
+constexpr WCHAR kCaption[] = L"转到页面";
+constexpr WCHAR kLabel[] = L"转到页面(&P):";
+constexpr WCHAR kTotalFormat[] = L"/%d";
+
+class GoToPageDialog : public ViewerDialog {
+public:
+    explicit GoToPageDialog(GoToPageDialogData& data) : ViewerDialog(IDD_VIEWER_GOTO_PAGE), data_(data) {}
+
+private:
+    BOOL OnInitDialog() override {
+        if (!TV_INVARIANT(kUnit, data_.currPageLabel))
+            return Refuse();
+        HWND edit = GetDlgItem(Hwnd(), IDC_GOTO_PAGE_EDIT);
+        // Page labels come in any form ("iv", "A-3").
+        if (!data_.onlyNumeric)
+            SetWindowStyleBits(edit, ES_NUMBER, false);
+        SetTexts(kCaption, kLabel, kCaption);
+        SetWindowTextW(edit, data_.currPageLabel);
+        WCHAR* total = str::Format(kTotalFormat, data_.pageCount);
+        SetDlgItemTextW(Hwnd(), IDC_GOTO_PAGE_TOTAL, total ? total : L"");
+        free(total);
+        FocusEdit(IDC_GOTO_PAGE_EDIT);
+        return FALSE;
+    }
+
+    bool ProcessDialogMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR& result) override {
+        if (msg == WM_COMMAND && LOWORD(wParam) == IDOK)
+            OnOk();
+        return ViewerDialog::ProcessDialogMessage(msg, wParam, lParam, result);
+    }
+
+    void OnOk() {
+        free(data_.newPageLabel);
+        data_.newPageLabel = ItemText(IDC_GOTO_PAGE_EDIT);
+    }
+
+    GoToPageDialogData& data_;
+};
+
+}  // namespace
+
+INT_PTR ShowGoToPageDialog(HWND owner, GoToPageDialogData* data) {
+    if (!TV_INVARIANT(kUnit, data))
+        return IDCANCEL;
+    GoToPageDialog dialog(*data);
+    return dialog.Run(owner);
+}

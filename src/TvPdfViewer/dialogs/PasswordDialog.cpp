@@ -1,0 +1,86 @@
+// The password prompt of encrypted documents.
+#include <cstdlib>
+#include <string>
+
+#include "TvPdfViewer/dialogs/ViewerDialog.h"
+#include "TvPdfViewer/dialogs/ViewerDialogs.h"
+#include "TvPdfViewer/frame/ViewerResources.h"
+#include "base/StrUtil.h"
+
+namespace {
+
+constexpr WCHAR kCaption[] = L"输入密码";
+constexpr WCHAR kLabel[] = L"密码(&P):";
+constexpr WCHAR kOk[] = L"确定";
+constexpr WCHAR kPromptFormat[] = L"输入 %s 的密码";
+// A document opened from memory has no file name to show.
+constexpr WCHAR kPromptNoName[] = L"输入文档的密码";
+constexpr WCHAR kWrong[] = L"密码错误，请重新输入。";
+
+class PasswordDialog : public ViewerDialog {
+public:
+    PasswordDialog(const WCHAR* fileName, bool retry)
+        : ViewerDialog(IDD_VIEWER_PASSWORD), fileName_(fileName), retry_(retry) {}
+    // What was typed, once OK was pressed (the caller wipes and frees it).
+    WCHAR* TakePassword() {
+        WCHAR* password = password_;
+        password_ = nullptr;
+        return password;
+    }
+
+private:
+    BOOL OnInitDialog() override {
+        SetTexts(kCaption, kLabel, kOk);
+        WCHAR* prompt = fileName_ && *fileName_ ? str::Format(kPromptFormat, fileName_) : nullptr;
+        SetDlgItemTextW(Hwnd(), IDC_PASSWORD_PROMPT, prompt ? prompt : kPromptNoName);
+        free(prompt);
+        SetDlgItemTextW(Hwnd(), IDC_PASSWORD_EDIT, L"");
+        SetDlgItemTextW(Hwnd(), IDC_PASSWORD_WRONG, retry_ ? kWrong : L"");
+        FocusEdit(IDC_PASSWORD_EDIT);
+        return FALSE;
+    }
+
+    bool ProcessDialogMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR& result) override {
+        if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
+            OnEnd(LOWORD(wParam) == IDOK);
+        return ViewerDialog::ProcessDialogMessage(msg, wParam, lParam, result);
+    }
+
+    void OnEnd(bool ok) {
+        if (ok)
+            password_ = ItemText(IDC_PASSWORD_EDIT);
+        ClearPasswordBox();
+    }
+
+    // The box's own copy of what was typed goes before the dialog does: a
+    // text of the same length is written over it first, in the box's own
+    // buffer, which emptying alone would leave as it was.
+    void ClearPasswordBox() {
+        HWND edit = GetDlgItem(Hwnd(), IDC_PASSWORD_EDIT);
+        int length = GetWindowTextLengthW(edit);
+        if (length > 0) {
+            std::wstring filler(static_cast<size_t>(length), L' ');
+            SetWindowTextW(edit, filler.c_str());
+        }
+        SetWindowTextW(edit, L"");
+    }
+
+    const WCHAR* fileName_;
+    bool retry_;
+    WCHAR* password_ = nullptr;
+};
+
+}  // namespace
+
+WCHAR* ShowPasswordDialog(HWND owner, const WCHAR* fileName, bool retry) {
+    PasswordDialog dialog(fileName, retry);
+    bool ok = dialog.Run(owner) == IDOK;
+    WCHAR* password = dialog.TakePassword();
+    if (ok)
+        return password;
+    if (password) {
+        SecureZeroMemory(password, wcslen(password) * sizeof(WCHAR));
+        free(password);
+    }
+    return nullptr;
+}

@@ -1,0 +1,3 @@
+#include "TvPdfViewer/frame/ViewerSettings.h"
+
+ViewerSettings gViewerSettings;

@@ -1,0 +1,24 @@
+#include "TvPdfViewer/model/ZoomAndRotation.h"
+
+#include "TvPdfViewer/model/ViewerInvariant.h"
+
+namespace {
+constexpr char kUnit[] = "TvPdfViewer/DisplayModel";
+}
+
+bool ValidZoomVirtual(float zoomVirtual) {
+    if (zoomVirtual == ZoomFitPage || zoomVirtual == ZoomFitWidth || zoomVirtual == ZoomFitContent ||
+        zoomVirtual == ZoomActualSize)
+        return true;
+    return ZoomMin <= zoomVirtual && zoomVirtual <= ZoomMax;
+}
+
+int NormalizeRotation(int rotation) {
+    TV_INVARIANT(kUnit, (rotation % 90) == 0);
+    rotation = rotation % 360;
+    if (rotation < 0)
+        rotation += 360;
+    if (rotation < 0 || rotation >= 360 || rotation % 90 != 0)
+        return 0;
+    return rotation;
+}
