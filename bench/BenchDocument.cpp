@@ -40,7 +40,7 @@ RawDocument::RawDocument(const DocumentBytes& doc) {
     fz_var(stream_);
     fz_try(ctx) {
         stream_ = fz_open_memory(ctx, doc.bytes.data(), doc.bytes.size());
-        bool xps = EngineTypeForBytes(doc.bytes.data(), doc.bytes.size()) == kEngineTypeXps;
+        bool xps = EngineTypeForBytes(doc.bytes.data(), doc.bytes.size()) == ENGINE_TYPE_XPS;
         unitsPerPoint = xps ? 96.0f / 72.0f : 1.0f;
         this->doc = fz_open_document_with_stream(ctx, xps ? "xps" : "application/pdf", stream_);
         pageCount = fz_count_pages(ctx, this->doc);

@@ -11,8 +11,8 @@
 namespace bench {
 
 namespace {
-const SizeI kWindow(1000, 700);
-constexpr DWORD kScreenTimeoutMs = 60000;
+const SizeI WINDOW_SIZE(1000, 700);
+constexpr DWORD SCREEN_TIMEOUT_MS = 60000;
 
 Stats One(double value) { return Stats{value, value, value}; }
 }  // namespace
@@ -21,7 +21,7 @@ void BenchScroll(const DocumentBytes& doc, const Options& options) {
     if (RawDocument(doc).pageCount < options.scrollMinPages)
         return;
     double before = CommittedMB();
-    BenchViewer viewer(OpenOurs(doc), kWindow, 100.0f);
+    BenchViewer viewer(OpenOurs(doc), WINDOW_SIZE, 100.0f);
     if (!viewer.Ready())
         return;
     DisplayModel& dm = viewer.Model();
@@ -31,7 +31,7 @@ void BenchScroll(const DocumentBytes& doc, const Options& options) {
     long long last = std::max<long long>(0, dm.DocumentSize().dy - dm.ViewportSize().dy);
     for (long long y = 0;; y = std::min<long long>(y + dm.ViewportSize().dy, last)) {
         dm.SetScrollY(y);
-        if (!viewer.PaintUntilComplete(kScreenTimeoutMs))
+        if (!viewer.PaintUntilComplete(SCREEN_TIMEOUT_MS))
             unfinished++;
         screens++;
         peak = std::max(peak, CommittedMB());

@@ -10,8 +10,8 @@ namespace bench {
 namespace {
 
 // Words that no document holds: every page is searched.
-constexpr wchar_t kAbsent[] = L"zqxjvkw";
-constexpr wchar_t kAbsentToo[] = L"vkqzjxw";
+constexpr wchar_t ABSENT_TERM[] = L"zqxjvkw";
+constexpr wchar_t ABSENT_TOO[] = L"vkqzjxw";
 
 struct SearchTimes {
     double first = -1;
@@ -31,10 +31,10 @@ SearchTimes SearchOurs(const DocumentBytes& doc) {
     {
         TextSearch search(engine);
         double start = NowMs();
-        search.SearchFrom(1, kAbsent, nullptr);
+        search.SearchFrom(1, ABSENT_TERM, nullptr);
         times.first = (NowMs() - start) / pages;
         start = NowMs();
-        search.SearchFrom(1, kAbsentToo, nullptr);
+        search.SearchFrom(1, ABSENT_TOO, nullptr);
         times.again = (NowMs() - start) / pages;
         times.cacheMb = search.CachedChars() * sizeof(WCHAR) / (1024.0 * 1024.0);
     }

@@ -11,7 +11,7 @@ namespace bench {
 
 namespace {
 
-const SizeI kWindow(1280, 800);
+const SizeI WINDOW_SIZE(1280, 800);
 
 // The sample page that raw MuPDF takes longest to render at zoom 1, and that time.
 int HeaviestPage(const DocumentBytes& doc, const Options& options, double* renderMs) {
@@ -35,7 +35,7 @@ int HeaviestPage(const DocumentBytes& doc, const Options& options, double* rende
 // everything is in the cache, which is what painting costs by itself.
 // Negative when the document cannot be shown.
 double LongestPaint(const DocumentBytes& doc, int page, bool rendering) {
-    BenchViewer viewer(OpenOurs(doc), kWindow, 100.0f);
+    BenchViewer viewer(OpenOurs(doc), WINDOW_SIZE, 100.0f);
     if (!viewer.Ready())
         return -1;
     viewer.Model().ShowPage(page);

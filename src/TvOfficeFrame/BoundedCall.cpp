@@ -42,9 +42,9 @@ struct PendingCall {
     ServerCallFunction function = nullptr;
     IStream* target = nullptr;
     IID targetIid = IID_NULL;
-    IStream* arguments[kMaxCallArguments] = {};
-    IID argumentIids[kMaxCallArguments] = {};
-    alignas(8) unsigned char input[kMaxCallInput] = {};
+    IStream* arguments[MAX_CALL_ARGUMENTS] = {};
+    IID argumentIids[MAX_CALL_ARGUMENTS] = {};
+    alignas(8) unsigned char input[MAX_CALL_INPUT] = {};
     bool wantsResult = false;
     IID resultIid = IID_NULL;
     IStream* result = nullptr;  // marshalled back by the worker
@@ -69,7 +69,7 @@ HRESULT RunOnWorker(PendingCall* pending) {
     ServerCall call;
     call.input = pending->input;
     HRESULT hr = Unmarshal(pending->target, pending->targetIid, &call.target);
-    for (int i = 0; SUCCEEDED(hr) && i < kMaxCallArguments; ++i)
+    for (int i = 0; SUCCEEDED(hr) && i < MAX_CALL_ARGUMENTS; ++i)
         hr = Unmarshal(pending->arguments[i], pending->argumentIids[i], &call.arguments[i]);
     if (SUCCEEDED(hr))
         hr = pending->function(call);
@@ -101,67 +101,67 @@ DWORD WINAPI Worker(void* param) {
 
 BoundedCall::BoundedCall(IUnknown* target, REFIID iid, ServerCallFunction function) {
     if (!target || !function) {
-        setupResult_ = E_POINTER;
+        m_setupResult = E_POINTER;
         return;
     }
-    pending_ = new (std::nothrow) PendingCall;
-    if (!pending_) {
-        setupResult_ = E_OUTOFMEMORY;
+    m_pending = new (std::nothrow) PendingCall;
+    if (!m_pending) {
+        m_setupResult = E_OUTOFMEMORY;
         return;
     }
-    pending_->function = function;
-    pending_->targetIid = iid;
-    setupResult_ = CoMarshalInterThreadInterfaceInStream(iid, target, &pending_->target);
+    m_pending->function = function;
+    m_pending->targetIid = iid;
+    m_setupResult = CoMarshalInterThreadInterfaceInStream(iid, target, &m_pending->target);
 }
 
 BoundedCall::~BoundedCall() {
-    if (pending_)
-        pending_->Release();
+    if (m_pending)
+        m_pending->Release();
 }
 
 BoundedCall& BoundedCall::Pass(IUnknown* argument, REFIID iid) {
-    if (FAILED(setupResult_))
+    if (FAILED(m_setupResult))
         return *this;
-    if (argumentCount_ >= kMaxCallArguments) {
-        setupResult_ = E_INVALIDARG;
+    if (m_argumentCount >= MAX_CALL_ARGUMENTS) {
+        m_setupResult = E_INVALIDARG;
         return *this;
     }
-    int index = argumentCount_++;
-    pending_->argumentIids[index] = iid;
+    int index = m_argumentCount++;
+    m_pending->argumentIids[index] = iid;
     if (argument)
-        setupResult_ = CoMarshalInterThreadInterfaceInStream(iid, argument, &pending_->arguments[index]);
+        m_setupResult = CoMarshalInterThreadInterfaceInStream(iid, argument, &m_pending->arguments[index]);
     return *this;
 }
 
 BoundedCall& BoundedCall::SetInput(const void* data, size_t size) {
-    if (SUCCEEDED(setupResult_))
-        std::memcpy(pending_->input, data, size);
+    if (SUCCEEDED(m_setupResult))
+        std::memcpy(m_pending->input, data, size);
     return *this;
 }
 
 BoundedCall& BoundedCall::Returning(REFIID iid, void** result) {
     if (result)
         *result = nullptr;
-    if (SUCCEEDED(setupResult_)) {
-        pending_->wantsResult = true;
-        pending_->resultIid = iid;
-        result_ = result;
+    if (SUCCEEDED(m_setupResult)) {
+        m_pending->wantsResult = true;
+        m_pending->resultIid = iid;
+        m_result = result;
     }
     return *this;
 }
 
 BoundedCall& BoundedCall::ReturningValue(LONG* value) {
-    value_ = value;
+    m_value = value;
     return *this;
 }
 
 HRESULT BoundedCall::Run() {
-    if (FAILED(setupResult_))
-        return setupResult_;
-    pending_->refs = 2;
-    HANDLE worker = CreateThread(nullptr, 0, Worker, pending_, 0, nullptr);
+    if (FAILED(m_setupResult))
+        return m_setupResult;
+    m_pending->refs = 2;
+    HANDLE worker = CreateThread(nullptr, 0, Worker, m_pending, 0, nullptr);
     if (!worker) {
-        pending_->refs = 1;
+        m_pending->refs = 1;
         return HRESULT_FROM_WIN32(GetLastError());
     }
     DWORD index = 0;
@@ -170,18 +170,18 @@ HRESULT BoundedCall::Run() {
     bool finished = WaitForSingleObject(worker, 0) == WAIT_OBJECT_0;
     CloseHandle(worker);
     if (!finished)
-        return kServerTimeout;
-    hr = pending_->hr;
+        return SERVER_TIMEOUT;
+    hr = m_pending->hr;
     if (FAILED(hr))
         return hr;
-    if (value_)
-        *value_ = pending_->value;
-    if (result_ && pending_->result) {
+    if (m_value)
+        *m_value = m_pending->value;
+    if (m_result && m_pending->result) {
         IUnknown* result = nullptr;
-        HRESULT unmarshalled = Unmarshal(pending_->result, pending_->resultIid, &result);
+        HRESULT unmarshalled = Unmarshal(m_pending->result, m_pending->resultIid, &result);
         if (FAILED(unmarshalled))
             return unmarshalled;
-        *result_ = result;
+        *m_result = result;
     }
     return hr;
 }

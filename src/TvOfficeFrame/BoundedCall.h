@@ -24,15 +24,15 @@
 namespace office {
 
 // What a call that outlived the limit gives.
-constexpr HRESULT kServerTimeout = RPC_E_TIMEOUT;
+constexpr HRESULT SERVER_TIMEOUT = RPC_E_TIMEOUT;
 
-constexpr int kMaxCallArguments = 3;
-constexpr size_t kMaxCallInput = 64;
+constexpr int MAX_CALL_ARGUMENTS = 3;
+constexpr size_t MAX_CALL_INPUT = 64;
 
 // What the function run on the worker is given and hands back.
 struct ServerCall {
     IUnknown* target = nullptr;                          // the target, usable on the worker
-    IUnknown* arguments[kMaxCallArguments] = {};         // the interfaces passed, in order
+    IUnknown* arguments[MAX_CALL_ARGUMENTS] = {};         // the interfaces passed, in order
     const void* input = nullptr;                         // the call's own copy of the input
     IUnknown* result = nullptr;                          // an interface handed back (the call's reference)
     LONG value = 0;                                      // a number handed back
@@ -63,7 +63,7 @@ public:
     // Plain data the call reads.
     template <class T>
     BoundedCall& Input(const T& value) {
-        static_assert(std::is_trivially_copyable<T>::value && sizeof(T) <= kMaxCallInput, "plain, small input");
+        static_assert(std::is_trivially_copyable<T>::value && sizeof(T) <= MAX_CALL_INPUT, "plain, small input");
         return SetInput(&value, sizeof(T));
     }
     // Where the interface the call hands back arrives, as `iid`.
@@ -71,7 +71,7 @@ public:
     // Where the number the call hands back arrives.
     BoundedCall& ReturningValue(LONG* value);
 
-    // The call's result, or kServerTimeout; a failure to start the worker or
+    // The call's result, or SERVER_TIMEOUT; a failure to start the worker or
     // to marshal gives its own error. Outputs are set only when the call
     // returned in time and succeeded.
     HRESULT Run();
@@ -79,11 +79,11 @@ public:
 private:
     BoundedCall& SetInput(const void* data, size_t size);
 
-    PendingCall* pending_ = nullptr;
-    HRESULT setupResult_ = S_OK;
-    int argumentCount_ = 0;
-    void** result_ = nullptr;
-    LONG* value_ = nullptr;
+    PendingCall* m_pending = nullptr;
+    HRESULT m_setupResult = S_OK;
+    int m_argumentCount = 0;
+    void** m_result = nullptr;
+    LONG* m_value = nullptr;
 };
 
 // The limit for calls from now on: long enough for an Office application to

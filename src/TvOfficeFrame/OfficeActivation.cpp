@@ -14,7 +14,7 @@ using office::ServerCall;
 namespace {
 
 // A busy Visio rejects activation for a while after it starts.
-constexpr DWORD kVisioRetryDelaysMs[] = {200, 400, 600, 800};
+constexpr DWORD VISIO_RETRY_DELAYS_MS[] = {200, 400, 600, 800};
 
 struct VerbInput {
     LONG verb;
@@ -127,14 +127,14 @@ HRESULT SetObjectRectsOnServer(ServerCall& call) {
 }  // namespace
 
 HRESULT COfficeDocObject::Watch(HRESULT hr) {
-    if (hr == office::kServerTimeout)
-        m_flags |= kServerHung;
+    if (hr == office::SERVER_TIMEOUT)
+        m_flags |= SERVER_HUNG;
     return hr;
 }
 
 HRESULT COfficeDocObject::DoVerb(LONG verb) {
     if (ServerHung())
-        return office::kServerTimeout;
+        return office::SERVER_TIMEOUT;
     VerbInput input = {verb, m_docWnd, DocClientRect()};
     return Watch(BoundedCall(m_object, IID_IOleObject, DoVerbOnServer)
                      .Pass(static_cast<IOleClientSite*>(&m_xOleClientSite), IID_IOleClientSite)
@@ -144,7 +144,7 @@ HRESULT COfficeDocObject::DoVerb(LONG verb) {
 
 HRESULT COfficeDocObject::Activate() {
     if (ServerHung())
-        return office::kServerTimeout;
+        return office::SERVER_TIMEOUT;
     if (m_docWnd && !IsWindowVisible(m_docWnd))
         ShowWindow(m_docWnd, SW_SHOW);
     if (m_view)
@@ -167,7 +167,7 @@ HRESULT COfficeDocObject::ActivateWithVerbs() {
     if (hr == OLEOBJ_E_INVALIDVERB)
         hr = DoVerb(OLEIVERB_SHOW);
     if (hr == RPC_E_CALL_REJECTED && Application() == OfficeApplication::Visio) {
-        for (DWORD delay : kVisioRetryDelaysMs) {
+        for (DWORD delay : VISIO_RETRY_DELAYS_MS) {
             office::WaitServingCalls(delay);
             hr = DoVerb(OLEIVERB_SHOW);
             if (hr != RPC_E_CALL_REJECTED)
@@ -179,7 +179,7 @@ HRESULT COfficeDocObject::ActivateWithVerbs() {
 
 HRESULT COfficeDocObject::UIActivate() {
     if (ServerHung())
-        return office::kServerTimeout;
+        return office::SERVER_TIMEOUT;
     HRESULT hr;
     if (m_view) {
         hr = Watch(BoundedCall(m_view, IID_IOleDocumentView, UIActivateViewOnServer).Run());
@@ -200,7 +200,7 @@ HRESULT COfficeDocObject::UIActivate() {
 
 HRESULT COfficeDocObject::ActivateView(IOleDocumentView* view) {
     if (ServerHung())
-        return office::kServerTimeout;
+        return office::SERVER_TIMEOUT;
     HRESULT hr;
     if (view) {
         hr = Watch(BoundedCall(view, IID_IOleDocumentView, SetInPlaceSiteOnServer)
@@ -235,10 +235,10 @@ HRESULT COfficeDocObject::ActivateView(IOleDocumentView* view) {
                    .Run());
     if (FAILED(hr))
         return hr;
-    m_flags |= kViewActivated;
-    m_flags |= kPassRunning;
+    m_flags |= VIEW_ACTIVATED;
+    m_flags |= PASS_RUNNING;
     hr = RunPostActivationPass();
-    m_flags &= ~kPassRunning;
+    m_flags &= ~PASS_RUNNING;
     return ServerHung() ? hr : S_OK;
 }
 
@@ -251,7 +251,7 @@ HRESULT COfficeDocObject::RunPostActivationPass() {
     if (SUCCEEDED(hr)) {
         if (m_inPlaceWnd)
             BringWindowToTop(m_inPlaceWnd);
-        if (IsUIActive() && (m_flags & kViewActivated))
+        if (IsUIActive() && (m_flags & VIEW_ACTIVATED))
             return HideCommandBars();
         return S_OK;
     }
@@ -273,7 +273,7 @@ HRESULT COfficeDocObject::SetPlacement(const RECT& rect) {
     // Not even our window is touched: the server's window inside it belongs
     // to a thread that answers no message.
     if (ServerHung())
-        return office::kServerTimeout;
+        return office::SERVER_TIMEOUT;
     RECT inner = {0, 0, std::max<LONG>(0, rect.right - rect.left), std::max<LONG>(0, rect.bottom - rect.top)};
     if (m_docWnd) {
         m_placement = rect;

@@ -9,7 +9,7 @@ struct ClassApplication {
     OfficeApplication application;
 };
 
-const ClassApplication kClasses[] = {
+const ClassApplication CLASS_TABLE[] = {
     {L"{00020906-0000-0000-C000-000000000046}", OfficeApplication::Word},
     {L"{F4754C9B-64F5-4B40-8AF4-679732AC0607}", OfficeApplication::Word},
     {L"{18A06B6B-2F3F-4E2B-A611-52BE631B2D22}", OfficeApplication::Word},
@@ -31,7 +31,7 @@ const ClassApplication kClasses[] = {
 }  // namespace
 
 OfficeApplication ApplicationOfClass(const CLSID& clsid) {
-    for (const ClassApplication& entry : kClasses) {
+    for (const ClassApplication& entry : CLASS_TABLE) {
         CLSID known;
         if (SUCCEEDED(CLSIDFromString(entry.clsid, &known)) && IsEqualCLSID(known, clsid))
             return entry.application;

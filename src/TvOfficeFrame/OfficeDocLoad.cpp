@@ -11,7 +11,7 @@ namespace {
 
 // The application's setting that keeps every macro of the documents it opens
 // from running, whatever the document or the user's settings say.
-constexpr long kMacrosForcedOff = 3;
+constexpr long MACROS_FORCED_OFF = 3;
 
 bool IsUnknownMember(HRESULT hr) {
     return hr == DISP_E_UNKNOWNNAME || hr == DISP_E_MEMBERNOTFOUND;
@@ -31,7 +31,7 @@ HRESULT ForceMacrosOff(IUnknown* object) {
     if (FAILED(hr))
         return S_FALSE;
     hr = office::InvokeByName(application, DISPATCH_PROPERTYPUT, nullptr, L"AutomationSecurity",
-                              {office::VariantI4(kMacrosForcedOff)});
+                              {office::VariantI4(MACROS_FORCED_OFF)});
     application->Release();
     return IsUnknownMember(hr) ? S_FALSE : hr;
 }
@@ -100,7 +100,7 @@ HRESULT COfficeDocObject::Load(const CLSID& clsid, IStorage* source) {
         return hr;
     }
     m_object = object;  // the created reference becomes the kept one
-    m_flags |= kConnected;
+    m_flags |= SERVER_CONNECTED;
     m_clsid = clsid;
     ConnectInput input = {Application() == OfficeApplication::Word ? m_hostName : nullptr};
     hr = Watch(office::BoundedCall(object, IID_IOleObject, ConnectTo)

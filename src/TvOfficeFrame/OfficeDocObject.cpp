@@ -169,13 +169,13 @@ void COfficeDocObject::Close() {
             AbandonServer();
             return;
         }
-        if (m_flags & kConnected)
+        if (m_flags & SERVER_CONNECTED)
             CoDisconnectObject(object, 0);
         object->Release();
     }
-    if (m_flags & kConnected)
+    if (m_flags & SERVER_CONNECTED)
         CoDisconnectObject(static_cast<IUnknown*>(this), 0);
-    m_flags &= ~kConnected;
+    m_flags &= ~SERVER_CONNECTED;
     SafeRelease(m_viewState);
     SafeRelease(m_docStorage);
 }
@@ -189,9 +189,9 @@ void COfficeDocObject::AbandonServer() {
     m_inPlaceObject = nullptr;
     m_object = nullptr;
     m_activeWnd = m_inPlaceWnd = nullptr;
-    if (m_flags & kConnected)
+    if (m_flags & SERVER_CONNECTED)
         CoDisconnectObject(static_cast<IUnknown*>(this), 0);
-    m_flags &= ~(kConnected | kInPlaceActive | kUIActive | kViewActivated);
+    m_flags &= ~(SERVER_CONNECTED | IN_PLACE_ACTIVE | UI_ACTIVE | VIEW_ACTIVATED);
     SafeRelease(m_viewState);
     SafeRelease(m_docStorage);
     // The server's window may still sit in ours, owned by a thread that

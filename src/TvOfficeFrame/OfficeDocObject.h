@@ -58,7 +58,7 @@ public:
     IOleInPlaceObject* InPlaceObject() const { return m_inPlaceObject; }
     IOleInPlaceActiveObject* ActiveObject() const { return m_activeObject; }
     IOleCommandTarget* ViewCommandTarget() const { return m_viewCommandTarget; }
-    bool IsUIActive() const { return (m_flags & kUIActive) != 0; }
+    bool IsUIActive() const { return (m_flags & UI_ACTIVE) != 0; }
     // The system-menu key pressed in the document window, offered to the
     // host; whether the host took it.
     bool SystemMenuKey(LPARAM key) const { return m_hostSite && m_hostSite->SystemMenuKey(key) == S_OK; }
@@ -67,10 +67,10 @@ public:
         m_docWnd = nullptr;
         m_docWindow = nullptr;
     }
-    bool IsInPlaceActive() const { return (m_flags & kInPlaceActive) != 0; }
+    bool IsInPlaceActive() const { return (m_flags & IN_PLACE_ACTIVE) != 0; }
     // True once a call to the server outlived its limit: the server is then
     // treated as gone and nothing more is asked of it.
-    bool ServerHung() const { return (m_flags & kServerHung) != 0; }
+    bool ServerHung() const { return (m_flags & SERVER_HUNG) != 0; }
     // Passes a server call's result on, noting a hung server.
     HRESULT Watch(HRESULT hr);
 
@@ -130,16 +130,16 @@ public:
     };
 
     // The message the frame's EnableModeless sends to the host window.
-    static constexpr UINT kModelessMessage = WM_USER + 301;
+    static constexpr UINT MODELESS_MESSAGE = WM_USER + 301;
 
 private:
     enum Flags : unsigned {
-        kInPlaceActive = 1,
-        kUIActive = 2,
-        kViewActivated = 4,
-        kPassRunning = 8,
-        kConnected = 16,
-        kServerHung = 32,
+        IN_PLACE_ACTIVE = 1,
+        UI_ACTIVE = 2,
+        VIEW_ACTIVATED = 4,
+        PASS_RUNNING = 8,
+        SERVER_CONNECTED = 16,
+        SERVER_HUNG = 32,
     };
 
     HRESULT ActivateView(IOleDocumentView* view);

@@ -14,7 +14,7 @@ HRESULT XFrame::GetBorder(LPRECT border) {
     if (!border)
         return E_POINTER;
     // No room is offered for the server's own tools once it is active.
-    if (!owner->m_activeObject || (owner->m_flags & COfficeDocObject::kPassRunning))
+    if (!owner->m_activeObject || (owner->m_flags & COfficeDocObject::PASS_RUNNING))
         *border = owner->DocClientRect();
     else
         SetRectEmpty(border);
@@ -64,7 +64,7 @@ HRESULT XFrame::SetStatusText(LPCOLESTR text) {
 
 HRESULT XFrame::EnableModeless(BOOL enable) {
     owner->m_modelessEnabled = enable != FALSE;
-    SendMessageW(owner->m_hostWnd, COfficeDocObject::kModelessMessage, 1, enable);
+    SendMessageW(owner->m_hostWnd, COfficeDocObject::MODELESS_MESSAGE, 1, enable);
     return S_OK;
 }
 

@@ -43,12 +43,12 @@ HRESULT XInPlace::OnInPlaceActivate() {
                                                reinterpret_cast<void**>(&owner->m_inPlaceObject))) ||
         !owner->m_inPlaceObject)
         return E_UNEXPECTED;
-    owner->m_flags |= COfficeDocObject::kInPlaceActive;
+    owner->m_flags |= COfficeDocObject::IN_PLACE_ACTIVE;
     return S_OK;
 }
 
 HRESULT XInPlace::OnUIActivate() {
-    owner->m_flags |= COfficeDocObject::kUIActive;
+    owner->m_flags |= COfficeDocObject::UI_ACTIVE;
     if (owner->m_inPlaceObject)
         owner->m_inPlaceObject->GetWindow(&owner->m_inPlaceWnd);
     return S_OK;
@@ -74,7 +74,7 @@ HRESULT XInPlace::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow
 HRESULT XInPlace::Scroll(SIZE) { return S_OK; }
 
 HRESULT XInPlace::OnUIDeactivate(BOOL) {
-    owner->m_flags &= ~COfficeDocObject::kUIActive;
+    owner->m_flags &= ~COfficeDocObject::UI_ACTIVE;
     owner->m_xOleInPlaceFrame.SetMenu(nullptr, nullptr, nullptr);
     if (owner->m_docWnd)
         SetFocus(owner->m_docWnd);
@@ -82,7 +82,7 @@ HRESULT XInPlace::OnUIDeactivate(BOOL) {
 }
 
 HRESULT XInPlace::OnInPlaceDeactivate() {
-    owner->m_flags &= ~(COfficeDocObject::kInPlaceActive | COfficeDocObject::kViewActivated);
+    owner->m_flags &= ~(COfficeDocObject::IN_PLACE_ACTIVE | COfficeDocObject::VIEW_ACTIVATED);
     owner->m_inPlaceWnd = nullptr;
     SafeRelease(owner->m_inPlaceObject);
     return S_OK;

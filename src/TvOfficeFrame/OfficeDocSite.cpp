@@ -4,7 +4,7 @@ const IID IID_IOfficeDocSite = {0xB0A27D76, 0x3B6A, 0x40DD, {0xB8, 0xB9, 0x0A, 0
 
 namespace {
 // The service the document asks its host for by this id is the host itself.
-const GUID kHostService = {0xB722BE00, 0x4E68, 0x101B, {0xA2, 0xBC, 0x00, 0xAA, 0x00, 0x40, 0x47, 0x70}};
+const GUID HOST_SERVICE = {0xB722BE00, 0x4E68, 0x101B, {0xA2, 0xBC, 0x00, 0xAA, 0x00, 0x40, 0x47, 0x70}};
 }  // namespace
 
 HRESULT COfficeDocSite::QueryInterface(REFIID iid, void** out) {
@@ -31,7 +31,7 @@ ULONG COfficeDocSite::Release() {
 HRESULT COfficeDocSite::QueryService(REFGUID service, REFIID iid, void** out) {
     if (!out)
         return E_POINTER;
-    if (service == kHostService)
+    if (service == HOST_SERVICE)
         return QueryInterface(iid, out);
     *out = nullptr;
     return E_NOINTERFACE;

@@ -4,7 +4,7 @@
 
 // The document's keys, posted (never sent) to where the server takes them.
 bool OfficeDocWindow::OnKey(UINT msg, WPARAM wParam, LPARAM lParam) {
-    HWND server = owner_->ActiveWindow() ? owner_->ActiveWindow() : owner_->InPlaceWindow();
+    HWND server = m_owner->ActiveWindow() ? m_owner->ActiveWindow() : m_owner->InPlaceWindow();
     if (!server)
         return false;
     PostMessageW(server, msg, wParam, lParam);
@@ -15,17 +15,17 @@ bool OfficeDocWindow::OnKey(UINT msg, WPARAM wParam, LPARAM lParam) {
 void OfficeDocWindow::OnPaint() { ValidateRect(Hwnd(), nullptr); }
 
 bool OfficeDocWindow::OnSysCommand(WPARAM wParam, LPARAM lParam) {
-    return (wParam & 0xFFF0) == SC_KEYMENU && owner_->SystemMenuKey(lParam);
+    return (wParam & 0xFFF0) == SC_KEYMENU && m_owner->SystemMenuKey(lParam);
 }
 
 void OfficeDocWindow::OnFinalMessage(HWND) {
-    if (owner_)
-        owner_->DocumentWindowGone();
+    if (m_owner)
+        m_owner->DocumentWindowGone();
     delete this;
 }
 
 bool OfficeDocWindow::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&) {
-    if (!owner_)
+    if (!m_owner)
         return false;
     switch (msg) {
         case WM_KEYDOWN:

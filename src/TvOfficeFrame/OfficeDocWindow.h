@@ -11,9 +11,9 @@ class COfficeDocObject;
 
 class OfficeDocWindow : public winkit::WindowImpl {
 public:
-    explicit OfficeDocWindow(COfficeDocObject* owner) : owner_(owner) {}
+    explicit OfficeDocWindow(COfficeDocObject* owner) : m_owner(owner) {}
     // The document object lets go of the window (set aside for good, or gone).
-    void Detach() { owner_ = nullptr; }
+    void Detach() { m_owner = nullptr; }
 
     bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
@@ -27,5 +27,5 @@ private:
     void OnPaint();
     bool OnSysCommand(WPARAM wParam, LPARAM lParam);
 
-    COfficeDocObject* owner_;
+    COfficeDocObject* m_owner;
 };

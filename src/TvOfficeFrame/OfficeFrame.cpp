@@ -18,7 +18,7 @@ struct KindClass {
     const wchar_t* packageClsid;  // its Office Open XML package class, if any
 };
 
-const KindClass kKindClasses[] = {
+const KindClass KIND_CLASSES[] = {
     {0x101, L"{00020906-0000-0000-C000-000000000046}", L"{F4754C9B-64F5-4B40-8AF4-679732AC0607}"},
     {0x102, L"{00020820-0000-0000-C000-000000000046}", L"{00020830-0000-0000-C000-000000000046}"},
     {0x104, L"{64818D10-4F9B-11CF-86EA-00AA00B929E8}", L"{CF4F55F4-8F87-4D47-80BB-5808164BB3F8}"},
@@ -41,7 +41,7 @@ HRESULT QueryCommandStatus(office::ServerCall& call) {
 }
 
 const KindClass* FindKind(int kind) {
-    for (const KindClass& entry : kKindClasses) {
+    for (const KindClass& entry : KIND_CLASSES) {
         if (entry.kind == kind)
             return &entry;
     }
@@ -73,16 +73,16 @@ HRESULT COfficeFrame::PackageClsidForKind(int kind, CLSID* clsid) {
 }
 
 HRESULT COfficeFrame::Open(const void* data, size_t size, int kind, int secondCode) {
-    if (doc)
+    if (m_doc)
         return E_UNEXPECTED;  // one document at a time
     HRESULT hr = OpenDocument(data, size, kind, secondCode);
     return ReportError(hr);
 }
 
 HRESULT COfficeFrame::OpenDocument(const void* data, size_t size, int kind, int secondCode) {
-    SafeRelease(site);
-    site = new COfficeDocSite(hwnd);
-    if (!site)
+    SafeRelease(m_site);
+    m_site = new COfficeDocSite(m_hwnd);
+    if (!m_site)
         return E_OUTOFMEMORY;
     bool package = base::HasZipSignature(data, size);
     CLSID clsid;
@@ -90,13 +90,13 @@ HRESULT COfficeFrame::OpenDocument(const void* data, size_t size, int kind, int 
     if (FAILED(hr))
         return E_INVALIDARG;
 
-    doc = new COfficeDocObject;
-    if (!doc)
+    m_doc = new COfficeDocObject;
+    if (!m_doc)
         return E_OUTOFMEMORY;
-    hr = doc->Initialize(site);
+    hr = m_doc->Initialize(m_site);
     if (FAILED(hr)) {
-        delete doc;
-        doc = nullptr;
+        delete m_doc;
+        m_doc = nullptr;
         return hr;
     }
     if (!data || size == 0)
@@ -106,41 +106,41 @@ HRESULT COfficeFrame::OpenDocument(const void* data, size_t size, int kind, int 
                  : office::OpenStorageOnBytes(data, size, &storage);
     if (FAILED(hr))
         return hr;
-    hr = doc->Load(clsid, storage);
+    hr = m_doc->Load(clsid, storage);
     storage->Release();
     if (FAILED(hr))
         return hr;
-    return doc->Activate();
+    return m_doc->Activate();
 }
 
 HRESULT COfficeFrame::Close() {
-    if (doc) {
-        COfficeDocObject* closing = doc;
-        doc = nullptr;
+    if (m_doc) {
+        COfficeDocObject* closing = m_doc;
+        m_doc = nullptr;
         closing->Close();
         delete closing;
     }
-    SafeRelease(site);
+    SafeRelease(m_site);
     return S_OK;
 }
 
 HRESULT COfficeFrame::Resize() {
-    if (!doc || !hwnd)
+    if (!m_doc || !m_hwnd)
         return S_FALSE;
     RECT rc;
-    GetClientRect(hwnd, &rc);
-    InvalidateRect(hwnd, &rc, TRUE);
-    return doc->SetPlacement(rc);
+    GetClientRect(m_hwnd, &rc);
+    InvalidateRect(m_hwnd, &rc, TRUE);
+    return m_doc->SetPlacement(rc);
 }
 
-bool COfficeFrame::ServerHung() const { return doc && doc->ServerHung(); }
+bool COfficeFrame::ServerHung() const { return m_doc && m_doc->ServerHung(); }
 
-HWND COfficeFrame::DocumentWindow() const { return doc ? doc->DocumentWindow() : nullptr; }
+HWND COfficeFrame::DocumentWindow() const { return m_doc ? m_doc->DocumentWindow() : nullptr; }
 
 HWND COfficeFrame::ServerWindow() const {
-    if (!doc)
+    if (!m_doc)
         return nullptr;
-    return doc->ActiveWindow() ? doc->ActiveWindow() : doc->InPlaceWindow();
+    return m_doc->ActiveWindow() ? m_doc->ActiveWindow() : m_doc->InPlaceWindow();
 }
 
 HRESULT COfficeFrame::ReportError(HRESULT hr) {
@@ -171,50 +171,50 @@ HRESULT COfficeFrame::GetActiveDocument(IDispatch** document) {
     if (!document)
         return ReportError(E_POINTER);
     *document = nullptr;
-    if (!doc)
-        return ReportError(kNoActiveDocument);
-    HRESULT hr = kNoActiveDocument;
-    if (doc->InPlaceObject())
-        hr = doc->InPlaceObject()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(document));
-    if (FAILED(hr) && doc->Object())
-        hr = doc->Object()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(document));
+    if (!m_doc)
+        return ReportError(NO_ACTIVE_DOCUMENT);
+    HRESULT hr = NO_ACTIVE_DOCUMENT;
+    if (m_doc->InPlaceObject())
+        hr = m_doc->InPlaceObject()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(document));
+    if (FAILED(hr) && m_doc->Object())
+        hr = m_doc->Object()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(document));
     if (FAILED(hr)) {
         *document = nullptr;
-        hr = kNoActiveDocument;
+        hr = NO_ACTIVE_DOCUMENT;
     }
     return ReportError(hr);
 }
 
 HRESULT COfficeFrame::ExecPrintCommand(int kind) {
-    static const DWORD kCommands[] = {OLECMDID_PRINT, OLECMDID_PAGESETUP, OLECMDID_PROPERTIES};
+    static const DWORD COMMANDS[] = {OLECMDID_PRINT, OLECMDID_PAGESETUP, OLECMDID_PROPERTIES};
     if (kind < 0 || kind > 2)
         return E_INVALIDARG;
-    if (!doc)
+    if (!m_doc)
         return E_ACCESSDENIED;
-    if (doc->ServerHung())
-        return office::kServerTimeout;
+    if (m_doc->ServerHung())
+        return office::SERVER_TIMEOUT;
     // The view's command target; an object activated without a view may carry one itself.
-    IUnknown* owner = doc->ViewCommandTarget() ? static_cast<IUnknown*>(doc->ViewCommandTarget()) : doc->Object();
+    IUnknown* owner = m_doc->ViewCommandTarget() ? static_cast<IUnknown*>(m_doc->ViewCommandTarget()) : m_doc->Object();
     if (!owner)
-        return kCommandUnavailable;
+        return COMMAND_UNAVAILABLE;
     LONG status = 0;
     IOleCommandTarget* target = nullptr;
-    HRESULT hr = doc->Watch(office::BoundedCall(owner, IID_IUnknown, QueryCommandStatus)
-                                .Input(kCommands[kind])
+    HRESULT hr = m_doc->Watch(office::BoundedCall(owner, IID_IUnknown, QueryCommandStatus)
+                                .Input(COMMANDS[kind])
                                 .Returning(IID_IOleCommandTarget, reinterpret_cast<void**>(&target))
                                 .ReturningValue(&status)
                                 .Run());
-    if (doc->ServerHung())
+    if (m_doc->ServerHung())
         return hr;
     if (FAILED(hr) || !target || !(status & OLECMDF_SUPPORTED) || !(status & OLECMDF_ENABLED)) {
         if (target)
             target->Release();
-        return kCommandUnavailable;
+        return COMMAND_UNAVAILABLE;
     }
     // Not bounded: the server's dialog waits for the user as long as the user likes.
-    hr = target->Exec(nullptr, kCommands[kind], OLECMDEXECOPT_PROMPTUSER, nullptr, nullptr);
-    if (hr == E_INVALIDARG && kind == 0 && doc->Application() == OfficeApplication::PowerPoint)
-        hr = target->Exec(nullptr, kCommands[kind], OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
+    hr = target->Exec(nullptr, COMMANDS[kind], OLECMDEXECOPT_PROMPTUSER, nullptr, nullptr);
+    if (hr == E_INVALIDARG && kind == 0 && m_doc->Application() == OfficeApplication::PowerPoint)
+        hr = target->Exec(nullptr, COMMANDS[kind], OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
     target->Release();
     if (hr == OLECMDERR_E_CANCELED)
         return S_FALSE;

@@ -19,8 +19,8 @@ struct ServerCall;
 class COfficeFrame : public winkit::PrivateHeapObject {
 public:
     // The host's own results: no active document; a command the view does not offer now.
-    static constexpr HRESULT kNoActiveDocument = static_cast<HRESULT>(0x80041107);
-    static constexpr HRESULT kCommandUnavailable = static_cast<HRESULT>(0x80041104);
+    static constexpr HRESULT NO_ACTIVE_DOCUMENT = static_cast<HRESULT>(0x80041107);
+    static constexpr HRESULT COMMAND_UNAVAILABLE = static_cast<HRESULT>(0x80041104);
 
     COfficeFrame() = default;
     virtual ~COfficeFrame();
@@ -50,9 +50,9 @@ public:
     // XML); E_INVALIDARG for kinds without one.
     static HRESULT PackageClsidForKind(int kind, CLSID* clsid);
 
-    HWND hwnd = nullptr;  // the host window, set by the creator before Open
+    HWND m_hwnd = nullptr;  // the host window, set by the creator before Open
 
-    bool HasDocument() const { return doc != nullptr; }
+    bool HasDocument() const { return m_doc != nullptr; }
     // The document window (the focus goes there), or null.
     HWND DocumentWindow() const;
     // The server's own window inside it, or null.
@@ -63,6 +63,6 @@ private:
     // Runs one view command's calls on the document's in-place object.
     HRESULT RunCommand(HRESULT (*call)(office::ServerCall&), int value, LONG* result);
 
-    COfficeDocObject* doc = nullptr;
-    COfficeDocSite* site = nullptr;
+    COfficeDocObject* m_doc = nullptr;
+    COfficeDocSite* m_site = nullptr;
 };

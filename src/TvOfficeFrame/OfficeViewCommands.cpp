@@ -19,35 +19,35 @@ using office::VariantR8;
 
 namespace {
 
-constexpr int kFitPage = -2;
-constexpr int kFitWidth = -1;
-constexpr int kMinZoom = 10;
-constexpr int kMaxZoom = 500;
+constexpr int FIT_PAGE = -2;
+constexpr int FIT_WIDTH = -1;
+constexpr int MIN_ZOOM = 10;
+constexpr int MAX_ZOOM = 500;
 
 int ClampZoom(int value) {
-    if (value == kFitPage || value == kFitWidth)
+    if (value == FIT_PAGE || value == FIT_WIDTH)
         return value;
-    if (value < kMinZoom)
-        return kMinZoom;
-    return value > kMaxZoom ? kMaxZoom : value;
+    if (value < MIN_ZOOM)
+        return MIN_ZOOM;
+    return value > MAX_ZOOM ? MAX_ZOOM : value;
 }
 
 // Releases the object it is given when it goes.
 class DispatchRef {
 public:
     DispatchRef() = default;
-    explicit DispatchRef(IDispatch* object) : object_(object) {}
+    explicit DispatchRef(IDispatch* object) : m_object(object) {}
     ~DispatchRef() {
-        if (object_)
-            object_->Release();
+        if (m_object)
+            m_object->Release();
     }
     DispatchRef(const DispatchRef&) = delete;
     DispatchRef& operator=(const DispatchRef&) = delete;
-    IDispatch* Get() const { return object_; }
-    IDispatch** Out() { return &object_; }
+    IDispatch* Get() const { return m_object; }
+    IDispatch** Out() { return &m_object; }
 
 private:
-    IDispatch* object_ = nullptr;
+    IDispatch* m_object = nullptr;
 };
 
 HRESULT WordZoomObject(IDispatch* document, IDispatch** zoom) {
@@ -82,7 +82,7 @@ HRESULT SetZoomOnServer(ServerCall& call) {
     if (FAILED(hr))
         return S_FALSE;  // no automation object: nothing to do
     const CommandInput& in = call.Input<CommandInput>();
-    bool fit = in.value == kFitPage || in.value == kFitWidth;
+    bool fit = in.value == FIT_PAGE || in.value == FIT_WIDTH;
     DispatchRef target;
     switch (in.application) {
     case OfficeApplication::Word:
@@ -91,7 +91,7 @@ HRESULT SetZoomOnServer(ServerCall& call) {
             return hr;
         if (fit)
             return InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"PageFit",
-                                {VariantI4(in.value == kFitPage ? 1 : 2)});
+                                {VariantI4(in.value == FIT_PAGE ? 1 : 2)});
         return InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"Percentage", {VariantI4(in.value)});
     case OfficeApplication::Excel:
         hr = ExcelWindow(document.Get(), target.Out());
@@ -106,7 +106,7 @@ HRESULT SetZoomOnServer(ServerCall& call) {
             return hr;
         if (fit)
             return InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"ViewFit",
-                                {VariantI4(in.value == kFitPage ? 1 : 2)});
+                                {VariantI4(in.value == FIT_PAGE ? 1 : 2)});
         return InvokeByName(target.Get(), DISPATCH_PROPERTYPUT, nullptr, L"Zoom", {VariantR8(in.value / 100.0)});
     default:
         return S_FALSE;
@@ -181,21 +181,21 @@ void PostKey(HWND window, UINT key) {
 }  // namespace
 
 HRESULT COfficeFrame::RunCommand(office::ServerCallFunction call, int value, LONG* result) {
-    if (!doc)
+    if (!m_doc)
         return E_ACCESSDENIED;
-    if (doc->ServerHung())
-        return office::kServerTimeout;
-    if (!doc->InPlaceObject())
+    if (m_doc->ServerHung())
+        return office::SERVER_TIMEOUT;
+    if (!m_doc->InPlaceObject())
         return S_FALSE;  // nothing is active to command
-    CommandInput input = {doc->Application(), value};
-    return doc->Watch(
-        BoundedCall(doc->InPlaceObject(), IID_IOleInPlaceObject, call).Input(input).ReturningValue(result).Run());
+    CommandInput input = {m_doc->Application(), value};
+    return m_doc->Watch(
+        BoundedCall(m_doc->InPlaceObject(), IID_IOleInPlaceObject, call).Input(input).ReturningValue(result).Run());
 }
 
 HRESULT COfficeFrame::SetZoom(int value) {
-    if (!doc)
+    if (!m_doc)
         return E_ACCESSDENIED;
-    OfficeApplication application = doc->Application();
+    OfficeApplication application = m_doc->Application();
     if (application == OfficeApplication::PowerPoint || application == OfficeApplication::Other)
         return S_FALSE;
     return RunCommand(SetZoomOnServer, ClampZoom(value), nullptr);
@@ -204,9 +204,9 @@ HRESULT COfficeFrame::SetZoom(int value) {
 HRESULT COfficeFrame::GetZoom(int* percentage) {
     if (!percentage)
         return E_POINTER;
-    if (!doc)
+    if (!m_doc)
         return E_ACCESSDENIED;
-    OfficeApplication application = doc->Application();
+    OfficeApplication application = m_doc->Application();
     if (application == OfficeApplication::PowerPoint || application == OfficeApplication::Other)
         return S_FALSE;  // no row: the value stays as it is
     LONG value = *percentage;
@@ -217,22 +217,22 @@ HRESULT COfficeFrame::GetZoom(int* percentage) {
 }
 
 HRESULT COfficeFrame::ScrollPage(bool previous) {
-    if (!doc)
+    if (!m_doc)
         return E_ACCESSDENIED;
-    switch (doc->Application()) {
+    switch (m_doc->Application()) {
     case OfficeApplication::Word:
     case OfficeApplication::PowerPoint:
         return RunCommand(ScrollPageOnServer, previous ? 1 : 0, nullptr);
     default: {
-        if (doc->ServerHung())
-            return office::kServerTimeout;
+        if (m_doc->ServerHung())
+            return office::SERVER_TIMEOUT;
         // The keys go where the document takes its keyboard input: the
         // server's active window, else its in-place window, else ours.
-        HWND target = doc->ActiveWindow();
+        HWND target = m_doc->ActiveWindow();
         if (!target)
-            target = doc->InPlaceWindow();
+            target = m_doc->InPlaceWindow();
         if (!target)
-            target = doc->DocumentWindow();
+            target = m_doc->DocumentWindow();
         if (!target)
             return S_FALSE;
         PostKey(target, previous ? VK_UP : VK_DOWN);

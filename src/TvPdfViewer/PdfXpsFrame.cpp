@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/PdfXpsFrame";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/PdfXpsFrame";
 
 bool FocusInToolbarBox(WindowInfo* win, HWND* focus) {
     *focus = GetFocus();
@@ -38,7 +38,7 @@ bool FocusInToolbarBox(WindowInfo* win, HWND* focus) {
 ViewerWindows* CreateViewer(HWND hwndParent, HINSTANCE instance) {
     if (!hwndParent || !IsWindow(hwndParent))
         return nullptr;
-    if (!TV_INVARIANT(kUnit, !gWindow))
+    if (!TV_INVARIANT(SOURCE_UNIT, !gWindow))
         return nullptr;
     StartRenderCache();
     if (!LoadViewerResources(instance)) {
@@ -110,7 +110,7 @@ ViewerEngine* OpenViewerEngine(const void* data, size_t size, ViewerFormat forma
                                const wchar_t* displayName, bool* cancelled) {
     if (cancelled)
         *cancelled = false;
-    int engineType = format == ViewerFormat::Xps ? kEngineTypeXps : kEngineTypePdf;
+    int engineType = format == ViewerFormat::Xps ? ENGINE_TYPE_XPS : ENGINE_TYPE_PDF;
     PasswordPrompt prompt(owner, displayName ? displayName : L"");
     BaseEngine* engine = CreateEngine(engineType, data, size, &prompt);
     starttrace::Mark(starttrace::Milestone::EngineOpened);

@@ -25,7 +25,7 @@ ViewerFormat FormatOf(DocumentKind kind, const void* data, size_t size) {
         case DocumentKind::FromBytes:
             break;
     }
-    return EngineTypeForBytes(data, size) == kEngineTypeXps ? ViewerFormat::Xps : ViewerFormat::Pdf;
+    return EngineTypeForBytes(data, size) == ENGINE_TYPE_XPS ? ViewerFormat::Xps : ViewerFormat::Pdf;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ BOOL CAboutDlg::OnInitDialog() {
         SendMessageW(title, WM_SETFONT, reinterpret_cast<WPARAM>(m_boldFont), TRUE);
     }
     SetDlgItemTextW(dlg, IDC_ABOUT_VERSION, app::VersionLabel(app::BuildVersion()).c_str());
-    m_link.Attach(GetDlgItem(dlg, IDC_ABOUT_LINK), app::kMakerWebAddress);
+    m_link.Attach(GetDlgItem(dlg, IDC_ABOUT_LINK), app::MAKER_WEB_ADDRESS);
     CenterDialog(dlg);
     return TRUE;
 }

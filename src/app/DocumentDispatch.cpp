@@ -59,11 +59,11 @@ bool CMainFrame::DispatchOffice() {
     m_officeFrame = new COfficeFrame;
     if (!m_officeFrame)
         return false;
-    m_officeFrame->hwnd = m_backView.Hwnd();
+    m_officeFrame->m_hwnd = m_backView.Hwnd();
     HRESULT hr = m_officeFrame->Open(m_document->bytes.get(), m_document->size, m_docKind,
                                      m_document->textFormat);
-    if (SUCCEEDED(hr) && m_officeFrame->Resize() == office::kServerTimeout)
-        hr = office::kServerTimeout;
+    if (SUCCEEDED(hr) && m_officeFrame->Resize() == office::SERVER_TIMEOUT)
+        hr = office::SERVER_TIMEOUT;
     if (FAILED(hr)) {
         ShowError(OfficeInstallationMessage());
         return false;
@@ -108,10 +108,10 @@ void CMainFrame::OnBackViewSized() {
     HRESULT hr = m_officeFrame->Resize();
     --m_officeCalls;
     // Inside a size change of our own windows: the rest waits for the queue.
-    if (hr == office::kServerTimeout)
-        PostMessageW(Hwnd(), kOfficeServerHung, 0, 0);
+    if (hr == office::SERVER_TIMEOUT)
+        PostMessageW(Hwnd(), OFFICE_SERVER_HUNG, 0, 0);
     if (HasHeldRequests())
-        PostMessageW(Hwnd(), kRunHeldRequests, 0, 0);
+        PostMessageW(Hwnd(), RUN_HELD_REQUESTS, 0, 0);
 }
 
 void CMainFrame::CloseIfOfficeServerHung() {
@@ -161,7 +161,7 @@ void CMainFrame::DestroyViews() {
         m_officeFrame = nullptr;
         InvalidateRect(m_backView.Hwnd(), nullptr, TRUE);
         if (!Busy() && HasHeldRequests())
-            PostMessageW(Hwnd(), kRunHeldRequests, 0, 0);
+            PostMessageW(Hwnd(), RUN_HELD_REQUESTS, 0, 0);
     }
     if (m_viewer) {
         // A presentation ends with its document, and the frame's full

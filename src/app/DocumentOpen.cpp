@@ -20,15 +20,15 @@
 
 namespace {
 
-constexpr DWORD kWordRestartDelayMs = 500;
+constexpr DWORD WORD_RESTART_DELAY_MS = 500;
 // Reads of at least this many bytes show their progress on the loading panel.
-constexpr uint64_t kProgressFromBytes = 16u << 20;
+constexpr uint64_t PROGRESS_FROM_BYTES = 16u << 20;
 // An open that is over sooner shows no loading panel: the frame goes straight
 // to the document, without a flash.
-constexpr DWORD kLoadingPanelDelayMs = 150;
+constexpr DWORD LOADING_PANEL_DELAY_MS = 150;
 // Texts and images from these sizes on take their view a while to take in.
-constexpr uint32_t kLongTextBytes = 256u << 10;
-constexpr uint32_t kLongImageBytes = 4u << 20;
+constexpr uint32_t LONG_TEXT_BYTES = 256u << 10;
+constexpr uint32_t LONG_IMAGE_BYTES = 4u << 20;
 
 // Whether the view will take long over the document's bytes. The UI thread
 // cannot show the loading panel while the view takes them in, so it shows
@@ -37,21 +37,21 @@ constexpr uint32_t kLongImageBytes = 4u << 20;
 // text in) or image. PDF and XPS views render on their own thread.
 bool ViewTakesLong(int kind, uint32_t size) {
     if (kind == app::KindText)
-        return size >= kLongTextBytes;
+        return size >= LONG_TEXT_BYTES;
     if (kind == app::KindImage)
-        return size >= kLongImageBytes;
+        return size >= LONG_IMAGE_BYTES;
     return app::IsOfficeKind(kind);
 }
 
 class WaitCursor {
 public:
-    WaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
+    WaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(m_previous); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
 private:
-    HCURSOR previous_;
+    HCURSOR m_previous;
 };
 
 }  // namespace
@@ -169,7 +169,7 @@ bool CMainFrame::ShowDocument() {
     // Word may still be shutting down the previous document's server.
     if (m_document->kind == app::KindWord && m_prevDocKind == app::KindWord &&
         app::IsProcessRunning(L"winword.exe"))
-        Sleep(kWordRestartDelayMs);
+        Sleep(WORD_RESTART_DELAY_MS);
 
     if (ViewTakesLong(m_document->kind, m_document->size) && !IsWindowVisible(m_loadingPanel.Hwnd()))
         ShowLoadingPanel();
@@ -243,7 +243,7 @@ DWORD WINAPI CMainFrame::PrepareWorker(void* param) {
     HWND panel = frame->m_loadingPanel.Hwnd();
     // Only a long read shows its progress; the panel hears of it by messages.
     app::ReadProgress progress = [panel](uint64_t done, uint64_t total) {
-        if (total >= kProgressFromBytes)
+        if (total >= PROGRESS_FROM_BYTES)
             CMaskPanel::PostProgress(panel, static_cast<int>(done * 1000 / total));
     };
     app::DocumentRecord& record = *frame->m_incoming;
@@ -264,11 +264,11 @@ app::LoadResult CMainFrame::PrepareDocument() {
     HANDLE worker = CreateThread(nullptr, 0, PrepareWorker, this, 0, nullptr);
     if (!worker)
         return app::LoadResult::Unreadable;
-    // The loading panel once the open has lasted kLoadingPanelDelayMs.
+    // The loading panel once the open has lasted LOADING_PANEL_DELAY_MS.
     bool panelShown = false;
     for (;;) {
         DWORD elapsed = GetTickCount() - m_openStartTick;
-        DWORD timeout = panelShown ? INFINITE : elapsed < kLoadingPanelDelayMs ? kLoadingPanelDelayMs - elapsed : 0;
+        DWORD timeout = panelShown ? INFINITE : elapsed < LOADING_PANEL_DELAY_MS ? LOADING_PANEL_DELAY_MS - elapsed : 0;
         DWORD woken = MsgWaitForMultipleObjects(1, &worker, FALSE, timeout, QS_ALLINPUT);
         if (woken == WAIT_OBJECT_0 + 1) {
             winkit::PumpPendingMessages();
@@ -293,7 +293,7 @@ void CMainFrame::CloseCurrentDocument() {
     m_docKind = app::KindNone;
     delete m_document;
     m_document = nullptr;
-    KillTimer(hwnd, kOpenTimer);
+    KillTimer(hwnd, OPEN_TIMER);
     m_startupOpenPending = false;
     ShowWindow(m_backView.Hwnd(), SW_SHOW);
     ShowWindow(m_loadingPanel.Hwnd(), SW_HIDE);

@@ -20,9 +20,9 @@ namespace {
 using namespace app::source;
 
 // The start of the bytes that the signatures and the text test look at.
-constexpr size_t kSampleSize = 64 * 1024;
+constexpr size_t SAMPLE_SIZE = 64 * 1024;
 // The file is read in pieces of this size, the progress told after each.
-constexpr uint32_t kReadPiece = 4u << 20;
+constexpr uint32_t READ_PIECE_BYTES = 4u << 20;
 
 std::wstring FileNameOf(const std::wstring& path) {
     size_t separator = path.find_last_of(L"\\/");
@@ -44,7 +44,7 @@ bool DescribeCompound(const std::wstring& path, const SourceBytes& bytes, Conten
 }
 
 bool Describe(const std::wstring& path, const SourceBytes& bytes, ContentInfo& content) {
-    std::string sample = bytes.ReadUpTo(0, kSampleSize);
+    std::string sample = bytes.ReadUpTo(0, SAMPLE_SIZE);
     switch (SniffSignature(sample)) {
     case Signature::Pdf:
         // Its author comes from the viewer's engine, which parses it once.
@@ -92,7 +92,7 @@ LoadResult ReadWholeFile(const SourceFile& file, ByteBlock& bytes, const ReadPro
     if (!bytes)
         return LoadResult::OutOfMemory;
     for (uint32_t done = 0; done < size;) {
-        uint32_t piece = size - done < kReadPiece ? size - done : kReadPiece;
+        uint32_t piece = size - done < READ_PIECE_BYTES ? size - done : READ_PIECE_BYTES;
         if (!file.ReadAt(done, bytes.get() + done, piece)) {
             bytes.reset();
             return LoadResult::Unreadable;

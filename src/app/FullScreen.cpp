@@ -7,10 +7,10 @@
 #include "app/MainFrame.h"
 
 namespace {
-constexpr UINT kHintDelayMs = 2500;
-constexpr int kHintX = 8, kHintY = 8, kHintWidth = 242, kHintHeight = 38;
-constexpr int kHintSteps = 39;
-constexpr UINT kHintStepMs = 20;
+constexpr UINT HINT_DELAY_MS = 2500;
+constexpr int HINT_X = 8, HINT_Y = 8, HINT_WIDTH = 242, HINT_HEIGHT = 38;
+constexpr int HINT_STEPS = 39;
+constexpr UINT HINT_STEP_MS = 20;
 
 // The frame the Escape hook talks to (one frame per process).
 CMainFrame* gEscapeTarget = nullptr;
@@ -125,10 +125,10 @@ void CMainFrame::EnterFrameFullScreen() {
                  m_fullScreenRect.right - m_fullScreenRect.left, m_fullScreenRect.bottom - m_fullScreenRect.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 
-    SetWindowPos(m_hintButton, HWND_TOPMOST, kHintX, kHintY, kHintWidth, kHintHeight,
+    SetWindowPos(m_hintButton, HWND_TOPMOST, HINT_X, HINT_Y, HINT_WIDTH, HINT_HEIGHT,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
     SetFocus(hwnd);
-    SetTimer(hwnd, kHintTimer, kHintDelayMs, nullptr);
+    SetTimer(hwnd, HINT_TIMER, HINT_DELAY_MS, nullptr);
     if (m_imageView)
         m_imageView->SetFitMode(true);
 }
@@ -141,8 +141,8 @@ void CMainFrame::LeaveFullScreen() {
         viewer::LeaveFullScreen();
     m_fullScreen = false;
     RemoveEscapeHook();
-    KillTimer(hwnd, kHintTimer);
-    KillTimer(hwnd, kHintStepTimer);
+    KillTimer(hwnd, HINT_TIMER);
+    KillTimer(hwnd, HINT_STEP_TIMER);
     ShowWindow(m_hintButton, SW_HIDE);
     SetWindowPlacement(hwnd, &m_savedPlacement);
     SetFocus(hwnd);
@@ -152,21 +152,21 @@ void CMainFrame::LeaveFullScreen() {
 
 void CMainFrame::StartHintAnimation() {
     m_hintStep = 0;
-    SetTimer(Hwnd(), kHintStepTimer, kHintStepMs, nullptr);
+    SetTimer(Hwnd(), HINT_STEP_TIMER, HINT_STEP_MS, nullptr);
 }
 
 void CMainFrame::StepHintAnimation() {
     // The hint shrinks towards its top-left corner, one step per tick, and
     // disappears after the last.
-    if (m_fullScreen && m_hintStep < kHintSteps) {
-        SetWindowPos(m_hintButton, nullptr, kHintX, kHintY, kHintWidth - 2 * m_hintStep,
-                     kHintHeight - m_hintStep, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_fullScreen && m_hintStep < HINT_STEPS) {
+        SetWindowPos(m_hintButton, nullptr, HINT_X, HINT_Y, HINT_WIDTH - 2 * m_hintStep,
+                     HINT_HEIGHT - m_hintStep, SWP_NOZORDER | SWP_NOACTIVATE);
         if (m_viewer)
             InvalidateRect(m_viewer->hwndCanvas, nullptr, FALSE);
         ++m_hintStep;
         return;
     }
-    KillTimer(Hwnd(), kHintStepTimer);
+    KillTimer(Hwnd(), HINT_STEP_TIMER);
     ShowWindow(m_hintButton, SW_HIDE);
     if (m_fullScreen)
         SetFocus(Hwnd());

@@ -17,30 +17,30 @@ struct MenuItem {
     const wchar_t* text;
 };
 
-const MenuItem kSeparator1 = {ID_SEP_VIEW1, nullptr};
-const MenuItem kSeparator2 = {ID_SEP_VIEW2, nullptr};
-const MenuItem kSeparator3 = {ID_SEP_VIEW3, nullptr};
-const MenuItem kSeparator4 = {ID_SEP_VIEW4, nullptr};
-const MenuItem kSeparator5 = {ID_SEP_VIEW5, nullptr};
-const MenuItem kZoomIn = {ID_ZOOM_IN, L"放大(&I)\t+"};
-const MenuItem kZoomOut = {ID_ZOOM_OUT, L"缩小(O)\t－"};
-const MenuItem kActualSize = {ID_ACTUAL_SIZE, L"实际大小(&A)\tCtrl+0"};
-const MenuItem kFitPage = {ID_FIT_PAGE, L"适合页面(&P)\tCtrl+1"};
-const MenuItem kFitWidth = {ID_FIT_WIDTH, L"适合宽度(&W)\tCtrl+2"};
-const MenuItem kFullScreen = {ID_FULL_SCREEN, L"全屏显示(&L)\tF11"};
-const MenuItem kFind = {ID_EDIT_FIND, L"查找(&F)...\tCtrl+F"};
-const MenuItem kFindNext = {ID_FIND_NEXT, L"查找下一个(&N)\tF3"};
-const MenuItem kGoTo = {ID_GOTO_PAGE, L"转到(&G)...\tCtrl+G"};
-const MenuItem kWordWrap = {ID_WORD_WRAP, L"自动换行(&W)"};
-const MenuItem kFont = {ID_FORMAT_FONT, L"字体(&T)..."};
-const MenuItem kToc = {ID_VIEW_TOC, L"书签(&K)\tF9"};
-const MenuItem kModeSingle = {ID_MODE_SINGLE, L"单页"};
-const MenuItem kModeContinuous = {ID_MODE_CONTINUOUS, L"连续单页"};
-const MenuItem kModeFacing = {ID_MODE_FACING, L"双页"};
-const MenuItem kModeContinuousFacing = {ID_MODE_CONTINUOUS_FACING, L"连续双页"};
-const MenuItem kModeBook = {ID_MODE_BOOK, L"书本"};
-const MenuItem kModeContinuousBook = {ID_MODE_CONTINUOUS_BOOK, L"连续书本"};
-const MenuItem kPresentation = {ID_PRESENTATION, L"演示(&R)\tF5"};
+const MenuItem SEPARATOR1_ITEM = {ID_SEP_VIEW1, nullptr};
+const MenuItem SEPARATOR2_ITEM = {ID_SEP_VIEW2, nullptr};
+const MenuItem SEPARATOR3_ITEM = {ID_SEP_VIEW3, nullptr};
+const MenuItem SEPARATOR4_ITEM = {ID_SEP_VIEW4, nullptr};
+const MenuItem SEPARATOR5_ITEM = {ID_SEP_VIEW5, nullptr};
+const MenuItem ZOOM_IN_ITEM = {ID_ZOOM_IN, L"放大(&I)\t+"};
+const MenuItem ZOOM_OUT_ITEM = {ID_ZOOM_OUT, L"缩小(O)\t－"};
+const MenuItem ACTUAL_SIZE_ITEM = {ID_ACTUAL_SIZE, L"实际大小(&A)\tCtrl+0"};
+const MenuItem FIT_PAGE_ITEM = {ID_FIT_PAGE, L"适合页面(&P)\tCtrl+1"};
+const MenuItem FIT_WIDTH_ITEM = {ID_FIT_WIDTH, L"适合宽度(&W)\tCtrl+2"};
+const MenuItem FULL_SCREEN_ITEM = {ID_FULL_SCREEN, L"全屏显示(&L)\tF11"};
+const MenuItem FIND_ITEM = {ID_EDIT_FIND, L"查找(&F)...\tCtrl+F"};
+const MenuItem FIND_NEXT_ITEM = {ID_FIND_NEXT, L"查找下一个(&N)\tF3"};
+const MenuItem GO_TO_ITEM = {ID_GOTO_PAGE, L"转到(&G)...\tCtrl+G"};
+const MenuItem WORD_WRAP_ITEM = {ID_WORD_WRAP, L"自动换行(&W)"};
+const MenuItem FONT_ITEM = {ID_FORMAT_FONT, L"字体(&T)..."};
+const MenuItem TOC_ITEM = {ID_VIEW_TOC, L"书签(&K)\tF9"};
+const MenuItem MODE_SINGLE_ITEM = {ID_MODE_SINGLE, L"单页"};
+const MenuItem MODE_CONTINUOUS_ITEM = {ID_MODE_CONTINUOUS, L"连续单页"};
+const MenuItem MODE_FACING_ITEM = {ID_MODE_FACING, L"双页"};
+const MenuItem MODE_CONTINUOUS_FACING_ITEM = {ID_MODE_CONTINUOUS_FACING, L"连续双页"};
+const MenuItem MODE_BOOK_ITEM = {ID_MODE_BOOK, L"书本"};
+const MenuItem MODE_CONTINUOUS_BOOK_ITEM = {ID_MODE_CONTINUOUS_BOOK, L"连续书本"};
+const MenuItem PRESENTATION_ITEM = {ID_PRESENTATION, L"演示(&R)\tF5"};
 
 void Append(HMENU menu, const MenuItem& item) {
     if (item.text)
@@ -93,33 +93,33 @@ void RebuildViewMenu(HMENU view, int kind) {
 
     switch (GroupOf(kind)) {
     case GroupText:
-        for (const MenuItem& item : {kSeparator1, kFind, kFindNext, kSeparator2, kWordWrap, kFont,
-                                     kSeparator3, kFullScreen})
+        for (const MenuItem& item : {SEPARATOR1_ITEM, FIND_ITEM, FIND_NEXT_ITEM, SEPARATOR2_ITEM, WORD_WRAP_ITEM, FONT_ITEM,
+                                     SEPARATOR3_ITEM, FULL_SCREEN_ITEM})
             Append(view, item);
         break;
     case GroupWord:
     case GroupVisio:
-        for (const MenuItem& item : {kSeparator1, kZoomIn, kZoomOut, kActualSize, kFitPage,
-                                     kFitWidth, kSeparator2, kFullScreen})
+        for (const MenuItem& item : {SEPARATOR1_ITEM, ZOOM_IN_ITEM, ZOOM_OUT_ITEM, ACTUAL_SIZE_ITEM, FIT_PAGE_ITEM,
+                                     FIT_WIDTH_ITEM, SEPARATOR2_ITEM, FULL_SCREEN_ITEM})
             Append(view, item);
         break;
     case GroupPaged:
-        for (const MenuItem& item : {kSeparator1, kZoomIn, kZoomOut, kActualSize, kFitPage,
-                                     kFitWidth, kSeparator2, kFind, kFindNext, kGoTo, kSeparator3,
-                                     kToc, kSeparator4, kModeSingle, kModeContinuous, kModeFacing,
-                                     kModeContinuousFacing, kModeBook, kModeContinuousBook,
-                                     kSeparator5, kPresentation, kFullScreen})
+        for (const MenuItem& item : {SEPARATOR1_ITEM, ZOOM_IN_ITEM, ZOOM_OUT_ITEM, ACTUAL_SIZE_ITEM, FIT_PAGE_ITEM,
+                                     FIT_WIDTH_ITEM, SEPARATOR2_ITEM, FIND_ITEM, FIND_NEXT_ITEM, GO_TO_ITEM, SEPARATOR3_ITEM,
+                                     TOC_ITEM, SEPARATOR4_ITEM, MODE_SINGLE_ITEM, MODE_CONTINUOUS_ITEM, MODE_FACING_ITEM,
+                                     MODE_CONTINUOUS_FACING_ITEM, MODE_BOOK_ITEM, MODE_CONTINUOUS_BOOK_ITEM,
+                                     SEPARATOR5_ITEM, PRESENTATION_ITEM, FULL_SCREEN_ITEM})
             Append(view, item);
         break;
     case GroupExcel:
     case GroupImage:
-        for (const MenuItem& item : {kSeparator1, kZoomIn, kZoomOut, kActualSize, kFitPage,
-                                     kSeparator2, kFullScreen})
+        for (const MenuItem& item : {SEPARATOR1_ITEM, ZOOM_IN_ITEM, ZOOM_OUT_ITEM, ACTUAL_SIZE_ITEM, FIT_PAGE_ITEM,
+                                     SEPARATOR2_ITEM, FULL_SCREEN_ITEM})
             Append(view, item);
         break;
     case GroupPowerPoint:
-        Append(view, kSeparator1);
-        Append(view, kFullScreen);
+        Append(view, SEPARATOR1_ITEM);
+        Append(view, FULL_SCREEN_ITEM);
         break;
     default:  // no document, Project, kinds without a view
         break;

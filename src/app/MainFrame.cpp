@@ -12,13 +12,13 @@
 
 namespace {
 
-constexpr UINT kOpenDelayMs = 100;
-constexpr UINT kStatusBarId = 0xE801;
+constexpr UINT OPEN_DELAY_MS = 100;
+constexpr UINT STATUS_BAR_ID = 0xE801;
 // The share of its monitor's work area a first window gets at the least.
-constexpr int kFirstWindowPercent = 80;
+constexpr int FIRST_WINDOW_PERCENT = 80;
 // A frame that never paints although visible (off every screen) opens its
 // document after this many ticks of the open timer.
-constexpr int kOpenTimerMaxTicks = 10;
+constexpr int OPEN_TIMER_MAX_TICKS = 10;
 
 // Keys that page through paged documents but move the caret in a text.
 // F3 and Shift+F3: find next and previous, also from the find dialog.
@@ -48,7 +48,7 @@ void CMainFrame::AdjustClass(WNDCLASSEXW& wc) const {
 HWND CMainFrame::CreateEx() {
     m_accel = LoadAcceleratorsW(winkit::Module().Instance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
     std::wstring title = app::LoadResString(IDR_MAINFRAME);
-    return Create(nullptr, winkit::kDefaultRect, title.c_str(),
+    return Create(nullptr, winkit::DEFAULT_RECT, title.c_str(),
                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                   WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
 }
@@ -67,7 +67,7 @@ void CMainFrame::OnCreate() {
     metrics.cbSize = sizeof(metrics);
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
         m_messageFont = CreateFontIndirectW(&metrics.lfMessageFont);
-    m_previewPageLabel = winkit::AddToolBarLabel(m_previewToolBar, ID_PV_NEXT_PAGE, kPreviewPageLabelWidth,
+    m_previewPageLabel = winkit::AddToolBarLabel(m_previewToolBar, ID_PV_NEXT_PAGE, PREVIEW_PAGE_LABEL_WIDTH,
                                                  m_messageFont);
     winkit::AddReBarBand(m_hWndToolBar, m_cmdBar.Hwnd());
     winkit::AddReBarBand(m_hWndToolBar, m_mainToolBar);
@@ -87,7 +87,7 @@ void CMainFrame::OnCreate() {
     m_backView.Create(hwnd, none, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                       WS_EX_CLIENTEDGE);
     m_hWndClient = m_backView.Hwnd();
-    m_hWndStatusBar = winkit::CreateStatusBar(hwnd, kStatusBarId);
+    m_hWndStatusBar = winkit::CreateStatusBar(hwnd, STATUS_BAR_ID);
     if (m_hWndStatusBar && m_statusBarVisible)
         ShowWindow(m_hWndStatusBar, SW_SHOWNA);
     DragAcceptFiles(hwnd, TRUE);
@@ -97,7 +97,7 @@ void CMainFrame::OnCreate() {
     UIAddToolBar(m_previewToolBar);
     UISetCheck(ID_VIEW_TOOLBAR, true);
     UISetCheck(ID_VIEW_STATUS_BAR, m_statusBarVisible);
-    winkit::ShowReBarBand(m_hWndToolBar, kBandPreviewToolBar, false);
+    winkit::ShowReBarBand(m_hWndToolBar, BAND_PREVIEW_TOOL_BAR, false);
 
     if (winkit::MessageLoop* loop = winkit::Module().GetMessageLoop()) {
         loop->AddMessageFilter(this);
@@ -107,7 +107,7 @@ void CMainFrame::OnCreate() {
     UpdateMenusForKind();
     SetEscapeHookTarget();
     m_startupOpenPending = true;
-    SetTimer(hwnd, kOpenTimer, kOpenDelayMs, nullptr);
+    SetTimer(hwnd, OPEN_TIMER, OPEN_DELAY_MS, nullptr);
 }
 
 void CMainFrame::OnDestroy() {
@@ -136,8 +136,8 @@ void CMainFrame::PlaceFirstWindow() {
         !GetMonitorInfoW(MonitorFromWindow(Hwnd(), MONITOR_DEFAULTTONEAREST), &monitor))
         return;
     const RECT& work = monitor.rcWork;
-    int width = (work.right - work.left) * kFirstWindowPercent / 100;
-    int height = (work.bottom - work.top) * kFirstWindowPercent / 100;
+    int width = (work.right - work.left) * FIRST_WINDOW_PERCENT / 100;
+    int height = (work.bottom - work.top) * FIRST_WINDOW_PERCENT / 100;
     if (rc.right - rc.left >= width && rc.bottom - rc.top >= height)
         return;
     SetWindowPos(Hwnd(), nullptr, work.left + (work.right - work.left - width) / 2,
@@ -157,12 +157,12 @@ void CMainFrame::OnDropFiles(HDROP drop) {
 }
 
 void CMainFrame::OnTimer(UINT_PTR id) {
-    if (id == kOpenTimer) {
+    if (id == OPEN_TIMER) {
         OnOpenTimer();
-    } else if (id == kHintTimer) {
-        KillTimer(Hwnd(), kHintTimer);
+    } else if (id == HINT_TIMER) {
+        KillTimer(Hwnd(), HINT_TIMER);
         StartHintAnimation();
-    } else if (id == kHintStepTimer) {
+    } else if (id == HINT_STEP_TIMER) {
         StepHintAnimation();
     }
 }
@@ -174,13 +174,13 @@ void CMainFrame::OnFramePainted() {
     m_framePainted = true;
     // Posted: the open runs from the loop, after this paint.
     if (m_startupOpenPending)
-        PostMessageW(Hwnd(), kStartupOpenMessage, 0, 0);
+        PostMessageW(Hwnd(), STARTUP_OPEN_MESSAGE, 0, 0);
 }
 
 void CMainFrame::OnOpenTimer() {
     HWND hwnd = Hwnd();
     bool paintExpected = IsWindowVisible(hwnd) && !IsIconic(hwnd);
-    if (!m_framePainted && paintExpected && ++m_openTimerTicks < kOpenTimerMaxTicks)
+    if (!m_framePainted && paintExpected && ++m_openTimerTicks < OPEN_TIMER_MAX_TICKS)
         return;  // the first paint opens it
     OpenStartupDocument();
 }
@@ -190,7 +190,7 @@ void CMainFrame::OpenStartupDocument() {
         return;  // the timer tries again once the running open or command is over
     m_startupOpenPending = false;
     HWND hwnd = Hwnd();
-    KillTimer(hwnd, kOpenTimer);
+    KillTimer(hwnd, OPEN_TIMER);
     // The bars and the background are on screen too before the open takes the thread.
     RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     m_docPath = app::TrimWhitespace(m_docPath);
@@ -233,12 +233,12 @@ bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
             return true;
         }
         break;
-    case kOfficeServerHung:
+    case OFFICE_SERVER_HUNG:
         if (!Busy())  // else the running open or command sees it itself
             CloseIfOfficeServerHung();
         result = 0;
         return true;
-    case kRunHeldRequests:
+    case RUN_HELD_REQUESTS:
         if (!Busy())  // else the running open or call runs them when it ends
             RunHeldRequests();
         result = 0;
@@ -250,7 +250,7 @@ bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         result = DefaultProc(msg, wParam, lParam);
         OnFramePainted();
         return true;
-    case kStartupOpenMessage:
+    case STARTUP_OPEN_MESSAGE:
         OpenStartupDocument();
         result = 0;
         return true;

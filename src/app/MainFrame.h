@@ -123,20 +123,20 @@ protected:
     void AdjustClass(WNDCLASSEXW& wc) const override;
 
 private:
-    static constexpr UINT_PTR kOpenTimer = 1;  // waits to open the command-line path
-    static constexpr UINT kStartupOpenMessage = WM_APP + 42;  // posted by the frame's first paint
-    static constexpr UINT_PTR kHintTimer = 5;  // starts the full-screen hint animation
-    static constexpr UINT_PTR kHintStepTimer = 6;  // one step of that animation
+    static constexpr UINT_PTR OPEN_TIMER = 1;  // waits to open the command-line path
+    static constexpr UINT STARTUP_OPEN_MESSAGE = WM_APP + 42;  // posted by the frame's first paint
+    static constexpr UINT_PTR HINT_TIMER = 5;  // starts the full-screen hint animation
+    static constexpr UINT_PTR HINT_STEP_TIMER = 6;  // one step of that animation
     // Posted to itself: the hosted document's server stopped answering while
     // it was resized; requests held during such a call are to be run.
-    static constexpr UINT kOfficeServerHung = WM_APP + 40;
-    static constexpr UINT kRunHeldRequests = WM_APP + 41;
+    static constexpr UINT OFFICE_SERVER_HUNG = WM_APP + 40;
+    static constexpr UINT RUN_HELD_REQUESTS = WM_APP + 41;
     // Rebar bands, top to bottom: the menu, toolbar 128, the preview's toolbar 201.
-    static constexpr int kBandCommandBar = 0;
-    static constexpr int kBandMainToolBar = 1;
-    static constexpr int kBandPreviewToolBar = 2;
+    static constexpr int BAND_COMMAND_BAR = 0;
+    static constexpr int BAND_MAIN_TOOL_BAR = 1;
+    static constexpr int BAND_PREVIEW_TOOL_BAR = 2;
     // Room for "第 999 页 / 共 999 页" in the message font.
-    static constexpr int kPreviewPageLabelWidth = 150;
+    static constexpr int PREVIEW_PAGE_LABEL_WIDTH = 150;
 
     // Creation and the window's own messages.
     void OnCreate();

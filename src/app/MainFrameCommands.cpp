@@ -165,20 +165,20 @@ bool CMainFrame::HasViewerModel() const { return m_viewer && viewer::HasDocument
 void CMainFrame::OnOfficeZoom(UINT id) {
     CallOffice([id](COfficeFrame& office) {
         // Steps from the document's own zoom by the single-precision 1.2.
-        constexpr double kStep = 1.2000000476837158;
+        constexpr double ZOOM_STEP_FACTOR = 1.2000000476837158;
         int zoom = 0;
         switch (id) {
         case ID_ZOOM_IN:
         case ID_TB_ZOOM_IN:
             if (FAILED(office.GetZoom(&zoom)))
                 zoom = 0;
-            office.SetZoom(static_cast<int>(zoom * kStep));
+            office.SetZoom(static_cast<int>(zoom * ZOOM_STEP_FACTOR));
             break;
         case ID_ZOOM_OUT:
         case ID_TB_ZOOM_OUT:
             if (FAILED(office.GetZoom(&zoom)))
                 zoom = 0;
-            office.SetZoom(static_cast<int>(zoom / kStep));
+            office.SetZoom(static_cast<int>(zoom / ZOOM_STEP_FACTOR));
             break;
         case ID_ACTUAL_SIZE:
         case ID_TB_ACTUAL_SIZE:
@@ -341,7 +341,7 @@ struct ModeItem {
     UINT id;
     DisplayMode mode;
 };
-constexpr ModeItem kModeItems[] = {
+constexpr ModeItem MODE_ITEMS[] = {
     {ID_MODE_SINGLE, DisplayMode::SinglePage},
     {ID_MODE_CONTINUOUS, DisplayMode::Continuous},
     {ID_MODE_FACING, DisplayMode::Facing},
@@ -355,7 +355,7 @@ constexpr ModeItem kModeItems[] = {
 void CMainFrame::OnViewerViewCommand(UINT id) {
     if (!app::IsPagedKind(m_docKind) || !HasViewerModel())
         return;
-    for (const ModeItem& item : kModeItems) {
+    for (const ModeItem& item : MODE_ITEMS) {
         if (item.id == id) {
             viewer::SetDisplayMode(item.mode);
             return;
@@ -382,7 +382,7 @@ void CMainFrame::UpdateViewerViewItems() {
     viewer::State state = paged ? viewer::QueryState() : viewer::State();
     UIEnable(ID_VIEW_TOC, paged && viewer::CanDo(CmdToggleToc));
     UISetCheck(ID_VIEW_TOC, state.tocShown);
-    for (const ModeItem& item : kModeItems) {
+    for (const ModeItem& item : MODE_ITEMS) {
         UIEnable(item.id, paged && viewer::CanDo(CmdSinglePage));
         UISetCheck(item.id, state.hasDocument && state.displayMode == item.mode);
     }
@@ -392,7 +392,7 @@ void CMainFrame::UpdateViewerViewItems() {
 
 void CMainFrame::ToggleToolbar() {
     m_toolbarVisible = !m_toolbarVisible;
-    winkit::ShowReBarBand(m_hWndToolBar, m_previewMode ? kBandPreviewToolBar : kBandMainToolBar,
+    winkit::ShowReBarBand(m_hWndToolBar, m_previewMode ? BAND_PREVIEW_TOOL_BAR : BAND_MAIN_TOOL_BAR,
                           m_toolbarVisible);
     UISetCheck(ID_VIEW_TOOLBAR, m_toolbarVisible);
     UpdateLayout();
@@ -408,7 +408,7 @@ std::wstring CMainFrame::HelpFilePath() {
 }
 
 std::wstring CMainFrame::SupportPageAddress() {
-    return std::wstring(app::kMakerWebAddress) + app::kSupportPath;
+    return std::wstring(app::MAKER_WEB_ADDRESS) + app::SUPPORT_PATH;
 }
 
 void CMainFrame::ShowHelp() {

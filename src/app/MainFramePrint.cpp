@@ -12,8 +12,8 @@
 #include "winkit/PrintDialogs.h"
 
 namespace {
-constexpr wchar_t kTextJobName[] = L"Tavrel Text Document";
-constexpr wchar_t kImageJobName[] = L"Tavrel Image Document";
+constexpr wchar_t TEXT_JOB_NAME[] = L"Tavrel Text Document";
+constexpr wchar_t IMAGE_JOB_NAME[] = L"Tavrel Image Document";
 }  // namespace
 
 void CMainFrame::OpenDefaultPrinter() {
@@ -108,7 +108,7 @@ void CMainFrame::PrintTextOrImage() {
         first = dialog.FromPage() > 0 ? dialog.FromPage() - 1 : 0;
         last = dialog.ToPage() > 0 ? dialog.ToPage() - 1 : 0;
     }
-    if (!winkit::RunPrintJob(m_printer, m_devMode.Get(), text ? kTextJobName : kImageJobName, *this,
+    if (!winkit::RunPrintJob(m_printer, m_devMode.Get(), text ? TEXT_JOB_NAME : IMAGE_JOB_NAME, *this,
                              first, last))
         ShowError(app::LoadResString(IDS_PRINT_FAILED));
 }
@@ -136,8 +136,8 @@ void CMainFrame::EnterPrintPreview() {
     ShowPreviewPage(0);
     ShowWindow(m_preview.Hwnd(), SW_SHOW);
     if (m_toolbarVisible) {
-        winkit::ShowReBarBand(m_hWndToolBar, kBandMainToolBar, false);
-        winkit::ShowReBarBand(m_hWndToolBar, kBandPreviewToolBar, true);
+        winkit::ShowReBarBand(m_hWndToolBar, BAND_MAIN_TOOL_BAR, false);
+        winkit::ShowReBarBand(m_hWndToolBar, BAND_PREVIEW_TOOL_BAR, true);
     }
     SetClientWindow(m_preview.Hwnd());
     SetFocus(m_preview.Hwnd());
@@ -151,8 +151,8 @@ void CMainFrame::LeavePrintPreview() {
     HWND view = DocumentViewWindow();
     ShowWindow(view, SW_SHOW);
     if (m_toolbarVisible) {
-        winkit::ShowReBarBand(m_hWndToolBar, kBandMainToolBar, true);
-        winkit::ShowReBarBand(m_hWndToolBar, kBandPreviewToolBar, false);
+        winkit::ShowReBarBand(m_hWndToolBar, BAND_MAIN_TOOL_BAR, true);
+        winkit::ShowReBarBand(m_hWndToolBar, BAND_PREVIEW_TOOL_BAR, false);
     }
     SetClientWindow(view);
     SetFocus(view);

@@ -14,7 +14,7 @@
 namespace {
 
 // The zoom part is this wide; the document's place takes the rest.
-constexpr int kZoomPartWidth = 110;
+constexpr int ZOOM_PART_WIDTH = 110;
 
 std::wstring FormatResource(unsigned id, ...) {
     std::wstring format = app::LoadResString(id);
@@ -73,7 +73,7 @@ void CMainFrame::UpdateStatusBar() {
     GetClientRect(Hwnd(), &client);
     if (client.right != m_statusBarWidth) {
         m_statusBarWidth = client.right;
-        int edges[2] = {client.right > kZoomPartWidth ? client.right - kZoomPartWidth : 0, -1};
+        int edges[2] = {client.right > ZOOM_PART_WIDTH ? client.right - ZOOM_PART_WIDTH : 0, -1};
         winkit::SetStatusBarParts(bar, edges, 2);
     }
     for (int part = 0; part < 2; part++)

@@ -13,11 +13,11 @@ void CMainFrame::UIAddEntries() {
                     ID_FIT_WIDTH, ID_ACTUAL_SIZE, ID_FULL_SCREEN, ID_VIEW_TOC, ID_MODE_SINGLE,
                     ID_MODE_CONTINUOUS, ID_MODE_FACING, ID_MODE_CONTINUOUS_FACING, ID_MODE_BOOK,
                     ID_MODE_CONTINUOUS_BOOK, ID_PRESENTATION})
-        UIAddEntry(id, UpdateUI::kMenu);
+        UIAddEntry(id, UpdateUI::TARGET_MENU);
     for (UINT id : {ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FIT_PAGE, ID_TB_FIT_WIDTH,
                     ID_TB_ACTUAL_SIZE, ID_TB_FULL_SCREEN, ID_TB_PREV_PAGE, ID_TB_NEXT_PAGE,
                     ID_PV_PREV_PAGE, ID_PV_NEXT_PAGE})
-        UIAddEntry(id, UpdateUI::kToolBar);
+        UIAddEntry(id, UpdateUI::TARGET_TOOLBAR);
 }
 
 void CMainFrame::UpdateMenusForKind() {

@@ -8,8 +8,8 @@
 namespace {
 
 // Shown when the document names no creator.
-const wchar_t kAttribution1[] = L"Tavrel Reader 文档阅读器";
-const wchar_t kAttribution2[] = L"只读打开，文档内容不会被修改";
+const wchar_t ATTRIBUTION1[] = L"Tavrel Reader 文档阅读器";
+const wchar_t ATTRIBUTION2[] = L"只读打开，文档内容不会被修改";
 
 void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
     RECT rc = {left, top, right, bottom};
@@ -38,8 +38,8 @@ void CMaskPanel::AdjustClass(WNDCLASSEXW& wc) const {
 }
 
 void CMaskPanel::SetLines(const std::wstring& creator, const std::wstring& contact) {
-    creatorLine = creator;
-    contactLine = contact;
+    m_creatorLine = creator;
+    m_contactLine = contact;
 }
 
 void CMaskPanel::SetProgress(int permille) {
@@ -49,7 +49,7 @@ void CMaskPanel::SetProgress(int permille) {
 }
 
 void CMaskPanel::PostProgress(HWND panel, int permille) {
-    PostMessageW(panel, kProgressMessage, static_cast<WPARAM>(permille), 0);
+    PostMessageW(panel, PROGRESS_MESSAGE, static_cast<WPARAM>(permille), 0);
 }
 
 void CMaskPanel::PaintTo(HDC dc, int width, int height) const {
@@ -86,15 +86,15 @@ void CMaskPanel::PaintTo(HDC dc, int width, int height) const {
     }
 
     DrawLine(dc, left + 32, top + 30, 24, 10, FW_BOLD, RGB(0, 0, 0), app::LoadResString(IDS_LOADING));
-    bool named = !creatorLine.empty();
+    bool named = !m_creatorLine.empty();
     const COLORREF grey = RGB(102, 102, 102);
-    DrawLine(dc, left + 40, top + 80, 22, 9, FW_NORMAL, grey, named ? creatorLine : kAttribution1);
-    DrawLine(dc, left + 40, top + 105, 22, 9, FW_NORMAL, grey, named ? contactLine : kAttribution2);
+    DrawLine(dc, left + 40, top + 80, 22, 9, FW_NORMAL, grey, named ? m_creatorLine : ATTRIBUTION1);
+    DrawLine(dc, left + 40, top + 105, 22, 9, FW_NORMAL, grey, named ? m_contactLine : ATTRIBUTION2);
 }
 
 bool CMaskPanel::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
     switch (msg) {
-    case kProgressMessage:
+    case PROGRESS_MESSAGE:
         SetProgress(static_cast<int>(wParam));
         result = 0;
         return true;

@@ -23,14 +23,14 @@ public:
     bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override;
 
-    std::wstring creatorLine;
-    std::wstring contactLine;
+    std::wstring m_creatorLine;
+    std::wstring m_contactLine;
 
 protected:
     const wchar_t* ClassName() const override { return L"TavrelMaskPanel"; }
     void AdjustClass(WNDCLASSEXW& wc) const override;
 
 private:
-    static constexpr UINT kProgressMessage = WM_APP + 0x51;
+    static constexpr UINT PROGRESS_MESSAGE = WM_APP + 0x51;
     int m_progress = -1;
 };

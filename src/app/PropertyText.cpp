@@ -7,8 +7,8 @@
 namespace app {
 
 namespace {
-constexpr uint32_t kKiB = 1024;
-constexpr uint32_t kMiB = 1024 * 1024;
+constexpr uint32_t KIB = 1024;
+constexpr uint32_t MIB = 1024 * 1024;
 
 std::wstring Printf(const wchar_t* format, unsigned long a, unsigned long b) {
     wchar_t text[64];
@@ -19,10 +19,10 @@ std::wstring Printf(const wchar_t* format, unsigned long a, unsigned long b) {
 
 std::wstring SizeText(uint32_t size) {
     // Unsigned: sizes of 2 GiB and more must not print as negative numbers.
-    if (size > kMiB)
-        return Printf(L"%lu MB (%lu 字节)", size / kMiB, size);
-    if (size > kKiB)
-        return Printf(L"%lu KB (%lu 字节)", size / kKiB, size);
+    if (size > MIB)
+        return Printf(L"%lu MB (%lu 字节)", size / MIB, size);
+    if (size > KIB)
+        return Printf(L"%lu KB (%lu 字节)", size / KIB, size);
     if (size > 0)
         return Printf(L"%lu 字节 (%lu 字节)", size, size);
     return std::wstring();

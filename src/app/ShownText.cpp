@@ -19,15 +19,15 @@ bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 std::wstring ShownText(const std::wstring& text) {
     std::wstring shown;
-    shown.reserve(text.size() < kMaxShownTextLength ? text.size() : kMaxShownTextLength);
+    shown.reserve(text.size() < MAX_SHOWN_TEXT_LENGTH ? text.size() : MAX_SHOWN_TEXT_LENGTH);
     for (wchar_t c : text) {
         if (IsControl(c) || IsDirectionFormat(c))
             continue;
-        if (shown.size() == kMaxShownTextLength)
+        if (shown.size() == MAX_SHOWN_TEXT_LENGTH)
             break;
         shown += c;
     }
-    if (shown.size() == kMaxShownTextLength && IsHighSurrogate(shown.back()))
+    if (shown.size() == MAX_SHOWN_TEXT_LENGTH && IsHighSurrogate(shown.back()))
         shown.pop_back();
     return shown;
 }

@@ -6,11 +6,11 @@
 namespace app {
 
 // The longest such text shown, in UTF-16 code units.
-constexpr size_t kMaxShownTextLength = 100;
+constexpr size_t MAX_SHOWN_TEXT_LENGTH = 100;
 
 // `text` without control characters (C0, DEL, C1) and without the
 // direction marks, embeddings, overrides and isolates that could make it
-// read differently from what it is, cut to kMaxShownTextLength (never
+// read differently from what it is, cut to MAX_SHOWN_TEXT_LENGTH (never
 // inside a surrogate pair).
 std::wstring ShownText(const std::wstring& text);
 

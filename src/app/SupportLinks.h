@@ -3,7 +3,7 @@
 
 namespace app {
 
-constexpr wchar_t kMakerWebAddress[] = L"https://www.tavrel.example";
-constexpr wchar_t kSupportPath[] = L"/Service";
+constexpr wchar_t MAKER_WEB_ADDRESS[] = L"https://www.tavrel.example";
+constexpr wchar_t SUPPORT_PATH[] = L"/Service";
 
 }  // namespace app

@@ -14,12 +14,12 @@ namespace app {
 // Characters (UTF-16 code units) the view is given at most, a little more to
 // end with a whole piece of the decoding: a long Chinese text then takes the
 // reader about 500 MB and shows within 3 s.
-constexpr size_t kShownTextUnits = 2u << 20;
+constexpr size_t SHOWN_TEXT_UNITS = 2u << 20;
 
 // Decodes the record's bytes into record.shownText (at most `maxUnits`) and
 // releases the bytes; on the preparation worker. OutOfMemory, with neither
 // bytes nor text, when there is no memory for the text.
-LoadResult PrepareShownText(DocumentRecord& record, size_t maxUnits = kShownTextUnits);
+LoadResult PrepareShownText(DocumentRecord& record, size_t maxUnits = SHOWN_TEXT_UNITS);
 
 // The warning that a text is shown in part, naming how much of how much;
 // empty when it is shown whole.

@@ -33,7 +33,7 @@ using Wide = std::conditional_t<std::is_integral_v<T>, long long, T>;
 // U converts to T without loss: an integer type no wider than T, as int to
 // long long (document coordinates are 64-bit, viewport ones int).
 template <typename U, typename T>
-constexpr bool kWidens = std::is_integral_v<U> && std::is_integral_v<T> && sizeof(U) <= sizeof(T) &&
+constexpr bool WIDENS = std::is_integral_v<U> && std::is_integral_v<T> && sizeof(U) <= sizeof(T) &&
                          !std::is_same_v<U, T>;
 
 }  // namespace geom
@@ -44,7 +44,7 @@ struct Point {
 
     Point() = default;
     Point(T x, T y) : x(x), y(y) {}
-    template <typename U, typename = std::enable_if_t<geom::kWidens<U, T>>>
+    template <typename U, typename = std::enable_if_t<geom::WIDENS<U, T>>>
     Point(const Point<U>& o) : x(o.x), y(o.y) {}
 
     template <typename U>
@@ -63,7 +63,7 @@ struct Size {
 
     Size() = default;
     Size(T dx, T dy) : dx(dx), dy(dy) {}
-    template <typename U, typename = std::enable_if_t<geom::kWidens<U, T>>>
+    template <typename U, typename = std::enable_if_t<geom::WIDENS<U, T>>>
     Size(const Size<U>& o) : dx(o.dx), dy(o.dy) {}
 
     template <typename U>
@@ -82,7 +82,7 @@ struct Rect {
     Rect() = default;
     Rect(T x, T y, T dx, T dy) : x(x), y(y), dx(dx), dy(dy) {}
     Rect(Point<T> pt, Size<T> size) : x(pt.x), y(pt.y), dx(size.dx), dy(size.dy) {}
-    template <typename U, typename = std::enable_if_t<geom::kWidens<U, T>>>
+    template <typename U, typename = std::enable_if_t<geom::WIDENS<U, T>>>
     Rect(const Rect<U>& o) : x(o.x), y(o.y), dx(o.dx), dy(o.dy) {}
 
     // Always yields dx >= 0 and dy >= 0, whatever order the corners come in.
@@ -175,11 +175,11 @@ using SizeL = Size<long long>;
 using RectL = Rect<long long>;
 
 // An int and a 64-bit point, size or rectangle compare by value.
-template <typename A, typename B, typename = std::enable_if_t<geom::kWidens<A, B> || geom::kWidens<B, A>>>
+template <typename A, typename B, typename = std::enable_if_t<geom::WIDENS<A, B> || geom::WIDENS<B, A>>>
 bool operator==(const Point<A>& a, const Point<B>& b) { return Point<long long>(a) == Point<long long>(b); }
-template <typename A, typename B, typename = std::enable_if_t<geom::kWidens<A, B> || geom::kWidens<B, A>>>
+template <typename A, typename B, typename = std::enable_if_t<geom::WIDENS<A, B> || geom::WIDENS<B, A>>>
 bool operator==(const Size<A>& a, const Size<B>& b) { return Size<long long>(a) == Size<long long>(b); }
-template <typename A, typename B, typename = std::enable_if_t<geom::kWidens<A, B> || geom::kWidens<B, A>>>
+template <typename A, typename B, typename = std::enable_if_t<geom::WIDENS<A, B> || geom::WIDENS<B, A>>>
 bool operator==(const Rect<A>& a, const Rect<B>& b) { return Rect<long long>(a) == Rect<long long>(b); }
 
 // min if value < min, max if value > max, else value. Requires max >= min.

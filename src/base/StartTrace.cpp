@@ -11,11 +11,11 @@ namespace starttrace {
 
 namespace {
 
-constexpr wchar_t kVariable[] = L"TAVREL_TRACE_START";
-constexpr char kFirstPaintMessage[] = "TavrelReader: first page painted\n";
-constexpr int kMilestones = static_cast<int>(Milestone::Count);
+constexpr wchar_t VARIABLE[] = L"TAVREL_TRACE_START";
+constexpr char FIRST_PAINT_MESSAGE[] = "TavrelReader: first page painted\n";
+constexpr int MILESTONES = static_cast<int>(Milestone::Count);
 
-constexpr const char* kNames[kMilestones] = {
+constexpr const char* MILESTONE_NAMES[MILESTONES] = {
     "entry",
     "COM initialised",
     "rich edit loaded",
@@ -43,7 +43,7 @@ HANDLE gFile = INVALID_HANDLE_VALUE;
 LARGE_INTEGER gEntryCounter = {};
 LARGE_INTEGER gFrequency = {};
 double gEntrySinceCreationMs = 0;
-std::atomic<bool> gMarked[kMilestones] = {};
+std::atomic<bool> gMarked[MILESTONES] = {};
 // Appends of two threads can overlap (under Wine at least): one line at a time.
 std::mutex gFileLock;
 
@@ -65,7 +65,7 @@ double EntrySinceCreationMs() {
 
 void Begin() {
     wchar_t value[MAX_PATH] = {};
-    DWORD length = GetEnvironmentVariableW(kVariable, value, MAX_PATH);
+    DWORD length = GetEnvironmentVariableW(VARIABLE, value, MAX_PATH);
     if (length == 0 || length >= MAX_PATH || (value[0] == L'0' && value[1] == 0))
         return;
     QueryPerformanceFrequency(&gFrequency);
@@ -80,7 +80,7 @@ void Begin() {
 
 void Mark(Milestone milestone) {
     int index = static_cast<int>(milestone);
-    if (!gOn || index < 0 || index >= kMilestones || gMarked[index].exchange(true))
+    if (!gOn || index < 0 || index >= MILESTONES || gMarked[index].exchange(true))
         return;
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
@@ -89,7 +89,7 @@ void Mark(Milestone milestone) {
                             : 0;
     char line[160];
     int n = snprintf(line, sizeof(line), "TavrelReader: start %8.1f ms  entry +%7.1f ms  %s\n",
-                     gEntrySinceCreationMs + sinceEntry, sinceEntry, kNames[index]);
+                     gEntrySinceCreationMs + sinceEntry, sinceEntry, MILESTONE_NAMES[index]);
     if (n <= 0)
         return;
     OutputDebugStringA(line);
@@ -102,7 +102,7 @@ void Mark(Milestone milestone) {
 }
 
 void ReportFirstPagePainted() {
-    OutputDebugStringA(kFirstPaintMessage);
+    OutputDebugStringA(FIRST_PAINT_MESSAGE);
     Mark(Milestone::FirstPagePainted);
 }
 

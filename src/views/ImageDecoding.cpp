@@ -36,8 +36,8 @@ namespace flat = Gdiplus::DllExports;
 
 // GDI+'s format and frame identifiers, written out: the library that defines
 // them is bound at run time, and its import library carries functions only.
-constexpr GUID kImageFormatGif = {0xb96b3cb0, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
-constexpr GUID kFrameDimensionTime = {0x6aedbd6d, 0x3fb5, 0x418a, {0x83, 0xa6, 0x7f, 0x45, 0x22, 0x9d, 0xc8, 0x72}};
+constexpr GUID IMAGE_FORMAT_GIF = {0xb96b3cb0, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+constexpr GUID FRAME_DIMENSION_TIME = {0x6aedbd6d, 0x3fb5, 0x418a, {0x83, 0xa6, 0x7f, 0x45, 0x22, 0x9d, 0xc8, 0x72}};
 
 struct PictureDispose {
     void operator()(Gdiplus::GpImage* picture) const { flat::GdipDisposeImage(picture); }
@@ -119,9 +119,9 @@ bool RasterSizeAcceptable(const void* bytes, size_t size, IStream* stream) {
 UINT TimeFrameCount(Gdiplus::GpImage* picture) {
     GUID format = {};
     if (flat::GdipGetImageRawFormat(picture, &format) != Gdiplus::Ok ||
-        !IsEqualGUID(format, kImageFormatGif))
+        !IsEqualGUID(format, IMAGE_FORMAT_GIF))
         return 1;
-    GUID time = kFrameDimensionTime;
+    GUID time = FRAME_DIMENSION_TIME;
     UINT count = 0;
     if (flat::GdipImageGetFrameCount(picture, &time, &count) != Gdiplus::Ok || count == 0)
         return 1;
@@ -157,7 +157,7 @@ bool DecodeFrames(Gdiplus::GpBitmap* bitmap, UINT count, winkit::Image& image, I
         std::min<unsigned long long>({count, MAX_ANIMATION_FRAMES, MAX_RASTER_PIXELS / framePixels}));
     std::vector<long> delays = FrameDelays(bitmap, keep);
     size_t bytes = static_cast<size_t>(image.Pitch()) * static_cast<size_t>(image.Height());
-    GUID time = kFrameDimensionTime;
+    GUID time = FRAME_DIMENSION_TIME;
     for (size_t i = 0; i < keep; ++i) {
         // A frame that cannot be decoded ends the animation.
         if (flat::GdipImageSelectActiveFrame(bitmap, &time, static_cast<UINT>(i)) != Gdiplus::Ok)

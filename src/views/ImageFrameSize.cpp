@@ -21,16 +21,16 @@ struct ComPtr {
 // another apartment keeps it.
 class ComScope {
 public:
-    ComScope() : hr_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
+    ComScope() : m_hr(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
     ~ComScope() {
-        if (SUCCEEDED(hr_))
+        if (SUCCEEDED(m_hr))
             CoUninitialize();
     }
     ComScope(const ComScope&) = delete;
     ComScope& operator=(const ComScope&) = delete;
 
 private:
-    HRESULT hr_;
+    HRESULT m_hr;
 };
 
 bool Rewind(IStream* stream) {

@@ -9,24 +9,24 @@
 namespace views {
 
 namespace {
-constexpr UINT kFastFrameMs = 100;
-constexpr long kLongestDelay = 65535;  // what a GIF's 16-bit field can say
+constexpr UINT FAST_FRAME_MS = 100;
+constexpr long LONGEST_DELAY = 65535;  // what a GIF's 16-bit field can say
 }
 
 void ImageFrames::Clear() {
-    pixels_.clear();
-    delays_.clear();
+    m_pixels.clear();
+    m_delays.clear();
 }
 
 void ImageFrames::Add(std::vector<BYTE> pixels, UINT delayMs) {
-    pixels_.push_back(std::move(pixels));
-    delays_.push_back(delayMs);
+    m_pixels.push_back(std::move(pixels));
+    m_delays.push_back(delayMs);
 }
 
 bool ImageFrames::Show(size_t index, winkit::Image& picture) const {
-    if (index >= pixels_.size() || picture.IsNull())
+    if (index >= m_pixels.size() || picture.IsNull())
         return false;
-    const std::vector<BYTE>& frame = pixels_[index];
+    const std::vector<BYTE>& frame = m_pixels[index];
     size_t bytes = static_cast<size_t>(picture.Pitch()) * static_cast<size_t>(picture.Height());
     if (frame.size() != bytes)
         return false;
@@ -37,8 +37,8 @@ bool ImageFrames::Show(size_t index, winkit::Image& picture) const {
 
 UINT FrameDelayMs(long hundredths) {
     if (hundredths <= 1)
-        return kFastFrameMs;
-    return static_cast<UINT>(std::min(hundredths, kLongestDelay)) * 10;
+        return FAST_FRAME_MS;
+    return static_cast<UINT>(std::min(hundredths, LONGEST_DELAY)) * 10;
 }
 
 }  // namespace views

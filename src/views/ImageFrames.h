@@ -26,14 +26,14 @@ public:
     // Appends a frame: its pixels as the picture's DIB holds them, and its delay.
     void Add(std::vector<BYTE> pixels, UINT delayMs);
 
-    size_t Count() const { return pixels_.size(); }
-    UINT DelayMs(size_t index) const { return index < delays_.size() ? delays_[index] : 0; }
+    size_t Count() const { return m_pixels.size(); }
+    UINT DelayMs(size_t index) const { return index < m_delays.size() ? m_delays[index] : 0; }
     // Copies frame `index` into `picture`, which has the frames' size and format.
     bool Show(size_t index, winkit::Image& picture) const;
 
 private:
-    std::vector<std::vector<BYTE>> pixels_;
-    std::vector<UINT> delays_;
+    std::vector<std::vector<BYTE>> m_pixels;
+    std::vector<UINT> m_delays;
 };
 
 // How long a frame whose delay the file gives in hundredths of a second is

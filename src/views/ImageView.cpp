@@ -6,17 +6,17 @@
 #include "winkit/AppModule.h"
 
 namespace {
-constexpr COLORREF kBackground = RGB(46, 48, 48);
-constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-constexpr UINT_PTR kAnimationTimer = 1;
+constexpr COLORREF BACKGROUND_COLOUR = RGB(46, 48, 48);
+constexpr DWORD WINDOW_STYLE = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+constexpr UINT_PTR ANIMATION_TIMER = 1;
 // Largest scaled picture (in pixels) that is kept between paints.
-constexpr long long kScaledPictureLimit = 8LL * 1024 * 1024;
+constexpr long long SCALED_PICTURE_LIMIT = 8LL * 1024 * 1024;
 
 // Stretching with halftone on the view's background colour.
 void PrepareCanvas(HDC dc, const RECT& area) {
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    HBRUSH background = CreateSolidBrush(kBackground);
+    HBRUSH background = CreateSolidBrush(BACKGROUND_COLOUR);
     FillRect(dc, &area, background);
     DeleteObject(background);
 }
@@ -46,7 +46,7 @@ HWND CImageView::Create(HWND parent, const RECT& rect) {
     m_arrowCursor = LoadCursorW(nullptr, IDC_ARROW);
     m_openHandCursor = LoadCursorW(instance, MAKEINTRESOURCEW(IDC_HAND_OPEN));
     m_closedHandCursor = LoadCursorW(instance, MAKEINTRESOURCEW(IDC_HAND_CLOSED));
-    return WindowImpl::Create(parent, rect, nullptr, kStyle, WS_EX_CLIENTEDGE);
+    return WindowImpl::Create(parent, rect, nullptr, WINDOW_STYLE, WS_EX_CLIENTEDGE);
 }
 
 bool CImageView::LoadImageBytes(const void* bytes, size_t size) {
@@ -163,7 +163,7 @@ void CImageView::DrawPicture(HDC dc, SIZE client) {
 
 const winkit::Image* CImageView::ScaledPicture(int scaledWidth, int scaledHeight) {
     if (m_image.IsNull() || scaledWidth <= 0 || scaledHeight <= 0 ||
-        static_cast<long long>(scaledWidth) * scaledHeight > kScaledPictureLimit)
+        static_cast<long long>(scaledWidth) * scaledHeight > SCALED_PICTURE_LIMIT)
         return nullptr;
     if (m_scaled.Width() == scaledWidth && m_scaled.Height() == scaledHeight)
         return &m_scaled;
@@ -190,12 +190,12 @@ const winkit::Image* CImageView::ScaledPicture(int scaledWidth, int scaledHeight
 void CImageView::StartAnimation() {
     if (m_animating || m_frames.Count() < 2 || !Hwnd() || !IsWindowVisible(Hwnd()))
         return;
-    m_animating = SetTimer(Hwnd(), kAnimationTimer, m_frames.DelayMs(m_frameIndex), nullptr) != 0;
+    m_animating = SetTimer(Hwnd(), ANIMATION_TIMER, m_frames.DelayMs(m_frameIndex), nullptr) != 0;
 }
 
 void CImageView::StopAnimation() {
     if (m_animating && Hwnd())
-        KillTimer(Hwnd(), kAnimationTimer);
+        KillTimer(Hwnd(), ANIMATION_TIMER);
     m_animating = false;
 }
 
@@ -209,7 +209,7 @@ void CImageView::OnAnimationTimer() {
     m_frameIndex = (m_frameIndex + 1) % m_frames.Count();
     m_frames.Show(m_frameIndex, m_image);
     m_scaled.Destroy();
-    SetTimer(Hwnd(), kAnimationTimer, m_frames.DelayMs(m_frameIndex), nullptr);
+    SetTimer(Hwnd(), ANIMATION_TIMER, m_frames.DelayMs(m_frameIndex), nullptr);
     InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
@@ -300,7 +300,7 @@ bool CImageView::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lPar
         result = 0;
         return true;
     case WM_TIMER:
-        if (wParam != kAnimationTimer)
+        if (wParam != ANIMATION_TIMER)
             return false;
         OnAnimationTimer();
         result = 0;

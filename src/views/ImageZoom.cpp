@@ -6,12 +6,12 @@
 namespace views {
 
 namespace {
-constexpr double kZoomStep = 1.2;
+constexpr double ZOOM_STEP = 1.2;
 
 // Truncation toward zero, kept inside int for lengths no window can show anyway.
 int Truncate(double value) {
-    constexpr double kLimit = INT_MAX / 2;
-    return static_cast<int>(std::max(-kLimit, std::min(kLimit, value)));
+    constexpr double ZOOM_LIMIT = INT_MAX / 2;
+    return static_cast<int>(std::max(-ZOOM_LIMIT, std::min(ZOOM_LIMIT, value)));
 }
 }  // namespace
 
@@ -30,15 +30,15 @@ int ScaledLength(int length, int zoom) {
 }
 
 int ClampZoom(int zoom) {
-    return std::max(kMinZoom, std::min(kMaxZoom, zoom));
+    return std::max(MIN_ZOOM, std::min(MAX_ZOOM, zoom));
 }
 
 int ZoomStepIn(int zoom) {
-    return Truncate(zoom * kZoomStep);
+    return Truncate(zoom * ZOOM_STEP);
 }
 
 int ZoomStepOut(int zoom) {
-    return Truncate(zoom / kZoomStep);
+    return Truncate(zoom / ZOOM_STEP);
 }
 
 int PlaceOffset(int offset, int scaledLength, int clientLength) {

@@ -5,8 +5,8 @@
 
 namespace views {
 
-constexpr int kMinZoom = 10;    // percent
-constexpr int kMaxZoom = 1000;  // percent
+constexpr int MIN_ZOOM = 10;    // percent
+constexpr int MAX_ZOOM = 1000;  // percent
 
 // The zoom (percent) at which an image of width x height fits into the client
 // area: the tighter dimension decides; an image that fits already gets 100.

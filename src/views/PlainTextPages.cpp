@@ -6,7 +6,7 @@ namespace views {
 
 namespace {
 
-constexpr int kTwipsPerInch = 1440;
+constexpr int TWIPS_PER_INCH = 1440;
 
 bool IsParagraphEnd(wchar_t c) { return c == L'\r' || c == L'\n'; }
 
@@ -28,23 +28,23 @@ HFONT PrinterFont(HDC dc, HFONT screenFont) {
 }  // namespace
 
 PlainTextPages::PlainTextPages(HDC dc, std::wstring text, HFONT screenFont, const RECT& textRect)
-    : dc_(dc), text_(std::move(text)) {
+    : m_dc(dc), m_text(std::move(text)) {
     int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
-    area_ = RECT{MulDiv(textRect.left, dpiX, kTwipsPerInch), MulDiv(textRect.top, dpiY, kTwipsPerInch),
-                 MulDiv(textRect.right, dpiX, kTwipsPerInch), MulDiv(textRect.bottom, dpiY, kTwipsPerInch)};
-    font_ = PrinterFont(dc, screenFont);
-    if (font_)
-        oldFont_ = SelectObject(dc, font_);
+    m_area = RECT{MulDiv(textRect.left, dpiX, TWIPS_PER_INCH), MulDiv(textRect.top, dpiY, TWIPS_PER_INCH),
+                 MulDiv(textRect.right, dpiX, TWIPS_PER_INCH), MulDiv(textRect.bottom, dpiY, TWIPS_PER_INCH)};
+    m_font = PrinterFont(dc, screenFont);
+    if (m_font)
+        m_oldFont = SelectObject(dc, m_font);
     TEXTMETRICW metrics = {};
     if (GetTextMetricsW(dc, &metrics) && metrics.tmHeight > 0)
-        lineHeight_ = metrics.tmHeight;
+        m_lineHeight = metrics.tmHeight;
 }
 
 PlainTextPages::~PlainTextPages() {
-    if (oldFont_)
-        SelectObject(dc_, oldFont_);
-    if (font_)
-        DeleteObject(font_);
+    if (m_oldFont)
+        SelectObject(m_dc, m_oldFont);
+    if (m_font)
+        DeleteObject(m_font);
 }
 
 LONG PlainTextPages::LineLength(LONG start, LONG paragraphEnd) {
@@ -53,7 +53,7 @@ LONG PlainTextPages::LineLength(LONG start, LONG paragraphEnd) {
         return 0;
     int fit = 0;
     SIZE extent = {};
-    GetTextExtentExPointW(dc_, text_.c_str() + start, available, area_.right - area_.left, &fit,
+    GetTextExtentExPointW(m_dc, m_text.c_str() + start, available, m_area.right - m_area.left, &fit,
                           nullptr, &extent);
     if (fit >= available)
         return available;
@@ -61,28 +61,28 @@ LONG PlainTextPages::LineLength(LONG start, LONG paragraphEnd) {
         return 1;  // a character wider than the line still takes a line of its own
     // Break after the last space that fits; text without one breaks where it must.
     for (LONG at = start + fit; at > start; --at) {
-        if (text_[static_cast<size_t>(at - 1)] == L' ')
+        if (m_text[static_cast<size_t>(at - 1)] == L' ')
             return at - start;
     }
     return fit;
 }
 
 LONG PlainTextPages::Walk(LONG start, bool draw) {
-    LONG length = static_cast<LONG>(text_.size());
+    LONG length = static_cast<LONG>(m_text.size());
     LONG position = start;
-    int top = area_.top;
-    while (position < length && top + lineHeight_ <= area_.bottom) {
+    int top = m_area.top;
+    while (position < length && top + m_lineHeight <= m_area.bottom) {
         LONG paragraphEnd = position;
-        while (paragraphEnd < length && !IsParagraphEnd(text_[static_cast<size_t>(paragraphEnd)]))
+        while (paragraphEnd < length && !IsParagraphEnd(m_text[static_cast<size_t>(paragraphEnd)]))
             ++paragraphEnd;
         LONG line = LineLength(position, paragraphEnd);
         if (draw && line > 0)
-            ExtTextOutW(dc_, area_.left, top, 0, nullptr, text_.c_str() + position,
+            ExtTextOutW(m_dc, m_area.left, top, 0, nullptr, m_text.c_str() + position,
                         static_cast<UINT>(line), nullptr);
         position += line;
         if (position == paragraphEnd && paragraphEnd < length)
             ++position;  // the paragraph's end belongs to its last line
-        top += lineHeight_;
+        top += m_lineHeight;
     }
     return position;
 }
@@ -90,13 +90,13 @@ LONG PlainTextPages::Walk(LONG start, bool draw) {
 LONG PlainTextPages::FitFrom(LONG start) { return Walk(start, false); }
 
 void PlainTextPages::Draw(LONG start) {
-    int mode = SetBkMode(dc_, TRANSPARENT);
-    COLORREF colour = SetTextColor(dc_, RGB(0, 0, 0));
-    UINT align = SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    int mode = SetBkMode(m_dc, TRANSPARENT);
+    COLORREF colour = SetTextColor(m_dc, RGB(0, 0, 0));
+    UINT align = SetTextAlign(m_dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     Walk(start, true);
-    SetTextAlign(dc_, align);
-    SetTextColor(dc_, colour);
-    SetBkMode(dc_, mode);
+    SetTextAlign(m_dc, align);
+    SetTextColor(m_dc, colour);
+    SetBkMode(m_dc, mode);
 }
 
 }  // namespace views

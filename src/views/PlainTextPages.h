@@ -33,12 +33,12 @@ private:
     // The length of the line starting at `start` (without its paragraph end).
     LONG LineLength(LONG start, LONG paragraphEnd);
 
-    HDC dc_;
-    std::wstring text_;
-    RECT area_;  // in device units
-    HFONT font_ = nullptr;
-    HGDIOBJ oldFont_ = nullptr;
-    int lineHeight_ = 1;
+    HDC m_dc;
+    std::wstring m_text;
+    RECT m_area;  // in device units
+    HFONT m_font = nullptr;
+    HGDIOBJ m_oldFont = nullptr;
+    int m_lineHeight = 1;
 };
 
 }  // namespace views

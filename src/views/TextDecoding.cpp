@@ -9,9 +9,9 @@ namespace views {
 namespace {
 
 // ANSI text is converted in pieces of about this many bytes.
-constexpr size_t kAnsiPiece = 64 * 1024;
+constexpr size_t ANSI_PIECE = 64 * 1024;
 // UTF-8 is checked in pieces of about this many bytes (the check takes an int).
-constexpr size_t kUtf8CheckPiece = 1u << 20;
+constexpr size_t UTF8_CHECK_PIECE = 1u << 20;
 
 // Bytes below 0x30 are whole characters in every ANSI code page (single-byte,
 // double-byte, GB18030 and UTF-8): no lead or trail byte is that small. A piece
@@ -72,7 +72,7 @@ bool IsMultiByteUtf8(const BYTE* bytes, size_t size) {
     // Pieces end before a byte that is no continuation byte: in valid UTF-8
     // that starts a character.
     for (size_t start = 0; start < size;) {
-        size_t end = std::min(size, start + kUtf8CheckPiece);
+        size_t end = std::min(size, start + UTF8_CHECK_PIECE);
         for (int back = 0; back < 3 && end < size && (bytes[end] & 0xC0) == 0x80; ++back)
             --end;
         size_t length = end - start;
@@ -96,7 +96,7 @@ bool LooksLikeUtf16(const BYTE* bytes, size_t size) {
 }
 
 TextDecoder::TextDecoder(Encoding encoding, const BYTE* bytes, size_t size, UINT codePage, size_t skipped)
-    : encoding_(encoding), bytes_(bytes), size_(size), position_(0), codePage_(codePage), skipped_(skipped) {}
+    : m_encoding(encoding), m_bytes(bytes), m_size(size), m_position(0), m_codePage(codePage), m_skipped(skipped) {}
 
 bool StartsWithUtf16Mark(const BYTE* bytes, size_t size) {
     return bytes && size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
@@ -126,37 +126,37 @@ TextDecoder TextDecoder::Utf16(const BYTE* bytes, size_t size) {
 size_t TextDecoder::Read(wchar_t* out, size_t capacity) {
     if (!out || capacity == 0)
         return 0;
-    return encoding_ == Encoding::Utf16 ? ReadUtf16(out, capacity) : ReadAnsi(out, capacity);
+    return m_encoding == Encoding::Utf16 ? ReadUtf16(out, capacity) : ReadAnsi(out, capacity);
 }
 
 size_t TextDecoder::UnitsToPieceEnd() const {
-    if (encoding_ == Encoding::Utf16)
-        return lastUnit_ >= 0xD800 && lastUnit_ < 0xDC00 && !Exhausted() ? 1 : 0;  // the pair's second half
-    return converted_.size() - convertedPosition_;
+    if (m_encoding == Encoding::Utf16)
+        return m_lastUnit >= 0xD800 && m_lastUnit < 0xDC00 && !Exhausted() ? 1 : 0;  // the pair's second half
+    return m_converted.size() - m_convertedPosition;
 }
 
 bool TextDecoder::Exhausted() const {
-    return position_ >= size_ && convertedPosition_ == converted_.size();
+    return m_position >= m_size && m_convertedPosition == m_converted.size();
 }
 
 size_t TextDecoder::ReadUtf16(wchar_t* out, size_t capacity) {
     size_t count = ReadUtf16Units(out, capacity);
     if (count > 0)
-        lastUnit_ = out[count - 1];
+        m_lastUnit = out[count - 1];
     return count;
 }
 
 size_t TextDecoder::ReadUtf16Units(wchar_t* out, size_t capacity) {
     size_t count = 0;
-    size_t wholeEnd = size_ & ~static_cast<size_t>(1);
-    if (position_ < wholeEnd) {
-        count = std::min(capacity, (wholeEnd - position_) / 2);
-        std::memcpy(out, bytes_ + position_, count * sizeof(wchar_t));  // the bytes may be unaligned
-        position_ += count * 2;
+    size_t wholeEnd = m_size & ~static_cast<size_t>(1);
+    if (m_position < wholeEnd) {
+        count = std::min(capacity, (wholeEnd - m_position) / 2);
+        std::memcpy(out, m_bytes + m_position, count * sizeof(wchar_t));  // the bytes may be unaligned
+        m_position += count * 2;
     }
-    if (count < capacity && position_ == wholeEnd && wholeEnd < size_) {
-        out[count++] = static_cast<wchar_t>(bytes_[wholeEnd]);  // zero high byte
-        position_ = size_;
+    if (count < capacity && m_position == wholeEnd && wholeEnd < m_size) {
+        out[count++] = static_cast<wchar_t>(m_bytes[wholeEnd]);  // zero high byte
+        m_position = m_size;
     }
     return count;
 }
@@ -164,43 +164,43 @@ size_t TextDecoder::ReadUtf16Units(wchar_t* out, size_t capacity) {
 size_t TextDecoder::ReadAnsi(wchar_t* out, size_t capacity) {
     size_t count = 0;
     while (count < capacity) {
-        if (convertedPosition_ == converted_.size()) {
-            if (position_ >= size_)
+        if (m_convertedPosition == m_converted.size()) {
+            if (m_position >= m_size)
                 break;
             ConvertNextAnsiPiece();
             continue;
         }
-        size_t take = std::min(capacity - count, converted_.size() - convertedPosition_);
-        std::memcpy(out + count, converted_.data() + convertedPosition_, take * sizeof(wchar_t));
-        convertedPosition_ += take;
+        size_t take = std::min(capacity - count, m_converted.size() - m_convertedPosition);
+        std::memcpy(out + count, m_converted.data() + m_convertedPosition, take * sizeof(wchar_t));
+        m_convertedPosition += take;
         count += take;
     }
     return count;
 }
 
 void TextDecoder::ConvertNextAnsiPiece() {
-    size_t end = size_;
-    if (size_ - position_ > kAnsiPiece) {
+    size_t end = m_size;
+    if (m_size - m_position > ANSI_PIECE) {
         // End after the last character boundary in the piece, or, in a piece
         // without one, after the next boundary further on.
-        size_t limit = position_ + kAnsiPiece;
+        size_t limit = m_position + ANSI_PIECE;
         end = limit;
-        while (end > position_ && !EndsACharacter(bytes_[end - 1]))
+        while (end > m_position && !EndsACharacter(m_bytes[end - 1]))
             --end;
-        if (end == position_) {
+        if (end == m_position) {
             end = limit;
-            while (end < size_ && !EndsACharacter(bytes_[end - 1]))
+            while (end < m_size && !EndsACharacter(m_bytes[end - 1]))
                 ++end;
         }
     }
-    int length = static_cast<int>(std::min<size_t>(end - position_, INT_MAX));
-    const char* piece = reinterpret_cast<const char*>(bytes_ + position_);
-    int units = MultiByteToWideChar(codePage_, 0, piece, length, nullptr, 0);
-    converted_.resize(units > 0 ? static_cast<size_t>(units) : 0);
+    int length = static_cast<int>(std::min<size_t>(end - m_position, INT_MAX));
+    const char* piece = reinterpret_cast<const char*>(m_bytes + m_position);
+    int units = MultiByteToWideChar(m_codePage, 0, piece, length, nullptr, 0);
+    m_converted.resize(units > 0 ? static_cast<size_t>(units) : 0);
     if (units > 0)
-        MultiByteToWideChar(codePage_, 0, piece, length, &converted_[0], units);
-    convertedPosition_ = 0;
-    position_ += static_cast<size_t>(length);
+        MultiByteToWideChar(m_codePage, 0, piece, length, &m_converted[0], units);
+    m_convertedPosition = 0;
+    m_position += static_cast<size_t>(length);
 }
 
 ShownText DecodeShownText(const BYTE* bytes, size_t size, bool statedUtf16, size_t maxUnits, UINT ansiCodePage) {

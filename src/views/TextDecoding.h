@@ -37,7 +37,7 @@ public:
     // Bytes known to be UTF-16 (little-endian): size / 2 code units.
     static TextDecoder Utf16(const BYTE* bytes, size_t size);
 
-    Encoding GetEncoding() const { return encoding_; }
+    Encoding GetEncoding() const { return m_encoding; }
 
     // Writes up to `capacity` code units of the text into `out`; returns how
     // many, 0 once the text is exhausted.
@@ -48,7 +48,7 @@ public:
     // between pieces.
     size_t UnitsToPieceEnd() const;
     // Bytes of the document the text read so far covers (exact at a piece's end).
-    size_t BytesRead() const { return skipped_ + position_; }
+    size_t BytesRead() const { return m_skipped + m_position; }
     bool Exhausted() const;
 
 private:
@@ -58,15 +58,15 @@ private:
     size_t ReadAnsi(wchar_t* out, size_t capacity);
     void ConvertNextAnsiPiece();
 
-    Encoding encoding_;
-    const BYTE* bytes_;
-    size_t size_;      // bytes that belong to the text (up to the first zero)
-    size_t position_;  // next byte to hand out or convert
-    UINT codePage_;
-    size_t skipped_;   // bytes before the text (a UTF-8 byte-order mark)
-    wchar_t lastUnit_ = 0;  // of the UTF-16 text read so far
-    std::wstring converted_;       // converted ANSI text not handed out yet
-    size_t convertedPosition_ = 0;
+    Encoding m_encoding;
+    const BYTE* m_bytes;
+    size_t m_size;      // bytes that belong to the text (up to the first zero)
+    size_t m_position;  // next byte to hand out or convert
+    UINT m_codePage;
+    size_t m_skipped;   // bytes before the text (a UTF-8 byte-order mark)
+    wchar_t m_lastUnit = 0;  // of the UTF-16 text read so far
+    std::wstring m_converted;       // converted ANSI text not handed out yet
+    size_t m_convertedPosition = 0;
 };
 
 // The whole text at once.

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kTwipsPerInch = 1440;
+constexpr int TWIPS_PER_INCH = 1440;
 
 struct PageFrame {
     RECT page;  // the paper, in twips
@@ -23,16 +23,16 @@ struct PageFrame {
 // to the paper's corner, so that coordinates count from there and not from
 // the printable area's corner.
 PageFrame PreparePage(HDC dc, const RECT& margins) {
-    int width = MulDiv(GetDeviceCaps(dc, PHYSICALWIDTH), kTwipsPerInch, GetDeviceCaps(dc, LOGPIXELSX));
-    int height = MulDiv(GetDeviceCaps(dc, PHYSICALHEIGHT), kTwipsPerInch, GetDeviceCaps(dc, LOGPIXELSY));
+    int width = MulDiv(GetDeviceCaps(dc, PHYSICALWIDTH), TWIPS_PER_INCH, GetDeviceCaps(dc, LOGPIXELSX));
+    int height = MulDiv(GetDeviceCaps(dc, PHYSICALHEIGHT), TWIPS_PER_INCH, GetDeviceCaps(dc, LOGPIXELSY));
     SetViewportOrgEx(dc, -GetDeviceCaps(dc, PHYSICALOFFSETX), -GetDeviceCaps(dc, PHYSICALOFFSETY),
                      nullptr);
     PageFrame frame;
     frame.page = RECT{0, 0, width, height};
     // Margins are thousandths of an inch.
-    frame.text = RECT{MulDiv(margins.left, kTwipsPerInch, 1000), MulDiv(margins.top, kTwipsPerInch, 1000),
-                      width - MulDiv(margins.right, kTwipsPerInch, 1000),
-                      height - MulDiv(margins.bottom, kTwipsPerInch, 1000)};
+    frame.text = RECT{MulDiv(margins.left, TWIPS_PER_INCH, 1000), MulDiv(margins.top, TWIPS_PER_INCH, 1000),
+                      width - MulDiv(margins.right, TWIPS_PER_INCH, 1000),
+                      height - MulDiv(margins.bottom, TWIPS_PER_INCH, 1000)};
     return frame;
 }
 

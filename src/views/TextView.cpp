@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL |
+constexpr DWORD WINDOW_STYLE = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL |
                          WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
 // The control's own limit would cut a long document off (its default is 32K characters).
-constexpr LPARAM kTextLimit = 0x7FFFFFFE;
+constexpr LPARAM TEXT_LIMIT = 0x7FFFFFFE;
 // Told to the debugger once a new text is first painted; the benchmark times
 // the opening of texts by it.
-constexpr char kFirstPaintMessage[] = "TavrelReader: first text lines painted\n";
+constexpr char FIRST_PAINT_MESSAGE[] = "TavrelReader: first text lines painted\n";
 
 void SimpleBeep() {
     MessageBeep(0xFFFFFFFF);
@@ -54,7 +54,7 @@ const wchar_t* CTextView::ClassName() const {
 HWND CTextView::Create(HWND parent, const RECT& rect) {
     if (!views::LoadRichEdit())
         return nullptr;
-    HWND hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, RICHEDIT_CLASSW, nullptr, kStyle, rect.left,
+    HWND hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, RICHEDIT_CLASSW, nullptr, WINDOW_STYLE, rect.left,
                                 rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
                                 nullptr, winkit::Module().Instance(), nullptr);
     if (!hwnd)
@@ -67,7 +67,7 @@ HWND CTextView::Create(HWND parent, const RECT& rect) {
     // plain text, and a large document loads much faster without them.
     SendMessageW(hwnd, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
     SendMessageW(hwnd, EM_SETUNDOLIMIT, 0, 0);
-    SendMessageW(hwnd, EM_EXLIMITTEXT, 0, kTextLimit);
+    SendMessageW(hwnd, EM_EXLIMITTEXT, 0, TEXT_LIMIT);
     SendMessageW(hwnd, EM_SETREADONLY, TRUE, 0);
     LOGFONTW iconTitle = {};
     if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(iconTitle), &iconTitle, 0))
@@ -171,7 +171,7 @@ HWND CTextView::FindDialogWindow() const {
 void CTextView::SetSearch(const wchar_t* text, bool matchCase, bool wholeWord, bool searchDown) {
     m_findWhat[0] = L'\0';
     if (text)
-        lstrcpynW(m_findWhat, text, kFindTextCapacity);
+        lstrcpynW(m_findWhat, text, FIND_TEXT_CAPACITY);
     m_matchCase = matchCase;
     m_wholeWord = wholeWord;
     m_searchDown = searchDown;
@@ -259,7 +259,7 @@ bool CTextView::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lPara
         m_firstPaintReported = true;
         starttrace::ReportFirstPagePainted();
         // For the benchmark of long texts, which waits for this line.
-        OutputDebugStringA(kFirstPaintMessage);
+        OutputDebugStringA(FIRST_PAINT_MESSAGE);
         return true;
     }
     if (msg == winkit::FindReplaceDialog::NotificationMessage()) {

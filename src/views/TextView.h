@@ -20,7 +20,7 @@ class TextDecoder;
 
 class CTextView : public winkit::WindowImpl, public winkit::PrivateHeapObject {
 public:
-    static constexpr int kFindTextCapacity = 128;  // characters, with the terminating zero
+    static constexpr int FIND_TEXT_CAPACITY = 128;  // characters, with the terminating zero
 
     CTextView();
     ~CTextView() override;
@@ -75,7 +75,7 @@ public:
     bool MatchCase() const { return m_matchCase; }
     bool WholeWord() const { return m_wholeWord; }
     bool SearchDown() const { return m_searchDown; }
-    // Sets the search text (cut to kFindTextCapacity - 1 characters) and options.
+    // Sets the search text (cut to FIND_TEXT_CAPACITY - 1 characters) and options.
     void SetSearch(const wchar_t* text, bool matchCase, bool wholeWord, bool searchDown);
 
     // Page margins for printing in thousandths of an inch (left, top, right, bottom).
@@ -103,7 +103,7 @@ private:
     void OnFindNotification(LPARAM lParam);
     void CloseFindDialog();
 
-    wchar_t m_findWhat[kFindTextCapacity];
+    wchar_t m_findWhat[FIND_TEXT_CAPACITY];
     bool m_matchCase = false;
     bool m_wholeWord = false;
     bool m_wordWrap = false;

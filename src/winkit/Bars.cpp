@@ -20,7 +20,7 @@ struct ToolbarResource {
 
 std::vector<WORD> LoadToolbarItems(HINSTANCE instance, UINT id, SIZE& buttonSize) {
     std::vector<WORD> items;
-    HRSRC res = FindResourceW(instance, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(kToolbarResourceType));
+    HRSRC res = FindResourceW(instance, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(TOOLBAR_RESOURCE_TYPE));
     if (!res)
         return items;
     HGLOBAL handle = LoadResource(instance, res);

@@ -6,7 +6,7 @@ namespace winkit {
 
 // Toolbar resource type: a version word (1), the button width and height, the
 // item count and one command word per item (0 = separator).
-constexpr WORD kToolbarResourceType = 241;
+constexpr WORD TOOLBAR_RESOURCE_TYPE = 241;
 
 // Creates a flat toolbar with tooltips from toolbar resource `id`, with the
 // button images of the bitmap of the same number (the colour of its top-left

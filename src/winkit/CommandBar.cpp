@@ -10,7 +10,7 @@ namespace {
 // The command bar whose pop-up is open on this thread (menus are modal).
 thread_local CommandBarCtrl* tTracking = nullptr;
 thread_local HHOOK tMenuHook = nullptr;
-constexpr int kFirstButtonId = 0xE800;  // private ids of the bar's own buttons
+constexpr int FIRST_BUTTON_ID = 0xE800;  // private ids of the bar's own buttons
 }  // namespace
 
 CommandBarCtrl::~CommandBarCtrl() {
@@ -55,7 +55,7 @@ bool CommandBarCtrl::AttachMenu(HMENU menu) {
         GetMenuStringW(menu, i, text, ARRAYSIZE(text), MF_BYPOSITION);
         TBBUTTON button = {};
         button.iBitmap = I_IMAGENONE;
-        button.idCommand = kFirstButtonId + i;
+        button.idCommand = FIRST_BUTTON_ID + i;
         button.fsState = TBSTATE_ENABLED;
         button.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
         button.iString = reinterpret_cast<INT_PTR>(text);
@@ -74,7 +74,7 @@ void CommandBarCtrl::OpenMenu(int index, bool byKeyboard) {
             break;
         nextIndex_ = -1;
         openIndex_ = index;
-        int id = kFirstButtonId + index;
+        int id = FIRST_BUTTON_ID + index;
         SendMessageW(bar, TB_PRESSBUTTON, id, TRUE);
 
         RECT rc;
@@ -136,7 +136,7 @@ bool CommandBarCtrl::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_SYSCHAR && msg->wParam != L' ') {
         UINT id = 0;
         if (SendMessageW(bar, TB_MAPACCELERATORW, msg->wParam, reinterpret_cast<LPARAM>(&id))) {
-            OpenMenu(static_cast<int>(id) - kFirstButtonId, true);
+            OpenMenu(static_cast<int>(id) - FIRST_BUTTON_ID, true);
             return true;
         }
     } else if (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_F10) {

@@ -5,7 +5,7 @@
 namespace winkit {
 
 namespace {
-const wchar_t kThisProp[] = L"winkit.DialogImpl";
+const wchar_t THIS_PROP[] = L"winkit.DialogImpl";
 }
 
 INT_PTR DialogImpl::DoModal(HWND owner) {
@@ -36,7 +36,7 @@ INT_PTR DialogImpl::Start(HWND hwnd, DialogImpl* self) {
     if (!self)
         return FALSE;
     self->hwnd_ = hwnd;
-    SetPropW(hwnd, kThisProp, self);
+    SetPropW(hwnd, THIS_PROP, self);
     return self->OnInitDialog();
 }
 
@@ -52,14 +52,14 @@ INT_PTR CALLBACK DialogImpl::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
 INT_PTR CALLBACK DialogImpl::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_INITDIALOG)
         return Start(hwnd, reinterpret_cast<DialogImpl*>(lParam));
-    auto* self = static_cast<DialogImpl*>(GetPropW(hwnd, kThisProp));
+    auto* self = static_cast<DialogImpl*>(GetPropW(hwnd, THIS_PROP));
     if (!self)
         return FALSE;
     INT_PTR result = FALSE;
     bool handled = self->ProcessDialogMessage(msg, wParam, lParam, result);
     if (msg == WM_NCDESTROY) {
         self->OnDestroy();
-        RemovePropW(hwnd, kThisProp);
+        RemovePropW(hwnd, THIS_PROP);
         self->hwnd_ = nullptr;
     }
     return handled ? result : FALSE;

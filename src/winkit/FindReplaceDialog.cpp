@@ -6,7 +6,7 @@ namespace {
 void CopyText(wchar_t* target, const wchar_t* source) {
     target[0] = L'\0';
     if (source)
-        lstrcpynW(target, source, FindReplaceDialog::kTextCapacity);
+        lstrcpynW(target, source, FindReplaceDialog::TEXT_CAPACITY);
 }
 }  // namespace
 
@@ -21,11 +21,11 @@ HWND FindReplaceDialog::Create(bool findOnly, const wchar_t* findWhat, const wch
     data_.hwndOwner = owner;
     data_.Flags = flags;
     data_.lpstrFindWhat = findWhat_;
-    data_.wFindWhatLen = kTextCapacity;
+    data_.wFindWhatLen = TEXT_CAPACITY;
     data_.lCustData = reinterpret_cast<LPARAM>(this);
     if (!findOnly) {
         data_.lpstrReplaceWith = replaceWith_;
-        data_.wReplaceWithLen = kTextCapacity;
+        data_.wReplaceWithLen = TEXT_CAPACITY;
     }
     HWND dialog = findOnly ? FindTextW(&data_) : ReplaceTextW(&data_);
     // Routed through this object so that it goes with its window.

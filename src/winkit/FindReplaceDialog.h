@@ -12,12 +12,12 @@ namespace winkit {
 
 class FindReplaceDialog : public WindowImpl {
 public:
-    static constexpr int kTextCapacity = 128;  // characters, with the terminating zero
+    static constexpr int TEXT_CAPACITY = 128;  // characters, with the terminating zero
 
     FindReplaceDialog();
 
     // Shows the dialog; `flags` are the FR_ option flags (FR_DOWN, FR_MATCHCASE,
-    // FR_WHOLEWORD, ...). The texts are cut to kTextCapacity - 1 characters.
+    // FR_WHOLEWORD, ...). The texts are cut to TEXT_CAPACITY - 1 characters.
     // Null when the system could not create it; the caller then deletes the object.
     HWND Create(bool findOnly, const wchar_t* findWhat, const wchar_t* replaceWith, DWORD flags,
                 HWND owner);
@@ -46,8 +46,8 @@ protected:
 
 private:
     FINDREPLACEW data_;
-    wchar_t findWhat_[kTextCapacity];
-    wchar_t replaceWith_[kTextCapacity];
+    wchar_t findWhat_[TEXT_CAPACITY];
+    wchar_t replaceWith_[TEXT_CAPACITY];
 };
 
 }  // namespace winkit

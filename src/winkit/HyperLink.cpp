@@ -8,8 +8,8 @@
 namespace winkit {
 
 namespace {
-const COLORREF kLinkColour = RGB(0, 0, 255);
-const COLORREF kVisitedColour = RGB(128, 0, 128);
+const COLORREF LINK_COLOUR = RGB(0, 0, 255);
+const COLORREF VISITED_COLOUR = RGB(128, 0, 128);
 }  // namespace
 
 HyperLink::~HyperLink() {
@@ -72,7 +72,7 @@ void HyperLink::Paint(HDC dc) {
     text.resize(static_cast<size_t>(length));
     HGDIOBJ oldFont = SelectObject(dc, underlined_ ? underlined_ : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, visited_ ? kVisitedColour : kLinkColour);
+    SetTextColor(dc, visited_ ? VISITED_COLOUR : LINK_COLOUR);
     DrawTextW(dc, text.c_str(), length, &rc, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     if (GetFocus() == hwnd)
         DrawFocusRect(dc, &rc);

@@ -6,13 +6,13 @@
 namespace winkit {
 
 namespace {
-constexpr int kPaperGap = 10;      // space around the paper, in pixels
-constexpr int kShadowDepth = 4;
-constexpr int kScrollLine = 20;    // pixels per arrow click or wheel line
+constexpr int PAPER_GAP = 10;      // space around the paper, in pixels
+constexpr int SHADOW_DEPTH = 4;
+constexpr int SCROLL_LINE = 20;    // pixels per arrow click or wheel line
 // Zoom in and out step through these, in percent of the actual size.
-constexpr int kZoomSteps[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400};
-constexpr int kMinZoom = kZoomSteps[0];
-constexpr int kMaxZoom = kZoomSteps[sizeof(kZoomSteps) / sizeof(kZoomSteps[0]) - 1];
+constexpr int ZOOM_STEPS[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400};
+constexpr int MIN_ZOOM = ZOOM_STEPS[0];
+constexpr int MAX_ZOOM = ZOOM_STEPS[sizeof(ZOOM_STEPS) / sizeof(ZOOM_STEPS[0]) - 1];
 
 int ScreenDpi(int axis) {
     HDC screen = GetDC(nullptr);
@@ -25,7 +25,7 @@ int ScreenDpi(int axis) {
 // Where a length of `size` starts in `room`: centred when it fits, else
 // scrolled by `scroll` after the gap.
 int Place(int size, int room, int scroll) {
-    return size + 2 * kPaperGap <= room ? (room - size) / 2 : kPaperGap - scroll;
+    return size + 2 * PAPER_GAP <= room ? (room - size) / 2 : PAPER_GAP - scroll;
 }
 }  // namespace
 
@@ -112,7 +112,7 @@ SIZE PrintPreviewWindow::PaperPixels(const RECT& client) const {
         SIZE actual = ActualSizePixels();
         return SIZE{MulDiv(actual.cx, zoomPercent_, 100), MulDiv(actual.cy, zoomPercent_, 100)};
     }
-    int roomX = client.right - 2 * kPaperGap, roomY = client.bottom - 2 * kPaperGap;
+    int roomX = client.right - 2 * PAPER_GAP, roomY = client.bottom - 2 * PAPER_GAP;
     if (roomX <= 0 || roomY <= 0)
         return SIZE{};
     // The paper's proportions, as wide as the window, and for a whole page
@@ -152,11 +152,11 @@ void PrintPreviewWindow::SetZoom(PreviewZoom mode, int percent) {
         GetClientRect(Hwnd(), &client);
     SIZE before = PaperPixels(client);
     zoomMode_ = mode;
-    zoomPercent_ = percent < kMinZoom ? kMinZoom : percent > kMaxZoom ? kMaxZoom : percent;
+    zoomPercent_ = percent < MIN_ZOOM ? MIN_ZOOM : percent > MAX_ZOOM ? MAX_ZOOM : percent;
     SIZE after = PaperPixels(client);
     if (before.cx > 0 && before.cy > 0) {
         scroll_.x = MulDiv(scroll_.x + client.right / 2, after.cx, before.cx) - client.right / 2;
-        bool wholeHeight = before.cy + 2 * kPaperGap <= client.bottom;
+        bool wholeHeight = before.cy + 2 * PAPER_GAP <= client.bottom;
         scroll_.y = wholeHeight ? 0 : MulDiv(scroll_.y + client.bottom / 2, after.cy, before.cy) - client.bottom / 2;
     }
     UpdateScrollBars();
@@ -166,18 +166,18 @@ void PrintPreviewWindow::SetZoom(PreviewZoom mode, int percent) {
 
 void PrintPreviewWindow::ZoomIn() {
     int current = ZoomPercent();
-    for (int step : kZoomSteps) {
+    for (int step : ZOOM_STEPS) {
         if (step > current) {
             SetZoom(PreviewZoom::Percent, step);
             return;
         }
     }
-    SetZoom(PreviewZoom::Percent, kMaxZoom);
+    SetZoom(PreviewZoom::Percent, MAX_ZOOM);
 }
 
 void PrintPreviewWindow::ZoomOut() {
-    int current = ZoomPercent(), chosen = kMinZoom;
-    for (int step : kZoomSteps) {
+    int current = ZoomPercent(), chosen = MIN_ZOOM;
+    for (int step : ZOOM_STEPS) {
         if (step < current)
             chosen = step;
     }
@@ -194,7 +194,7 @@ void PrintPreviewWindow::UpdateScrollBars() {
         RECT client = {};
         GetClientRect(hwnd, &client);
         SIZE size = PaperPixels(client);
-        SIZE extent = {size.cx + 2 * kPaperGap, size.cy + 2 * kPaperGap};
+        SIZE extent = {size.cx + 2 * PAPER_GAP, size.cy + 2 * PAPER_GAP};
         LONG* positions[2] = {&scroll_.x, &scroll_.y};
         const int bars[2] = {SB_HORZ, SB_VERT};
         const LONG extents[2] = {extent.cx, extent.cy}, rooms[2] = {client.right, client.bottom};
@@ -230,8 +230,8 @@ void PrintPreviewWindow::OnScroll(int bar, WORD code) {
         return;
     int position = info.nPos, page = static_cast<int>(info.nPage);
     switch (code) {
-    case SB_LINEUP: position -= kScrollLine; break;
-    case SB_LINEDOWN: position += kScrollLine; break;
+    case SB_LINEUP: position -= SCROLL_LINE; break;
+    case SB_LINEDOWN: position += SCROLL_LINE; break;
     case SB_PAGEUP: position -= page; break;
     case SB_PAGEDOWN: position += page; break;
     case SB_THUMBTRACK:
@@ -252,7 +252,7 @@ void PrintPreviewWindow::Paint(HDC dc, const RECT& client) const {
     if (IsRectEmpty(&paper))
         return;
     RECT shadow = paper;
-    OffsetRect(&shadow, kShadowDepth, kShadowDepth);
+    OffsetRect(&shadow, SHADOW_DEPTH, SHADOW_DEPTH);
     FillRect(dc, &shadow, GetSysColorBrush(COLOR_3DDKSHADOW));
     FillRect(dc, &paper, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     if (!metafile_)
@@ -283,7 +283,7 @@ bool PrintPreviewWindow::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam
         return true;
     case WM_MOUSEWHEEL: {
         int lines = GET_WHEEL_DELTA_WPARAM(wParam) * 3 / WHEEL_DELTA;
-        ScrollTo(scroll_.x, scroll_.y - lines * kScrollLine);
+        ScrollTo(scroll_.x, scroll_.y - lines * SCROLL_LINE);
         result = 0;
         return true;
     }

@@ -11,7 +11,7 @@ namespace winkit {
 
 namespace {
 
-constexpr DWORD kProfileValueCapacity = 512;
+constexpr DWORD PROFILE_VALUE_CAPACITY = 512;
 
 // The printer's information at `level`, or an empty buffer when it cannot be read.
 std::vector<BYTE> PrinterInfo(HANDLE printer, DWORD level) {
@@ -37,8 +37,8 @@ const wchar_t* OrEmpty(const wchar_t* text) { return text ? text : L""; }
 }  // namespace
 
 std::wstring DefaultPrinterName() {
-    wchar_t device[kProfileValueCapacity] = {};
-    GetProfileStringW(L"windows", L"device", L",,,", device, kProfileValueCapacity);
+    wchar_t device[PROFILE_VALUE_CAPACITY] = {};
+    GetProfileStringW(L"windows", L"device", L",,,", device, PROFILE_VALUE_CAPACITY);
     std::wstring value(device);
     return value.substr(0, value.find(L','));
 }

@@ -35,7 +35,7 @@ void UpdateUI::UIUpdateToolBar() {
         if (!IsWindow(toolbar))
             continue;
         for (const auto& [id, entry] : entries_) {
-            if (!(entry.targets & kToolBar))
+            if (!(entry.targets & TARGET_TOOLBAR))
                 continue;
             // Only touch buttons whose state differs: toolbars repaint on every change.
             LRESULT state = SendMessageW(toolbar, TB_GETSTATE, id, 0);
@@ -55,7 +55,7 @@ void UpdateUI::UIUpdateMenu(HMENU menu) const {
     if (!menu)
         return;
     for (const auto& [id, entry] : entries_) {
-        if (!(entry.targets & kMenu))
+        if (!(entry.targets & TARGET_MENU))
             continue;
         EnableMenuItem(menu, id, MF_BYCOMMAND | (entry.enabled ? MF_ENABLED : MF_GRAYED));
         CheckMenuItem(menu, id, MF_BYCOMMAND | (entry.checked ? MF_CHECKED : MF_UNCHECKED));

@@ -11,7 +11,7 @@ namespace winkit {
 
 class UpdateUI {
 public:
-    enum Target : unsigned { kMenu = 1, kToolBar = 2 };
+    enum Target : unsigned { TARGET_MENU = 1, TARGET_TOOLBAR = 2 };
 
     void UIAddEntry(UINT id, unsigned targets);
     void UIAddToolBar(HWND toolbar);

@@ -5,7 +5,7 @@
 namespace winkit {
 
 namespace {
-const wchar_t kThisProp[] = L"winkit.WindowImpl";
+const wchar_t THIS_PROP[] = L"winkit.WindowImpl";
 // The object whose window is being created on this thread: the first message
 // of the new window (which may come before WM_NCCREATE) attaches it.
 thread_local WindowImpl* tCreating = nullptr;
@@ -21,7 +21,7 @@ WindowImpl::~WindowImpl() {
     // The derived object is gone already: the window's last messages go to
     // the default procedure, not to this half-destroyed object.
     HWND hwnd = hwnd_;
-    RemovePropW(hwnd, kThisProp);
+    RemovePropW(hwnd, THIS_PROP);
     hwnd_ = nullptr;
     ::DestroyWindow(hwnd);
 }
@@ -58,12 +58,12 @@ HWND WindowImpl::Create(HWND parent, const RECT& rect, const wchar_t* title, DWO
 }
 
 WindowImpl* WindowImpl::FromHandle(HWND hwnd) {
-    return hwnd ? static_cast<WindowImpl*>(GetPropW(hwnd, kThisProp)) : nullptr;
+    return hwnd ? static_cast<WindowImpl*>(GetPropW(hwnd, THIS_PROP)) : nullptr;
 }
 
 void WindowImpl::Attach(HWND hwnd) {
     hwnd_ = hwnd;
-    SetPropW(hwnd, kThisProp, this);
+    SetPropW(hwnd, THIS_PROP, this);
 }
 
 bool WindowImpl::SubclassWindow(HWND hwnd) {
@@ -79,7 +79,7 @@ HWND WindowImpl::UnsubclassWindow() {
     HWND hwnd = hwnd_;
     if (hwnd && superProc_) {
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superProc_));
-        RemovePropW(hwnd, kThisProp);
+        RemovePropW(hwnd, THIS_PROP);
         superProc_ = nullptr;
         hwnd_ = nullptr;
     }
@@ -121,7 +121,7 @@ LRESULT WindowImpl::Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     if (msg == WM_NCDESTROY) {
         if (superProc_)
             SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superProc_));
-        RemovePropW(hwnd, kThisProp);
+        RemovePropW(hwnd, THIS_PROP);
         superProc_ = nullptr;
         hwnd_ = nullptr;
         OnFinalMessage(hwnd);

@@ -9,7 +9,7 @@
 
 namespace winkit {
 
-constexpr RECT kDefaultRect = {CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+constexpr RECT DEFAULT_RECT = {CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
 
 class WindowImpl {
 public:

@@ -16,7 +16,7 @@ using namespace officetest;
 
 namespace {
 
-const wchar_t kWordClass[] = L"{00020906-0000-0000-C000-000000000046}";
+const wchar_t WORD_CLASS[] = L"{00020906-0000-0000-C000-000000000046}";
 
 // Writes the zone mark of `path`; false where the file system keeps no
 // streams beside a file's content.
@@ -32,7 +32,7 @@ bool WriteZoneMark(const std::wstring& path, const std::string& mark) {
     return ok;
 }
 
-int gZone = app::source::kNoZoneMark;
+int gZone = app::source::NO_ZONE_MARK;
 int gZoneReads = 0;
 int InjectedZone(const std::wstring&) {
     ++gZoneReads;
@@ -44,7 +44,7 @@ int InjectedZone(const std::wstring&) {
 TEST(DownloadZone, TheMarkBesideTheFileNamesTheZone) {
     testsupport::TempDir dir;
     std::wstring plain = dir.Write(L"plain.doc", "x");
-    EXPECT_EQ(app::source::kNoZoneMark, app::source::DownloadZoneOf(plain));
+    EXPECT_EQ(app::source::NO_ZONE_MARK, app::source::DownloadZoneOf(plain));
     const struct {
         const wchar_t* name;
         std::string mark;
@@ -53,7 +53,7 @@ TEST(DownloadZone, TheMarkBesideTheFileNamesTheZone) {
         {L"internet.doc", "[ZoneTransfer]\r\nZoneId=3\r\nReferrerUrl=http://example.invalid/\r\n", 3},
         {L"restricted.doc", "[ZoneTransfer]\r\nZoneId=4\r\n", 4},
         {L"trusted.doc", "[ZoneTransfer]\r\nZoneId=2\r\n", 2},
-        {L"no-zone.doc", "[ZoneTransfer]\r\n", app::source::kNoZoneMark},
+        {L"no-zone.doc", "[ZoneTransfer]\r\n", app::source::NO_ZONE_MARK},
         // Far larger than a mark: not read, and taken as the restricted zone.
         {L"huge.doc", "[ZoneTransfer]\r\nZoneId=0\r\n" + std::string(100000, ';'), 4},
     };
@@ -78,7 +78,7 @@ TEST_F(OfficeInFrameTest, DocumentsFromTheInternetAreHostedOnlyWhenTheUserAgrees
         {"Internet, declined", 0x101, 3, IDNO, false},
         {"restricted, declined", 0x102, 4, IDNO, false},
         {"Internet, agreed", 0x101, 3, IDYES, true},
-        {"no mark", 0x101, app::source::kNoZoneMark, 0, true},
+        {"no mark", 0x101, app::source::NO_ZONE_MARK, 0, true},
         {"trusted sites", 0x101, 2, 0, true},
         {"a text from the Internet", 0x0001, 3, 0, true},
     };
@@ -97,7 +97,7 @@ TEST_F(OfficeInFrameTest, DocumentsFromTheInternetAreHostedOnlyWhenTheUserAgrees
             PostMessageW(dialog, WM_COMMAND, c.answer, 0);
         });
         bool office = c.kind != 0x0001;
-        const wchar_t* clsid = c.kind == 0x102 ? kKindCases[1].clsid : kWordClass;
+        const wchar_t* clsid = c.kind == 0x102 ? KIND_CASES[1].clsid : WORD_CLASS;
         Open(c.kind, office ? CompoundDocument(clsid, L"下载") : std::string("plain text"));
         EXPECT_EQ(office ? 1 : 0, gZoneReads) << "the mark is read for Office documents";
         if (c.answer) {
@@ -126,7 +126,7 @@ TEST_F(OfficeInFrameTest, TheZoneMarkOfTheFileItselfIsAsked) {
                         "through an injected zone reader above";
     FakeServer server;
     testsupport::DialogWatcher watcher([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDNO, 0); });
-    Open(0x101, CompoundDocument(kWordClass, L"下载"), L"下载.doc", path);
+    Open(0x101, CompoundDocument(WORD_CLASS, L"下载"), L"下载.doc", path);
     ASSERT_EQ(1u, watcher.SeenDialogs().size());
     EXPECT_EQ(app::LoadResString(IDS_DOWNLOADED_QUESTION), watcher.SeenDialogs()[0].text);
     ExpectNoDocument();

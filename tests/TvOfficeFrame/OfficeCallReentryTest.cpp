@@ -16,7 +16,7 @@ using namespace officetest;
 
 namespace {
 
-const wchar_t kWordClass[] = L"{00020906-0000-0000-C000-000000000046}";
+const wchar_t WORD_CLASS[] = L"{00020906-0000-0000-C000-000000000046}";
 
 // Runs a test's action on this thread while a call into the server is under
 // way: a helper thread waits until `started` holds and then sends the action
@@ -24,7 +24,7 @@ const wchar_t kWordClass[] = L"{00020906-0000-0000-C000-000000000046}";
 // dispatches posted ones, which take the same paths in the frame.)
 class Probe {
 public:
-    static constexpr UINT kRun = WM_APP + 7;
+    static constexpr UINT RUN_MESSAGE = WM_APP + 7;
 
     Probe() {
         static bool registered = false;
@@ -53,7 +53,7 @@ public:
         helper_ = std::thread([this, started] {
             testsupport::PumpUntil(started, 15000, testsupport::PumpedMessages::None);
             DWORD_PTR result = 0;
-            SendMessageTimeoutW(hwnd_, kRun, 0, 0, SMTO_BLOCK, 15000, &result);
+            SendMessageTimeoutW(hwnd_, RUN_MESSAGE, 0, 0, SMTO_BLOCK, 15000, &result);
         });
     }
     // True once the action ran; waits for the helper first.
@@ -69,7 +69,7 @@ private:
     }
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<Probe*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (msg == kRun && self) {
+        if (msg == RUN_MESSAGE && self) {
             self->ran_ = true;
             self->action_();
             return 0;
@@ -99,7 +99,7 @@ RECT ClientOf(HWND hwnd) {
     return rc;
 }
 
-const char kPageScrolled[] = "invoke ActiveWindow.ActivePane.PageScroll call";
+const char PAGE_SCROLLED[] = "invoke ActiveWindow.ActivePane.PageScroll call";
 
 }  // namespace
 
@@ -114,7 +114,7 @@ protected:
         bool inCall = false;
         probe.RunWhen([&] { return server.HasLine("invoke ActiveWindow slow"); },
                       [&] {
-                          inCall = LineIndex(server, kPageScrolled) < 0;
+                          inCall = LineIndex(server, PAGE_SCROLLED) < 0;
                           action();
                       });
         Command(ID_NEXT_PAGE);
@@ -124,7 +124,7 @@ protected:
 
 TEST_F(OfficeReentryTest, ACommandsCallHoldsResizingUntilItReturns) {
     FakeServer server(L"slow-invoke=300");
-    Open(0x101, CompoundDocument(kWordClass, L"翻页"));
+    Open(0x101, CompoundDocument(WORD_CLASS, L"翻页"));
     ASSERT_NE(frame_->OfficeFrame(), nullptr);
     HWND serverWindow = frame_->OfficeFrame()->ServerWindow();
     ASSERT_NE(serverWindow, nullptr);
@@ -137,12 +137,12 @@ TEST_F(OfficeReentryTest, ACommandsCallHoldsResizingUntilItReturns) {
     EXPECT_TRUE(testsupport::PumpUntil([&] { return RectIn(serverWindow, frame_->BackViewWindow()) == view; }))
         << Join(server.Lines());
     int resized = LineIndex(server, "setrect 0,0," + std::to_string(view.right));
-    EXPECT_GT(resized, LineIndex(server, kPageScrolled)) << Join(server.Lines());
+    EXPECT_GT(resized, LineIndex(server, PAGE_SCROLLED)) << Join(server.Lines());
 }
 
 TEST_F(OfficeReentryTest, ACommandsCallHoldsClosingAndOpeningUntilItReturns) {
     FakeServer server(L"slow-invoke=300");
-    Open(0x101, CompoundDocument(kWordClass, L"翻页"));
+    Open(0x101, CompoundDocument(WORD_CLASS, L"翻页"));
     ASSERT_NE(frame_->OfficeFrame(), nullptr);
     bool openedAfterClose = false;
     testsupport::DialogWatcher watcher([&](HWND) { openedAfterClose = frame_->OfficeFrame() == nullptr; });
@@ -152,7 +152,7 @@ TEST_F(OfficeReentryTest, ACommandsCallHoldsClosingAndOpeningUntilItReturns) {
     })) << Join(server.Lines());
     // The close came once the call was over, then the open dialog.
     ExpectNoDocument();
-    EXPECT_GT(LineIndex(server, "close 1"), LineIndex(server, kPageScrolled)) << Join(server.Lines());
+    EXPECT_GT(LineIndex(server, "close 1"), LineIndex(server, PAGE_SCROLLED)) << Join(server.Lines());
     EXPECT_TRUE(testsupport::PumpUntil([&] { return !watcher.SeenDialogs().empty(); })) << "the open dialog follows";
     EXPECT_TRUE(openedAfterClose);
 }
@@ -174,7 +174,7 @@ TEST_F(OfficeReentryTest, AResizesCallHoldsClosingUntilItReturns) {
             SetUp();
         }
         FakeServer server(L"slow-resize=400");
-        Open(0x101, CompoundDocument(kWordClass, L"缩放"));
+        Open(0x101, CompoundDocument(WORD_CLASS, L"缩放"));
         ASSERT_NE(frame_->OfficeFrame(), nullptr);
         server.ClearLog();
         Probe probe;

@@ -14,11 +14,11 @@ using namespace officetest;
 namespace {
 
 const KindCase& KindOf(int kind) {
-    for (const KindCase& c : kKindCases) {
+    for (const KindCase& c : KIND_CASES) {
         if (c.kind == kind)
             return c;
     }
-    return kKindCases[0];
+    return KIND_CASES[0];
 }
 
 // A document of one kind open in a host window against the fake server.
@@ -26,7 +26,7 @@ class OpenDocument {
 public:
     OpenDocument(int kind, const std::wstring& options = L"") : server(options), host(500, 400) {
         std::string bytes = CompoundDocument(KindOf(kind).clsid, L"Commands");
-        frame.hwnd = host.Hwnd();
+        frame.m_hwnd = host.Hwnd();
         opened = frame.Open(bytes.data(), bytes.size(), kind, 0);
         server.ClearLog();
     }
@@ -38,9 +38,9 @@ public:
     HRESULT opened = E_FAIL;
 };
 
-const std::string kWordZoom = "invoke ActiveWindow.ActivePane.View.Zoom";
-const std::string kExcelWindow = "invoke Windows.Item(I4:1)";
-const std::string kVisioWindow = "invoke Application.ActiveWindow";
+const std::string WORD_ZOOM = "invoke ActiveWindow.ActivePane.View.Zoom";
+const std::string EXCEL_WINDOW = "invoke Windows.Item(I4:1)";
+const std::string VISIO_WINDOW = "invoke Application.ActiveWindow";
 
 }  // namespace
 
@@ -65,23 +65,23 @@ TEST(OfficeCommands, ZoomAndPagingBecomeEachApplicationsCalls) {
     const std::vector<std::string> keysUp = {"key down VK_UP 00000001", "key up VK_UP c0000001"};
     const Case cases[] = {
         {0x101,
-         {{150, kWordZoom + ".Percentage put I4:150"},
-          {-2, kWordZoom + ".PageFit put I4:1"},
-          {-1, kWordZoom + ".PageFit put I4:2"},
-          {900, kWordZoom + ".Percentage put I4:500"},  // clamped down
-          {5, kWordZoom + ".Percentage put I4:10"}},     // clamped up
+         {{150, WORD_ZOOM + ".Percentage put I4:150"},
+          {-2, WORD_ZOOM + ".PageFit put I4:1"},
+          {-1, WORD_ZOOM + ".PageFit put I4:2"},
+          {900, WORD_ZOOM + ".Percentage put I4:500"},  // clamped down
+          {5, WORD_ZOOM + ".Percentage put I4:10"}},     // clamped up
          10,
          {"invoke ActiveWindow.ActivePane.PageScroll call I4:1,I4:0"},
          {"invoke ActiveWindow.ActivePane.PageScroll call I4:0,I4:1"}},
         {0x102,
-         {{-2, kExcelWindow + ".Zoom put BOOL:true"},
-          {-1, kExcelWindow + ".Zoom put BOOL:true"},
-          {75, kExcelWindow + ".Zoom put I4:75"}},
+         {{-2, EXCEL_WINDOW + ".Zoom put BOOL:true"},
+          {-1, EXCEL_WINDOW + ".Zoom put BOOL:true"},
+          {75, EXCEL_WINDOW + ".Zoom put I4:75"}},
          75, keysDown, keysUp},
         {0x110,
-         {{-2, kVisioWindow + ".ViewFit put I4:1"},
-          {-1, kVisioWindow + ".ViewFit put I4:2"},
-          {75, kVisioWindow + ".Zoom put R8:0.75"}},  // read back as 75
+         {{-2, VISIO_WINDOW + ".ViewFit put I4:1"},
+          {-1, VISIO_WINDOW + ".ViewFit put I4:2"},
+          {75, VISIO_WINDOW + ".Zoom put R8:0.75"}},  // read back as 75
          75, keysDown, keysUp},
         {0x104, {{150, ""}}, -1, {"invoke SlideShowWindow.View.Next call "},
          {"invoke SlideShowWindow.View.Previous call "}},
@@ -151,7 +151,7 @@ TEST(OfficeCommands, PrintPageSetupAndPropertiesReachTheView) {
 TEST(OfficeCommands, NothingOpen) {
     HostWindow host(200, 100);
     COfficeFrame frame;
-    frame.hwnd = host.Hwnd();
+    frame.m_hwnd = host.Hwnd();
     int zoom = 7;
     EXPECT_EQ(E_ACCESSDENIED, frame.SetZoom(100));
     EXPECT_EQ(E_ACCESSDENIED, frame.GetZoom(&zoom));
@@ -159,7 +159,7 @@ TEST(OfficeCommands, NothingOpen) {
     EXPECT_EQ(E_ACCESSDENIED, frame.ScrollPage(true));
     EXPECT_EQ(E_ACCESSDENIED, frame.ExecPrintCommand(0));
     IDispatch* document = reinterpret_cast<IDispatch*>(1);
-    EXPECT_EQ(COfficeFrame::kNoActiveDocument, frame.GetActiveDocument(&document));
+    EXPECT_EQ(COfficeFrame::NO_ACTIVE_DOCUMENT, frame.GetActiveDocument(&document));
     EXPECT_EQ(nullptr, document);
     EXPECT_EQ(S_OK, frame.Close());
 }

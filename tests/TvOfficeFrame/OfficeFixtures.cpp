@@ -17,11 +17,11 @@ class PrivateHeapEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { ASSERT_TRUE(winkit::CreatePrivateHeap()); }
 };
-::testing::Environment* const kHeap = ::testing::AddGlobalTestEnvironment(new PrivateHeapEnvironment);
+::testing::Environment* const HEAP = ::testing::AddGlobalTestEnvironment(new PrivateHeapEnvironment);
 
 }  // namespace
 
-const KindCase kKindCases[5] = {
+const KindCase KIND_CASES[5] = {
     {0x101, L"Word", L"{00020906-0000-0000-C000-000000000046}"},
     {0x102, L"Excel", L"{00020820-0000-0000-C000-000000000046}"},
     {0x104, L"PowerPoint", L"{64818D10-4F9B-11CF-86EA-00AA00B929E8}"},
@@ -77,7 +77,7 @@ std::string CompoundDocument(const wchar_t* clsid, const std::wstring& title) {
         CLSIDFromString(clsid, &id);
         WriteClassStg(storage, id);
         IStream* stream = nullptr;
-        if (SUCCEEDED(storage->CreateStream(fakeoffice::kTitleStream, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE,
+        if (SUCCEEDED(storage->CreateStream(fakeoffice::TITLE_STREAM, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE,
                                             0, 0, &stream))) {
             stream->Write(title.data(), static_cast<ULONG>(title.size() * sizeof(wchar_t)), nullptr);
             stream->Release();
@@ -169,8 +169,8 @@ std::string Join(const std::vector<std::string>& lines) {
 }
 
 FakeServer::FakeServer(const std::wstring& options) : log_(dir_.Path() + L"\\server.log") {
-    SetEnvironmentVariableW(fakeoffice::kLogVariable, log_.c_str());
-    SetEnvironmentVariableW(fakeoffice::kOptionsVariable, options.c_str());
+    SetEnvironmentVariableW(fakeoffice::LOG_VARIABLE, log_.c_str());
+    SetEnvironmentVariableW(fakeoffice::OPTIONS_VARIABLE, options.c_str());
 }
 
 FakeServer::~FakeServer() {
@@ -184,8 +184,8 @@ FakeServer::~FakeServer() {
         }
         CloseHandle(process);
     }
-    SetEnvironmentVariableW(fakeoffice::kLogVariable, nullptr);
-    SetEnvironmentVariableW(fakeoffice::kOptionsVariable, nullptr);
+    SetEnvironmentVariableW(fakeoffice::LOG_VARIABLE, nullptr);
+    SetEnvironmentVariableW(fakeoffice::OPTIONS_VARIABLE, nullptr);
 }
 
 std::vector<std::string> FakeServer::Lines() const {

@@ -16,7 +16,7 @@ struct KindCase {
     const wchar_t* application;
     const wchar_t* clsid;  // the class the host creates for the kind
 };
-extern const KindCase kKindCases[5];
+extern const KindCase KIND_CASES[5];
 
 // A compound file of class `clsid` whose title stream holds `title`.
 std::string CompoundDocument(const wchar_t* clsid, const std::wstring& title);

@@ -32,7 +32,7 @@ RECT ClientOf(HWND hwnd) {
 }  // namespace
 
 TEST(OfficeHost, EachApplicationIsActivatedInPlaceAndFollowsTheHost) {
-    for (const KindCase& kind : kKindCases) {
+    for (const KindCase& kind : KIND_CASES) {
         SCOPED_TRACE(Narrow(kind.application));
         FakeServer server;
         HostWindow host(640, 480);
@@ -40,7 +40,7 @@ TEST(OfficeHost, EachApplicationIsActivatedInPlaceAndFollowsTheHost) {
         ASSERT_FALSE(bytes.empty());
 
         auto frame = std::make_unique<COfficeFrame>();
-        frame->hwnd = host.Hwnd();
+        frame->m_hwnd = host.Hwnd();
         ASSERT_EQ(S_OK, frame->Open(bytes.data(), bytes.size(), kind.kind, 0)) << Join(server.Lines());
         frame->Resize();
         EXPECT_TRUE(server.HasLine("create " + Narrow(kind.clsid) + " " + Narrow(kind.application)));
@@ -98,7 +98,7 @@ TEST(OfficeHost, PackageReachesTheServerUnderThePackageClass) {
         FakeServer server;
         HostWindow host(500, 400);
         COfficeFrame frame;
-        frame.hwnd = host.Hwnd();
+        frame.m_hwnd = host.Hwnd();
         ASSERT_EQ(S_OK, frame.Open(package.data(), package.size(), c.kind, 0));
         EXPECT_TRUE(server.HasLine(std::string("create ") + c.clsid + " " + c.application));
         EXPECT_TRUE(server.HasLine(std::string("load class=") + c.clsid + expected))
@@ -118,12 +118,12 @@ TEST(OfficeHost, MacrosAreForcedOffBeforeTheDocumentLoads) {
         const wchar_t* options;
         const char* seen;  // the setting the server had when the document came
     } cases[] = {
-        {"compound file", 0x101, CompoundDocument(kKindCases[0].clsid, L"宏"), L"", "load security=I4:3"},
+        {"compound file", 0x101, CompoundDocument(KIND_CASES[0].clsid, L"宏"), L"", "load security=I4:3"},
         {"package", 0x102, package, L"", "load security=I4:3"},
-        {"Visio, through the verbs", 0x110, CompoundDocument(kKindCases[4].clsid, L"宏"), L"no-docobj",
+        {"Visio, through the verbs", 0x110, CompoundDocument(KIND_CASES[4].clsid, L"宏"), L"no-docobj",
          "load security=I4:3"},
         // Without an automation object there is nothing to set; the document opens.
-        {"no automation object", 0x101, CompoundDocument(kKindCases[0].clsid, L"宏"), L"no-dispatch",
+        {"no automation object", 0x101, CompoundDocument(KIND_CASES[0].clsid, L"宏"), L"no-dispatch",
          "load security=unset"},
     };
     for (const auto& c : cases) {
@@ -131,7 +131,7 @@ TEST(OfficeHost, MacrosAreForcedOffBeforeTheDocumentLoads) {
         FakeServer server(c.options);
         HostWindow host(400, 300);
         COfficeFrame frame;
-        frame.hwnd = host.Hwnd();
+        frame.m_hwnd = host.Hwnd();
         EXPECT_TRUE(SUCCEEDED(frame.Open(c.bytes.data(), c.bytes.size(), c.kind, 0))) << Join(server.Lines());
         EXPECT_TRUE(server.HasLine(c.seen)) << Join(server.Lines());
         EXPECT_TRUE(server.HasLineStartingWith("load class=")) << "the document was loaded after it";
@@ -144,7 +144,7 @@ TEST(OfficeHost, ProjectHasNoPackageClass) {
     FakeServer server;
     HostWindow host(300, 200);
     COfficeFrame frame;
-    frame.hwnd = host.Hwnd();
+    frame.m_hwnd = host.Hwnd();
     std::string package = WordPackage();
     EXPECT_EQ(E_INVALIDARG, frame.Open(package.data(), package.size(), 0x108, 0));
     EXPECT_FALSE(frame.ServerWindow());
@@ -156,10 +156,10 @@ TEST(OfficeHost, ObjectWithoutDocumentViewIsActivatedThroughItsVerb) {
     FakeServer server(L"no-docobj");
     HostWindow host(500, 360);
     COfficeFrame frame;
-    frame.hwnd = host.Hwnd();
-    std::string bytes = CompoundDocument(kKindCases[1].clsid, L"No view");
+    frame.m_hwnd = host.Hwnd();
+    std::string bytes = CompoundDocument(KIND_CASES[1].clsid, L"No view");
     // UI activation through the verb reports S_FALSE: still a success.
-    ASSERT_EQ(S_FALSE, frame.Open(bytes.data(), bytes.size(), kKindCases[1].kind, 0)) << Join(server.Lines());
+    ASSERT_EQ(S_FALSE, frame.Open(bytes.data(), bytes.size(), KIND_CASES[1].kind, 0)) << Join(server.Lines());
     EXPECT_TRUE(server.HasLine("doverb -5 0,0,500,360")) << Join(server.Lines());
     EXPECT_FALSE(server.HasLine("createview"));
     HWND serverWindow = frame.ServerWindow();
@@ -184,9 +184,9 @@ TEST(OfficeHost, FocusStaysOursAndKeysReachTheServer) {
     FakeServer server;
     HostWindow host(400, 300);
     COfficeFrame frame;
-    frame.hwnd = host.Hwnd();
-    std::string bytes = CompoundDocument(kKindCases[1].clsid, L"Keys");
-    ASSERT_EQ(S_OK, frame.Open(bytes.data(), bytes.size(), kKindCases[1].kind, 0)) << Join(server.Lines());
+    frame.m_hwnd = host.Hwnd();
+    std::string bytes = CompoundDocument(KIND_CASES[1].clsid, L"Keys");
+    ASSERT_EQ(S_OK, frame.Open(bytes.data(), bytes.size(), KIND_CASES[1].kind, 0)) << Join(server.Lines());
     EXPECT_EQ(frame.DocumentWindow(), GetFocus());
     SendMessageW(frame.DocumentWindow(), WM_KEYDOWN, VK_DOWN, 1);
     SendMessageW(frame.DocumentWindow(), WM_KEYUP, VK_DOWN, static_cast<LPARAM>(0xC0000001));
@@ -210,9 +210,9 @@ TEST(OfficeHost, ServerThatFailsHangsOrCrashesNeverHoldsTheHost) {
         FakeServer server(c.options);
         HostWindow host(400, 300);
         COfficeFrame frame;
-        frame.hwnd = host.Hwnd();
-        std::string bytes = CompoundDocument(kKindCases[0].clsid, L"Bad server");
-        HRESULT hr = frame.Open(bytes.data(), bytes.size(), kKindCases[0].kind, 0);
+        frame.m_hwnd = host.Hwnd();
+        std::string bytes = CompoundDocument(KIND_CASES[0].clsid, L"Bad server");
+        HRESULT hr = frame.Open(bytes.data(), bytes.size(), KIND_CASES[0].kind, 0);
         EXPECT_EQ(c.opens, SUCCEEDED(hr)) << std::hex << hr << "\n" << Join(server.Lines());
         EXPECT_EQ(S_OK, frame.Close());
         EXPECT_FALSE(frame.HasDocument());
@@ -233,9 +233,9 @@ TEST(OfficeHost, ServerThatHangsWhileActivatingOrOnACommandIsGivenUp) {
         FakeServer server(options);
         HostWindow host(400, 300);
         COfficeFrame frame;
-        frame.hwnd = host.Hwnd();
-        std::string bytes = CompoundDocument(kKindCases[0].clsid, L"Hangs");
-        EXPECT_EQ(office::kServerTimeout, frame.Open(bytes.data(), bytes.size(), kKindCases[0].kind, 0))
+        frame.m_hwnd = host.Hwnd();
+        std::string bytes = CompoundDocument(KIND_CASES[0].clsid, L"Hangs");
+        EXPECT_EQ(office::SERVER_TIMEOUT, frame.Open(bytes.data(), bytes.size(), KIND_CASES[0].kind, 0))
             << Join(server.Lines());
         EXPECT_TRUE(server.HasLine("uiactivate hanging")) << Join(server.Lines());
         EXPECT_TRUE(server.HasLineStartingWith("window ")) << "the server's window was made";
@@ -249,17 +249,17 @@ TEST(OfficeHost, ServerThatHangsWhileActivatingOrOnACommandIsGivenUp) {
     FakeServer server(L"hang-invoke");
     HostWindow host(400, 300);
     COfficeFrame frame;
-    frame.hwnd = host.Hwnd();
-    std::string bytes = CompoundDocument(kKindCases[0].clsid, L"Hangs later");
-    ASSERT_EQ(S_OK, frame.Open(bytes.data(), bytes.size(), kKindCases[0].kind, 0)) << Join(server.Lines());
-    EXPECT_EQ(office::kServerTimeout, frame.SetZoom(150));
+    frame.m_hwnd = host.Hwnd();
+    std::string bytes = CompoundDocument(KIND_CASES[0].clsid, L"Hangs later");
+    ASSERT_EQ(S_OK, frame.Open(bytes.data(), bytes.size(), KIND_CASES[0].kind, 0)) << Join(server.Lines());
+    EXPECT_EQ(office::SERVER_TIMEOUT, frame.SetZoom(150));
     EXPECT_TRUE(frame.ServerHung());
     int zoom = 42;
-    EXPECT_EQ(office::kServerTimeout, frame.GetZoom(&zoom));
+    EXPECT_EQ(office::SERVER_TIMEOUT, frame.GetZoom(&zoom));
     EXPECT_EQ(42, zoom);
-    EXPECT_EQ(office::kServerTimeout, frame.ScrollPage(false));
-    EXPECT_EQ(office::kServerTimeout, frame.ExecPrintCommand(0));
-    EXPECT_EQ(office::kServerTimeout, frame.Resize());
+    EXPECT_EQ(office::SERVER_TIMEOUT, frame.ScrollPage(false));
+    EXPECT_EQ(office::SERVER_TIMEOUT, frame.ExecPrintCommand(0));
+    EXPECT_EQ(office::SERVER_TIMEOUT, frame.Resize());
     size_t hung = 0;
     for (const std::string& line : server.Lines())
         hung += line.find("hanging") != std::string::npos ? 1 : 0;
@@ -285,8 +285,8 @@ TEST(OfficeHost, RejectedActivationIsRetriedForVisioOnly) {
         FakeServer server(L"no-docobj,reject=" + std::to_wstring(c.rejections));
         HostWindow host(400, 300);
         COfficeFrame frame;
-        frame.hwnd = host.Hwnd();
-        const KindCase& kind = c.kind == 0x110 ? kKindCases[4] : kKindCases[0];
+        frame.m_hwnd = host.Hwnd();
+        const KindCase& kind = c.kind == 0x110 ? KIND_CASES[4] : KIND_CASES[0];
         std::string bytes = CompoundDocument(kind.clsid, L"Busy");
         HRESULT hr = frame.Open(bytes.data(), bytes.size(), kind.kind, 0);
         std::vector<std::string> verbs;  // what the server saw, before UI activation
@@ -311,11 +311,11 @@ TEST(OfficeHost, RejectedActivationIsRetriedForVisioOnly) {
 
 // A class only an in-process server serves here (the test prefix has the fake
 // server as the local server of the applications' classes).
-constexpr wchar_t kInprocOnlyClass[] = L"{6C3B1F52-0E4A-4C7D-9A57-2D8E41B0C9A3}";
+constexpr wchar_t INPROC_ONLY_CLASS[] = L"{6C3B1F52-0E4A-4C7D-9A57-2D8E41B0C9A3}";
 
 class InprocOnlyFrame : public COfficeFrame {
 public:
-    HRESULT ClsidForKind(int, int, CLSID* clsid) override { return CLSIDFromString(kInprocOnlyClass, clsid); }
+    HRESULT ClsidForKind(int, int, CLSID* clsid) override { return CLSIDFromString(INPROC_ONLY_CLASS, clsid); }
 };
 
 // Counts what it is asked to create, and creates nothing.
@@ -345,7 +345,7 @@ TEST(OfficeHost, ServersRunOnlyInTheirOwnProcess) {
     // serve it (without touching the prefix's registry).
     CountingFactory factory;
     CLSID inprocOnly;
-    CLSIDFromString(kInprocOnlyClass, &inprocOnly);
+    CLSIDFromString(INPROC_ONLY_CLASS, &inprocOnly);
     DWORD cookie = 0;
     ASSERT_EQ(S_OK, CoRegisterClassObject(inprocOnly, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie));
     IUnknown* probe = nullptr;
@@ -354,10 +354,10 @@ TEST(OfficeHost, ServersRunOnlyInTheirOwnProcess) {
     {
         FakeServer server;
         HostWindow host(400, 300);
-        std::string bytes = CompoundDocument(kKindCases[0].clsid, L"进程内");
+        std::string bytes = CompoundDocument(KIND_CASES[0].clsid, L"进程内");
         InprocOnlyFrame frame;
-        frame.hwnd = host.Hwnd();
-        EXPECT_TRUE(FAILED(frame.Open(bytes.data(), bytes.size(), kKindCases[0].kind, 0)));
+        frame.m_hwnd = host.Hwnd();
+        EXPECT_TRUE(FAILED(frame.Open(bytes.data(), bytes.size(), KIND_CASES[0].kind, 0)));
         EXPECT_EQ(1, factory.created) << "the host asked for no in-process object";
         EXPECT_FALSE(frame.HasDocument() && frame.ServerWindow());
         frame.Close();
@@ -373,7 +373,7 @@ TEST(OfficeHost, ServersRunOnlyInTheirOwnProcess) {
 TEST(OfficeHost, DISABLED_WriteShowcaseDocument) {
     std::wstring path = testsupport::CommandLineOption(L"showcase");
     ASSERT_FALSE(path.empty()) << "--showcase=PATH";
-    std::string bytes = CompoundDocument(kKindCases[0].clsid, L"2026 年度工作报告");
+    std::string bytes = CompoundDocument(KIND_CASES[0].clsid, L"2026 年度工作报告");
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     DWORD written = 0;

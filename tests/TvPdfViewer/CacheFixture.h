@@ -63,7 +63,7 @@ protected:
     // Polls (without pumping) until cond holds; false after the deadline.
     template <typename Condition>
     static bool WaitFor(Condition cond) {
-        return testsupport::PumpUntil(cond, testsupport::kPumpDeadlineMs, testsupport::PumpedMessages::None);
+        return testsupport::PumpUntil(cond, testsupport::PUMP_DEADLINE_MS, testsupport::PumpedMessages::None);
     }
     bool WaitIdle() {
         return WaitFor([this] { return cache->Idle(); });

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr char kLinkUrl[] = "http://example.com/manual";
+constexpr char LINK_URL[] = "http://example.com/manual";
 
 // Five pages like BarPagesPdf; page 1 carries a web link over its bar and a
 // link to page 3 over a second bar from (100, 100) to (200, 150).
@@ -31,7 +31,7 @@ std::string LinkPagesPdf() {
     pages[0].content += " 0 0 1 rg 100 100 100 50 re f";
     pages[0].extra += std::string(" /Annots [") +
                       "<< /Type /Annot /Subtype /Link /Rect [100 250 200 300] /Border [0 0 0] "
-                      "/A << /S /URI /URI (" + kLinkUrl + ") >> >> "
+                      "/A << /S /URI /URI (" + LINK_URL + ") >> >> "
                       "<< /Type /Annot /Subtype /Link /Rect [100 100 200 150] /Border [0 0 0] "
                       "/Dest [7 0 R /XYZ null null null] >> ]";
     PdfBuilder builder;

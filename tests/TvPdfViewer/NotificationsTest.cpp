@@ -46,10 +46,10 @@ protected:
 }  // namespace
 
 TEST_F(NotificationsTest, WindowsStackDownwardsAndAGroupReplacesItsOldWindow) {
-    ShowNotification(gWindow, L"first hint", false, kNotifyGroupHint);
-    ShowNotification(gWindow, L"second hint", false, kNotifyGroupHint);
+    ShowNotification(gWindow, L"first hint", false, NOTIFY_GROUP_HINT);
+    ShowNotification(gWindow, L"second hint", false, NOTIFY_GROUP_HINT);
     ASSERT_EQ(1u, List()->Count());
-    NotificationWnd* hint = List()->GetForGroup(kNotifyGroupHint);
+    NotificationWnd* hint = List()->GetForGroup(NOTIFY_GROUP_HINT);
     wchar_t title[64] = {};
     GetWindowTextW(hint->hwnd, title, 64);
     EXPECT_STREQ(L"second hint", title);
@@ -61,10 +61,10 @@ TEST_F(NotificationsTest, WindowsStackDownwardsAndAGroupReplacesItsOldWindow) {
 
     // Page information below the find progress; it moves up when the
     // progress window goes, and a window of group 0 does not replace another.
-    RemoveNotifications(gWindow, kNotifyGroupHint);
-    NotificationWnd* progress = AddProgress(kNotifyGroupFind);
-    ShowNotification(gWindow, L"页码: 1 / 3", false, kNotifyGroupPageInfo);
-    NotificationWnd* info = List()->GetForGroup(kNotifyGroupPageInfo);
+    RemoveNotifications(gWindow, NOTIFY_GROUP_HINT);
+    NotificationWnd* progress = AddProgress(NOTIFY_GROUP_FIND);
+    ShowNotification(gWindow, L"页码: 1 / 3", false, NOTIFY_GROUP_PAGE_INFO);
+    NotificationWnd* info = List()->GetForGroup(NOTIFY_GROUP_PAGE_INFO);
     EXPECT_EQ(PointI(8, Bottom(progress) + 8), Position(info));
     ShowNotification(gWindow, L"no group", false, 0);
     ShowNotification(gWindow, L"no group either", false, 0);
@@ -78,29 +78,29 @@ TEST_F(NotificationsTest, WindowsStackDownwardsAndAGroupReplacesItsOldWindow) {
     EXPECT_EQ(PointI(8, 8), Position(info));
     EXPECT_EQ(Bottom(info) + 8, Position(List()->At(1)).y);
     EXPECT_EQ(Bottom(List()->At(1)) + 8, Position(last).y);
-    EXPECT_TRUE(HasNotification(gWindow, kNotifyGroupPageInfo));
-    EXPECT_FALSE(HasNotification(gWindow, kNotifyGroupFind));
+    EXPECT_TRUE(HasNotification(gWindow, NOTIFY_GROUP_PAGE_INFO));
+    EXPECT_FALSE(HasNotification(gWindow, NOTIFY_GROUP_FIND));
 }
 
 TEST_F(NotificationsTest, AHintWithATimeOutGoesByItselfOneWithoutStaysUntilClosed) {
-    ShowNotification(gWindow, L"stays", false, kNotifyGroupHint);
-    ShowNotification(gWindow, L"goes", true, kNotifyGroupPageInfo);
-    NotificationWnd* stays = List()->GetForGroup(kNotifyGroupHint);
+    ShowNotification(gWindow, L"stays", false, NOTIFY_GROUP_HINT);
+    ShowNotification(gWindow, L"goes", true, NOTIFY_GROUP_PAGE_INFO);
+    NotificationWnd* stays = List()->GetForGroup(NOTIFY_GROUP_HINT);
     EXPECT_TRUE(stays->hasCancel);
-    EXPECT_FALSE(List()->GetForGroup(kNotifyGroupPageInfo)->hasCancel);
-    ASSERT_TRUE(PumpUntil([] { return !HasNotification(gWindow, kNotifyGroupPageInfo); }));
-    EXPECT_TRUE(HasNotification(gWindow, kNotifyGroupHint));
+    EXPECT_FALSE(List()->GetForGroup(NOTIFY_GROUP_PAGE_INFO)->hasCancel);
+    ASSERT_TRUE(PumpUntil([] { return !HasNotification(gWindow, NOTIFY_GROUP_PAGE_INFO); }));
+    EXPECT_TRUE(HasNotification(gWindow, NOTIFY_GROUP_HINT));
 
     // A click beside the close box does nothing; on it, the window goes.
     SendMessageW(stays->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-    EXPECT_TRUE(HasNotification(gWindow, kNotifyGroupHint));
+    EXPECT_TRUE(HasNotification(gWindow, NOTIFY_GROUP_HINT));
     ClickCloseBox(stays);
-    EXPECT_FALSE(HasNotification(gWindow, kNotifyGroupHint));
+    EXPECT_FALSE(HasNotification(gWindow, NOTIFY_GROUP_HINT));
     EXPECT_EQ(0u, List()->Count());
 }
 
 TEST_F(NotificationsTest, ProgressIsClampedAndAWiderTextWidensTheWindow) {
-    NotificationWnd* wnd = AddProgress(kNotifyGroupFind);
+    NotificationWnd* wnd = AddProgress(NOTIFY_GROUP_FIND);
     RectI initial = WindowRect(wnd->hwnd);
     EXPECT_EQ(wnd->progressWidth + 12, initial.dx);
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr DWORD kCloseDeadlineMs = 500;
+constexpr DWORD CLOSE_DEADLINE_MS = 500;
 
 struct Moment {
     const char* name;
@@ -35,7 +35,7 @@ bool RenderUnderWay() {
     return testsupport::PumpUntil([] { return !TheRenderCache()->Idle(); }, 5000);
 }
 
-const Moment kMoments[] = {
+const Moment MOMENTS[] = {
     {"render", false, RenderUnderWay},
     {"search", false,
      [] {
@@ -75,12 +75,12 @@ protected:
 };
 
 TEST_F(PageWorkCloseTest, ClosingTheDocumentDuringWorkOnAnEndlessPageReturnsAtOnce) {
-    for (const Moment& moment : kMoments) {
+    for (const Moment& moment : MOMENTS) {
         SCOPED_TRACE(moment.name);
         Open(moment);
         DWORD start = GetTickCount();
         SendMessageW(gWindow->hwndFrame, WM_COMMAND, CmdCloseDocument, 0);
-        EXPECT_LT(GetTickCount() - start, kCloseDeadlineMs);
+        EXPECT_LT(GetTickCount() - start, CLOSE_DEADLINE_MS);
         EXPECT_EQ(gWindow->dm, nullptr);
         EXPECT_FALSE(FindInProgress(gWindow));
         EXPECT_FALSE(SelectionCopyRunning());
@@ -89,12 +89,12 @@ TEST_F(PageWorkCloseTest, ClosingTheDocumentDuringWorkOnAnEndlessPageReturnsAtOn
 }
 
 TEST_F(PageWorkCloseTest, DestroyingTheViewerDuringWorkOnAnEndlessPageReturnsAtOnce) {
-    for (const Moment& moment : kMoments) {
+    for (const Moment& moment : MOMENTS) {
         SCOPED_TRACE(moment.name);
         Open(moment);
         DWORD start = GetTickCount();
         DestroyViewer(gWindow);
-        EXPECT_LT(GetTickCount() - start, kCloseDeadlineMs);
+        EXPECT_LT(GetTickCount() - start, CLOSE_DEADLINE_MS);
         EXPECT_EQ(gWindow, nullptr);
         EXPECT_TRUE(TheRenderCache()->Idle());
         EXPECT_EQ(TheRenderCache()->CachedCount(), 0);

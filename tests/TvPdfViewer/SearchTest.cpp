@@ -36,7 +36,7 @@ struct SearchPage {
 
 // Page 2 and page 4 hold "needle" (page 4 twice, upper case first); page 5
 // has "split across" broken over its two lines, page 6 "全文搜索" likewise.
-const SearchPage kPages[] = {
+const SearchPage PAGES[] = {
     {"(Alpha first page)", "(nothing to find)"},
     {"(Bravo)", "(a needle in the hay)"},
     {"(Charlie)", "(plain words)"},
@@ -53,7 +53,7 @@ std::string SearchPdf() {
     int cjk = AddCjkFont(b);
     std::string resources = "<< /Font << /F1 " + Ref(font) + " /C1 " + Ref(cjk) + " >> >>";
     std::vector<TestPage> pages;
-    for (const SearchPage& p : kPages) {
+    for (const SearchPage& p : PAGES) {
         std::string f = p.line1[0] == '<' ? "/C1" : "/F1";
         pages.push_back(TestPage{"BT " + f + " 20 Tf 30 340 Td " + p.line1 + " Tj 0 -30 Td " + p.line2 + " Tj ET",
                                  resources, "/MediaBox [0 0 300 400]"});
@@ -94,7 +94,7 @@ std::wstring Text(HWND hwnd) {
 }
 
 NotificationWnd* FindNotification() {
-    return gWindow->notifications ? gWindow->notifications->GetForGroup(kNotifyGroupFind) : nullptr;
+    return gWindow->notifications ? gWindow->notifications->GetForGroup(NOTIFY_GROUP_FIND) : nullptr;
 }
 
 std::wstring FindMessage() {

@@ -24,8 +24,8 @@ namespace {
 using testsupport::ClipboardText;
 
 // Two pages of 300 x 400 points with two lines of Helvetica each.
-constexpr wchar_t kPage1[] = L"Alpha beta gamma\r\nDelta epsilon\r\n";
-constexpr wchar_t kPage2[] = L"Zeta eta theta\r\nIota kappa\r\n";
+constexpr wchar_t PAGE1[] = L"Alpha beta gamma\r\nDelta epsilon\r\n";
+constexpr wchar_t PAGE2[] = L"Zeta eta theta\r\nIota kappa\r\n";
 
 std::string TwoTextPagesPdf() {
     PdfBuilder b;
@@ -360,7 +360,7 @@ TEST_F(SelectionTest, SelectAllThenCopyGivesTheWholeDocumentsText) {
         EXPECT_NEAR(sel.rect.dx, box.dx, 1.0);
         EXPECT_NEAR(sel.rect.dy, box.dy, 1.0);
     }
-    std::wstring whole = std::wstring(kPage1) + kPage2;
+    std::wstring whole = std::wstring(PAGE1) + PAGE2;
     EXPECT_EQ(CopyAndWaitForText(whole), whole);
     // The picture is of the first page only.
     ClipboardPicture picture = ClipboardBitmap();
@@ -376,7 +376,7 @@ TEST_F(SelectionTest, SelectAllThenCopyGivesTheWholeDocumentsText) {
     ASSERT_TRUE(gWindow->selectionOnPage);
     ASSERT_EQ(gWindow->selectionOnPage->Count(), 1u);
     EXPECT_EQ(gWindow->selectionOnPage->At(0).pageNo, 2);
-    EXPECT_EQ(CopyAndWaitForText(kPage2), kPage2);
+    EXPECT_EQ(CopyAndWaitForText(PAGE2), PAGE2);
     // Facing: the two pages of the row.
     SendCommand(CmdFacing);
     SendCommand(CmdSelectAll);

@@ -70,7 +70,7 @@ struct GoToCase {
 // Where the page box and the dialog must go from page 2 of the labelled
 // document: labels, numbers (pages are found by number too), and texts that
 // name no page.
-const GoToCase kLabelledGoTo[] = {
+const GoToCase LABELLED_GO_TO[] = {
     {L"iv", 4},    {L"A-3", 7},  {L"A-21", 25}, {L"9", 9},  {L"25", 25}, {L"i", 1},
     {L"26", 2},    {L"0", 2},    {L"-1", 2},    {L"", 2},   {L"A-22", 2}, {L"v", 2},
     {L"x%d", 2},   {L"4abc", 2}, {L" ", 2},     {L"\u9875", 2},
@@ -277,7 +277,7 @@ TEST_F(ViewerTest, EnterInThePageBoxGoesToThePageItNames) {
     ASSERT_TRUE(Load(LabelledPagesPdf()));
     DisplayModel* dm = gWindow->dm;
     HWND box = gWindow->hwndPageBox;
-    for (const GoToCase& c : kLabelledGoTo) {
+    for (const GoToCase& c : LABELLED_GO_TO) {
         SCOPED_TRACE(testing::Message() << "typed \"" << std::wstring(c.typed).size() << " chars\" "
                                         << static_cast<int>(c.typed[0]));
         dm->ShowPage(2, 0, false);
@@ -323,7 +323,7 @@ TEST_F(ViewerTest, WithTheToolbarHiddenGoToPageAsksWithTheDialog) {
     // The canvas takes the rebar's place.
     EXPECT_EQ(MapRectToWindow(WindowRect(gWindow->hwndCanvas), nullptr, gWindow->hwndFrame).y, 0);
     DisplayModel* dm = gWindow->dm;
-    for (const GoToCase& c : kLabelledGoTo) {
+    for (const GoToCase& c : LABELLED_GO_TO) {
         SCOPED_TRACE(testing::Message() << "case starting with " << static_cast<int>(c.typed[0]));
         dm->ShowPage(2, 0, false);
         DialogDriver driver({{DialogAnswer::ClickOk, c.typed, IDC_GOTO_PAGE_EDIT}});

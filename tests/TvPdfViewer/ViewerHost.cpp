@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr WCHAR kHostClass[] = L"TavrelViewerTestHost";
+constexpr WCHAR HOST_CLASS[] = L"TavrelViewerTestHost";
 
 // The host keeps its one child, the viewer's frame, filling its client area,
 // as the reader's frame does with its client window.
@@ -27,17 +27,17 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 HWND CreateHost(int clientWidth, int clientHeight) {
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof(wc);
-    if (!GetClassInfoExW(GetModuleHandleW(nullptr), kHostClass, &wc)) {
+    if (!GetClassInfoExW(GetModuleHandleW(nullptr), HOST_CLASS, &wc)) {
         wc.lpfnWndProc = HostProc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kHostClass;
+        wc.lpszClassName = HOST_CLASS;
         RegisterClassExW(&wc);
     }
     DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE;
     RECT rect = {20, 20, 20 + clientWidth, 20 + clientHeight};
     AdjustWindowRectEx(&rect, style, FALSE, 0);
-    return CreateWindowExW(0, kHostClass, L"Tavrel viewer test", style, rect.left, rect.top,
+    return CreateWindowExW(0, HOST_CLASS, L"Tavrel viewer test", style, rect.left, rect.top,
                            rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
 }
@@ -48,7 +48,7 @@ public:
     void SetUp() override { StartRenderCache(); }
     void TearDown() override { StopRenderCache(); }
 };
-const auto* const kRenderCacheEnvironment = ::testing::AddGlobalTestEnvironment(new RenderCacheEnvironment);
+const auto* const RENDER_CACHE_ENVIRONMENT = ::testing::AddGlobalTestEnvironment(new RenderCacheEnvironment);
 
 }  // namespace
 

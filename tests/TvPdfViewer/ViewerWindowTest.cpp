@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr COLORREF kCanvasGrey = RGB(0x33, 0x33, 0x33);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kLoadErrorYellow = RGB(255, 216, 0);
+constexpr COLORREF CANVAS_GREY = RGB(0x33, 0x33, 0x33);
+constexpr COLORREF WHITE_COLOUR = RGB(255, 255, 255);
+constexpr COLORREF LOAD_ERROR_YELLOW = RGB(255, 216, 0);
 
 bool IsDark(COLORREF c) { return GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) < 60; }
 
@@ -38,10 +38,10 @@ TEST_F(ViewerTest, ThePagesArePaintedWhiteWithTheirInkOnTheDarkCanvas) {
     PointI ink = dm->PageToScreen(1, PointD(150, 275));
     EXPECT_TRUE(IsDark(pixels.At(ink.x, ink.y)));
     PointI paper = dm->PageToScreen(1, PointD(50, 350));
-    EXPECT_EQ(pixels.At(paper.x, paper.y), kWhite);
+    EXPECT_EQ(pixels.At(paper.x, paper.y), WHITE_COLOUR);
     ASSERT_GT(page.x, 3);
-    EXPECT_EQ(pixels.At(page.x / 2, page.y + page.dy / 2), kCanvasGrey);
-    EXPECT_EQ(pixels.At(page.x + page.dx / 2, page.y + page.dy + 1), kCanvasGrey);
+    EXPECT_EQ(pixels.At(page.x / 2, page.y + page.dy / 2), CANVAS_GREY);
+    EXPECT_EQ(pixels.At(page.x + page.dx / 2, page.y + page.dy + 1), CANVAS_GREY);
 }
 
 TEST_F(ViewerTest, BytesThatAreNoDocumentShowTheLoadErrorAndTheFrameKeepsWorking) {
@@ -52,8 +52,8 @@ TEST_F(ViewerTest, BytesThatAreNoDocumentShowTheLoadErrorAndTheFrameKeepsWorking
     UpdateWindow(gWindow->hwndCanvas);
     SaveShot(L"viewer_load_error");
     PixelBuffer pixels = PixelBuffer::OfClientArea(gWindow->hwndCanvas);
-    EXPECT_GT(pixels.CountColour(kLoadErrorYellow), 20);
-    EXPECT_EQ(pixels.At(3, 3), kCanvasGrey);
+    EXPECT_GT(pixels.CountColour(LOAD_ERROR_YELLOW), 20);
+    EXPECT_EQ(pixels.At(3, 3), CANVAS_GREY);
     EXPECT_EQ(GetWindowLongPtrW(gWindow->hwndCanvas, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0);
 
     // Commands that need a document do nothing.
@@ -63,10 +63,10 @@ TEST_F(ViewerTest, BytesThatAreNoDocumentShowTheLoadErrorAndTheFrameKeepsWorking
 }
 
 TEST_F(ViewerTest, TheEngineIsChosenByTheDocumentsFirstBytes) {
-    EXPECT_EQ(EngineTypeForBytes("PK\x03\x04rest", 8), kEngineTypeXps);
-    EXPECT_EQ(EngineTypeForBytes("PK\x03", 3), kEngineTypePdf);
-    EXPECT_EQ(EngineTypeForBytes("%PDF-1.4", 8), kEngineTypePdf);
-    EXPECT_EQ(EngineTypeForBytes("", 0), kEngineTypePdf);
+    EXPECT_EQ(EngineTypeForBytes("PK\x03\x04rest", 8), ENGINE_TYPE_XPS);
+    EXPECT_EQ(EngineTypeForBytes("PK\x03", 3), ENGINE_TYPE_PDF);
+    EXPECT_EQ(EngineTypeForBytes("%PDF-1.4", 8), ENGINE_TYPE_PDF);
+    EXPECT_EQ(EngineTypeForBytes("", 0), ENGINE_TYPE_PDF);
     // A ZIP that is no XPS package goes to the XPS engine all the same, and fails there.
     EXPECT_FALSE(Load(std::string("PK\x03\x04", 4) + BarPagesPdf(1)));
     EXPECT_EQ(gWindow->dm, nullptr);

@@ -42,11 +42,11 @@ private:
 
 TEST(UIWorkQueue, ItemsFromSeveralThreadsRunOnTheUIThreadInTheOrderQueued) {
     Journal journal;
-    constexpr int kThreads = 4, kItems = 250;
+    constexpr int THREADS = 4, ITEMS = 250;
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; t++) {
+    for (int t = 0; t < THREADS; t++) {
         threads.emplace_back([&journal, t] {
-            for (int i = 0; i < kItems; i++)
+            for (int i = 0; i < ITEMS; i++)
                 QueueWorkItem(new JournalItem(&journal, t, i));
         });
     }
@@ -55,16 +55,16 @@ TEST(UIWorkQueue, ItemsFromSeveralThreadsRunOnTheUIThreadInTheOrderQueued) {
         [&journal] {
             ExecuteQueuedWorkItems();
             std::lock_guard<std::mutex> lock(journal.mutex);
-            return journal.ran.size() == static_cast<size_t>(kThreads * kItems);
+            return journal.ran.size() == static_cast<size_t>(THREADS * ITEMS);
         },
-        testsupport::kPumpDeadlineMs, testsupport::PumpedMessages::None);
+        testsupport::PUMP_DEADLINE_MS, testsupport::PumpedMessages::None);
     for (std::thread& thread : threads)
         thread.join();
     ExecuteQueuedWorkItems();
 
-    ASSERT_EQ(journal.ran.size(), static_cast<size_t>(kThreads * kItems));
-    EXPECT_EQ(journal.deleted, kThreads * kItems);
-    std::vector<int> next(kThreads, 0);
+    ASSERT_EQ(journal.ran.size(), static_cast<size_t>(THREADS * ITEMS));
+    EXPECT_EQ(journal.deleted, THREADS * ITEMS);
+    std::vector<int> next(THREADS, 0);
     for (auto [source, seq] : journal.ran) {
         EXPECT_EQ(seq, next[source]) << "source " << source;
         next[source] = seq + 1;

@@ -14,8 +14,8 @@ void FrameTest::SetUp() {
     winkit::Module().AddMessageLoop(&loop_);
     frame_ = std::make_unique<CMainFrame>();
     ASSERT_TRUE(frame_->CreateEx());
-    SetWindowPos(Frame(), nullptr, kFrameRect.left, kFrameRect.top,
-                 kFrameRect.right - kFrameRect.left, kFrameRect.bottom - kFrameRect.top,
+    SetWindowPos(Frame(), nullptr, FRAME_RECT.left, FRAME_RECT.top,
+                 FRAME_RECT.right - FRAME_RECT.left, FRAME_RECT.bottom - FRAME_RECT.top,
                  SWP_NOZORDER);
     ShowWindow(Frame(), SW_SHOWNORMAL);
     SetForegroundWindow(Frame());

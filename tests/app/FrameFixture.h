@@ -11,7 +11,7 @@
 class FrameTest : public testing::Test {
 protected:
     // The frame's normal placement during the tests.
-    static constexpr RECT kFrameRect = {100, 80, 900, 680};
+    static constexpr RECT FRAME_RECT = {100, 80, 900, 680};
 
     void SetUp() override;
     void TearDown() override;

@@ -41,13 +41,13 @@ std::vector<UINT> VisibleButtons(HWND toolbar) {
     return ids;
 }
 
-const std::vector<UINT> kZoomView = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, S, ID_ZOOM_IN,
+const std::vector<UINT> ZOOM_VIEW = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, S, ID_ZOOM_IN,
                                      ID_ZOOM_OUT, ID_ACTUAL_SIZE, ID_FIT_PAGE, ID_FIT_WIDTH, S,
                                      ID_FULL_SCREEN};
-const std::vector<UINT> kFourZoomView = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, S, ID_ZOOM_IN,
+const std::vector<UINT> FOUR_ZOOM_VIEW = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, S, ID_ZOOM_IN,
                                          ID_ZOOM_OUT,
                                          ID_ACTUAL_SIZE, ID_FIT_PAGE, S, ID_FULL_SCREEN};
-const std::vector<UINT> kAllZoomButtons = {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES,
+const std::vector<UINT> ALL_ZOOM_BUTTONS = {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES,
                                            ID_TB_FIT_WIDTH, ID_TB_FIT_PAGE, ID_TB_ACTUAL_SIZE,
                                            ID_TB_ZOOM_OUT, ID_TB_ZOOM_IN, ID_TB_FULL_SCREEN,
                                            ID_TB_PREV_PAGE, ID_TB_NEXT_PAGE};
@@ -59,7 +59,7 @@ struct KindCase {
     std::vector<UINT> buttons;
 };
 
-const KindCase kCases[] = {
+const KindCase CASES[] = {
     {app::KindNone, false, {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR},
      {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FULL_SCREEN}},
     {app::KindText, true,
@@ -67,14 +67,14 @@ const KindCase kCases[] = {
       ID_FORMAT_FONT, S,
       ID_FULL_SCREEN},
      {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FIND, ID_TB_FULL_SCREEN}},
-    {app::KindWord, false, kZoomView, kAllZoomButtons},
-    {app::KindVisio, false, kZoomView,
+    {app::KindWord, false, ZOOM_VIEW, ALL_ZOOM_BUTTONS},
+    {app::KindVisio, false, ZOOM_VIEW,
      {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FIT_WIDTH, ID_TB_FIT_PAGE,
       ID_TB_ACTUAL_SIZE, ID_TB_ZOOM_OUT, ID_TB_ZOOM_IN, ID_TB_FULL_SCREEN}},
-    {app::KindExcel, false, kFourZoomView,
+    {app::KindExcel, false, FOUR_ZOOM_VIEW,
      {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FIT_PAGE, ID_TB_ACTUAL_SIZE,
       ID_TB_ZOOM_OUT, ID_TB_ZOOM_IN, ID_TB_FULL_SCREEN}},
-    {app::KindImage, true, kFourZoomView,
+    {app::KindImage, true, FOUR_ZOOM_VIEW,
      {ID_TB_OPEN, ID_TB_PRINT, ID_TB_PROPERTIES, ID_TB_FIT_PAGE, ID_TB_ACTUAL_SIZE,
       ID_TB_ZOOM_OUT, ID_TB_ZOOM_IN, ID_TB_FULL_SCREEN}},
     {app::KindPowerPoint, false, {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, S, ID_FULL_SCREEN},
@@ -113,7 +113,7 @@ protected:
 };
 
 TEST_F(KindMenus, EachKindGetsItsMenusAndButtons) {
-    for (const KindCase& c : kCases) {
+    for (const KindCase& c : CASES) {
         // Start from the richest menus so that the rebuild must remove items first.
         app::ApplyMenusForKind(menu_, toolbar_, app::KindText);
         app::ApplyMenusForKind(menu_, toolbar_, app::KindXps);

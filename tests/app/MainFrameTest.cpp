@@ -314,7 +314,7 @@ TEST_F(StartupOpenTest, StartupDocumentOpensOnceTheEmptyFrameIsPainted) {
     EXPECT_EQ(documents_.loadCalls, 0) << "opened inside the frame's creation";
     documents_.paintedBeforeOpen = {frame.Hwnd(), frame.BackViewWindow(), frame.MainToolBar()};
     ShowWindow(frame.Hwnd(), SW_SHOWNORMAL);
-    ASSERT_TRUE(PumpUntil([&] { return frame.TextView() != nullptr; }, testsupport::kPumpDeadlineMs,
+    ASSERT_TRUE(PumpUntil([&] { return frame.TextView() != nullptr; }, testsupport::PUMP_DEADLINE_MS,
                           testsupport::PumpedMessages::AllButTimers));
     EXPECT_EQ(documents_.loadCalls, 1);
     EXPECT_EQ(frame.DocPath(), L"C:\\docs\\报告.txt");

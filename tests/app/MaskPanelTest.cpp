@@ -40,12 +40,12 @@ private:
     DWORD* bits_ = nullptr;
 };
 
-const COLORREF kBackground = RGB(97, 139, 196);
-const COLORREF kFrame1 = RGB(227, 239, 255);
-const COLORREF kFrame2 = RGB(173, 209, 255);
-const COLORREF kFrame7 = RGB(101, 147, 207);
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kBar = RGB(101, 147, 207);
+const COLORREF BACKGROUND_COLOUR = RGB(97, 139, 196);
+const COLORREF FRAME1 = RGB(227, 239, 255);
+const COLORREF FRAME2 = RGB(173, 209, 255);
+const COLORREF FRAME7 = RGB(101, 147, 207);
+const COLORREF WHITE_COLOUR = RGB(255, 255, 255);
+const COLORREF BAR_COLOUR = RGB(101, 147, 207);
 
 struct Probe {
     int x, y;
@@ -57,11 +57,11 @@ TEST(MaskPanel, WideWindowPutsTheBoxLeftOfCentre) {
     // 800 x 600: box 400 wide, left (800-400)/2 - 30 = 170, right 570, top (600-150)/2 = 225.
     PanelBitmap bitmap(panel, 800, 600);
     const Probe probes[] = {
-        {0, 0, kBackground},   {170, 225, kBackground}, {171, 226, kFrame1},
-        {172, 227, kFrame2},   {177, 232, kFrame7},     {178, 233, kWhite},
-        {300, 287, kBar},      {200, 285, kBar},        {539, 288, kBar},
-        {300, 373, kFrame1},   {300, 374, kBackground}, {568, 300, kFrame1},
-        {569, 300, kBackground}, {799, 599, kBackground},
+        {0, 0, BACKGROUND_COLOUR},   {170, 225, BACKGROUND_COLOUR}, {171, 226, FRAME1},
+        {172, 227, FRAME2},   {177, 232, FRAME7},     {178, 233, WHITE_COLOUR},
+        {300, 287, BAR_COLOUR},      {200, 285, BAR_COLOUR},        {539, 288, BAR_COLOUR},
+        {300, 373, FRAME1},   {300, 374, BACKGROUND_COLOUR}, {568, 300, FRAME1},
+        {569, 300, BACKGROUND_COLOUR}, {799, 599, BACKGROUND_COLOUR},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(bitmap.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
@@ -85,8 +85,8 @@ TEST(MaskPanel, NarrowLowWindowPinsTheBoxToTheCorner) {
     // not higher than 150 (top 0).
     PanelBitmap bitmap(panel, 300, 120);
     const Probe probes[] = {
-        {0, 0, kBackground}, {1, 1, kFrame1}, {2, 2, kFrame2}, {7, 7, kFrame7},
-        {250, 62, kBar},     {29, 62, kWhite}, {299, 119, kWhite},
+        {0, 0, BACKGROUND_COLOUR}, {1, 1, FRAME1}, {2, 2, FRAME2}, {7, 7, FRAME7},
+        {250, 62, BAR_COLOUR},     {29, 62, WHITE_COLOUR}, {299, 119, WHITE_COLOUR},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(bitmap.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
@@ -100,11 +100,11 @@ TEST(MaskPanel, ProgressFillsTheBarFromTheLeft) {
         int permille;
         Probe probes[3];
     } cases[] = {
-        {-1, {{200, 286, kBar}, {400, 286, kBar}, {539, 286, kBar}}},
-        {0, {{200, 286, kFrame2}, {400, 286, kFrame2}, {539, 286, kFrame2}}},
-        {250, {{284, 286, kBar}, {285, 286, kFrame2}, {539, 286, kFrame2}}},
-        {1000, {{200, 286, kBar}, {400, 286, kBar}, {539, 286, kBar}}},
-        {5000, {{200, 286, kBar}, {539, 286, kBar}, {540, 286, kWhite}}},
+        {-1, {{200, 286, BAR_COLOUR}, {400, 286, BAR_COLOUR}, {539, 286, BAR_COLOUR}}},
+        {0, {{200, 286, FRAME2}, {400, 286, FRAME2}, {539, 286, FRAME2}}},
+        {250, {{284, 286, BAR_COLOUR}, {285, 286, FRAME2}, {539, 286, FRAME2}}},
+        {1000, {{200, 286, BAR_COLOUR}, {400, 286, BAR_COLOUR}, {539, 286, BAR_COLOUR}}},
+        {5000, {{200, 286, BAR_COLOUR}, {539, 286, BAR_COLOUR}, {540, 286, WHITE_COLOUR}}},
     };
     for (const Case& c : cases) {
         panel.SetProgress(c.permille);

@@ -16,7 +16,7 @@ namespace {
 using testsupport::ClipboardText;
 using testsupport::PumpUntil;
 
-constexpr int kLine = 16;
+constexpr int LINE_PIXELS = 16;
 
 std::string ReadFixture(const wchar_t* name) {
     std::wstring dir = testsupport::CommandLineOption(L"fixtures");
@@ -70,36 +70,36 @@ TEST_F(ViewerKeysTest, KeysPageScrollAndZoomAManual) {
     ASSERT_EQ(dm->GetDisplayMode(), DisplayMode::Continuous);
     // A page step keeps 5 percent of the view on screen.
     const int pageStep = dm->ViewportSize().dy * 95 / 100;
-    constexpr int kAny = 1 << 30;
+    constexpr int ANY_OFFSET = 1 << 30;
     struct Row {
         const char* name;
         int startPage;
         UINT vk;
         bool ctrl, shift;
         int page;  // 0: not checked
-        int dy;    // change of the vertical position; kAny: not checked
+        int dy;    // change of the vertical position; ANY_OFFSET: not checked
         float zoom;
         int rotation;
     } const rows[] = {
-        {"Down: a line", 3, VK_DOWN, false, false, 3, kLine, 100, 0},
-        {"Up: a line back", 3, VK_UP, false, false, 0, -kLine, 100, 0},
+        {"Down: a line", 3, VK_DOWN, false, false, 3, LINE_PIXELS, 100, 0},
+        {"Up: a line back", 3, VK_UP, false, false, 0, -LINE_PIXELS, 100, 0},
         {"Page Down: a screen", 3, VK_NEXT, false, false, 0, pageStep, 100, 0},
         {"Page Up: a screen back", 3, VK_PRIOR, false, false, 0, -pageStep, 100, 0},
         {"Space: as Page Down", 3, VK_SPACE, false, false, 0, pageStep, 100, 0},
         {"Shift+Space: as Page Up", 3, VK_SPACE, false, true, 0, -pageStep, 100, 0},
         {"Enter: as Page Down", 3, VK_RETURN, false, false, 0, pageStep, 100, 0},
-        {"Right: the frame's next page", 3, VK_RIGHT, false, false, 4, kAny, 100, 0},
-        {"Left: the frame's previous page", 3, VK_LEFT, false, false, 2, kAny, 100, 0},
+        {"Right: the frame's next page", 3, VK_RIGHT, false, false, 4, ANY_OFFSET, 100, 0},
+        {"Left: the frame's previous page", 3, VK_LEFT, false, false, 2, ANY_OFFSET, 100, 0},
         {"Ctrl+Shift+Right: nothing", 3, VK_RIGHT, true, true, 3, 0, 100, 0},
-        {"End: the last page", 3, VK_END, false, false, 26, kAny, 100, 0},
-        {"Home: the first page", 3, VK_HOME, false, false, 1, kAny, 100, 0},
-        {"Keypad +: zoom in", 3, VK_ADD, false, false, 3, kAny, 120, 0},
-        {"Ctrl+keypad +: zoom in", 3, VK_ADD, true, false, 3, kAny, 120, 0},
-        {"Keypad -: zoom out", 3, VK_SUBTRACT, false, false, 3, kAny, 100 / 1.2f, 0},
-        {"Ctrl+keypad 1: fit page", 3, VK_NUMPAD1, true, false, 3, kAny, ZoomFitPage, 0},
-        {"Ctrl+keypad 2: fit width", 3, VK_NUMPAD2, true, false, 3, kAny, ZoomFitWidth, 0},
-        {"Keypad *: rotate right", 3, VK_MULTIPLY, false, false, 3, kAny, 100, 90},
-        {"Keypad /: rotate left", 3, VK_DIVIDE, false, false, 3, kAny, 100, 270},
+        {"End: the last page", 3, VK_END, false, false, 26, ANY_OFFSET, 100, 0},
+        {"Home: the first page", 3, VK_HOME, false, false, 1, ANY_OFFSET, 100, 0},
+        {"Keypad +: zoom in", 3, VK_ADD, false, false, 3, ANY_OFFSET, 120, 0},
+        {"Ctrl+keypad +: zoom in", 3, VK_ADD, true, false, 3, ANY_OFFSET, 120, 0},
+        {"Keypad -: zoom out", 3, VK_SUBTRACT, false, false, 3, ANY_OFFSET, 100 / 1.2f, 0},
+        {"Ctrl+keypad 1: fit page", 3, VK_NUMPAD1, true, false, 3, ANY_OFFSET, ZoomFitPage, 0},
+        {"Ctrl+keypad 2: fit width", 3, VK_NUMPAD2, true, false, 3, ANY_OFFSET, ZoomFitWidth, 0},
+        {"Keypad *: rotate right", 3, VK_MULTIPLY, false, false, 3, ANY_OFFSET, 100, 90},
+        {"Keypad /: rotate left", 3, VK_DIVIDE, false, false, 3, ANY_OFFSET, 100, 270},
         {"A letter: nothing", 3, 'Q', false, false, 3, 0, 100, 0},
     };
     for (const Row& row : rows) {
@@ -114,7 +114,7 @@ TEST_F(ViewerKeysTest, KeysPageScrollAndZoomAManual) {
         if (row.page) {
             EXPECT_EQ(dm->CurrentPage(), row.page);
         }
-        if (row.dy != kAny) {
+        if (row.dy != ANY_OFFSET) {
             EXPECT_EQ(dm->ScrollOffset().y - y, row.dy);
         }
         EXPECT_NEAR(dm->ZoomVirtual(), row.zoom, 0.01);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr WPARAM kMarkerKey = VK_F24;
+constexpr WPARAM MARKER_KEY = VK_F24;
 
 // A single-line edit box in a top-level window, subclassed the way the
 // viewer's page box and find box are: every message passes the filter first
@@ -58,7 +58,7 @@ public:
 private:
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         WNDPROC editProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (msg == WM_KEYUP && wp == kMarkerKey)
+        if (msg == WM_KEYUP && wp == MARKER_KEY)
             markerKeyUps++;
         EditBoxFilter(hwnd, msg, wp);
         return CallWindowProcW(editProc, hwnd, msg, wp, lp);
@@ -96,8 +96,8 @@ void PressCtrlBackspace() {
     Key(VK_BACK, false);
     Key(VK_BACK, true);
     Key(VK_CONTROL, true);
-    Key(kMarkerKey, false);
-    Key(kMarkerKey, true);
+    Key(MARKER_KEY, false);
+    Key(MARKER_KEY, true);
     EXPECT_TRUE(testsupport::PumpUntil([marked] { return FilteredEditBox::markerKeyUps > marked; }));
     // The deletion the key posted, and the character it typed.
     EXPECT_TRUE(testsupport::PumpPostedMessages());
@@ -110,7 +110,7 @@ struct WordDeletion {
     int expectedCaret;
 };
 
-const WordDeletion kWordDeletions[] = {
+const WordDeletion WORD_DELETIONS[] = {
     {L"hello world", 11, L"hello ", 6},
     {L"hello world   ", 14, L"hello ", 6},  // whitespace before the caret goes with the word
     {L"hello world", 8, L"hello rld", 6},   // the caret inside a word
@@ -124,7 +124,7 @@ TEST_F(EditBoxFilterTest, CtrlBackspaceDeletesTheWordBeforeTheCaret) {
     ASSERT_TRUE(testsupport::PumpPostedMessages());
     ASSERT_EQ(box->edit, GetFocus());
     ASSERT_EQ(box->frame, GetForegroundWindow()) << "keyboard input needs the box's window in front";
-    for (const WordDeletion& c : kWordDeletions) {
+    for (const WordDeletion& c : WORD_DELETIONS) {
         box->SetTextAndCaret(c.text, c.caret);
         PressCtrlBackspace();
         EXPECT_EQ(std::wstring(c.expected), box->Text()) << c.text << " @" << c.caret;

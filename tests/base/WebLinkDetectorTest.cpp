@@ -60,7 +60,7 @@ CornerRect RectOfShownPart(const TextLine& line, const WCHAR* shown) {
     return r;
 }
 
-const Case kCases[] = {
+const Case CASES[] = {
     {"address in running text", {{L"Visit http://example.com/page today", 0, 0}},
      {{L"http://example.com/page", 0, L"http://example.com/page"}}},
     {"secure address starting the text", {{L"https://example.org/a?b=c&d=e#f", 72, 500}},
@@ -112,7 +112,7 @@ const Case kCases[] = {
 };
 
 TEST(WebLinkDetector, FindsAddressesAndTheirRectangles) {
-    for (const Case& c : kCases) {
+    for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
         PageText page(c.lines);
         std::unique_ptr<DetectedLinks> links(DetectLinks(page.text.c_str(), page.boxes.data()));

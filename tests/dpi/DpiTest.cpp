@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kDpi = 144;
+constexpr int TEST_DPI = 144;
 
 int ScreenDpi() {
     HDC screen = GetDC(nullptr);
@@ -29,10 +29,10 @@ int ScreenDpi() {
 class ScreenAt144Dpi : public testing::Environment {
 public:
     void SetUp() override {
-        ASSERT_EQ(ScreenDpi(), kDpi) << "the Wine prefix is not at 144 dpi: run through run-at-dpi.sh 144";
+        ASSERT_EQ(ScreenDpi(), TEST_DPI) << "the Wine prefix is not at 144 dpi: run through run-at-dpi.sh 144";
     }
 };
-const auto* const kScreenEnvironment = testing::AddGlobalTestEnvironment(new ScreenAt144Dpi);
+const auto* const SCREEN_ENVIRONMENT = testing::AddGlobalTestEnvironment(new ScreenAt144Dpi);
 
 bool IsDark(COLORREF c) { return GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) < 60; }
 
@@ -66,7 +66,7 @@ TEST(DpiAwareness, TheProcessDrawsAtTheScreensDpi) {
 }
 
 TEST_F(ViewerTest, PageAtActualSizeIsOneAndAHalfTimesItsSizeAt96Dpi) {
-    EXPECT_EQ(gWindow->dpi, kDpi);
+    EXPECT_EQ(gWindow->dpi, TEST_DPI);
     EXPECT_FLOAT_EQ(gWindow->uiScale, 1.5f);
     // One page of 300 x 400 points with a black bar of 100 x 50 points at its
     // centre: at 96 dpi and 100 % the page is 400 x 533 pixels and the bar

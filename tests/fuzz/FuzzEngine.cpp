@@ -43,12 +43,12 @@ void WalkOutline(DocToCItem* item, int depth) {
 
 // Page work stops once an input has had this long, as the viewer stops it
 // when the user closes the document: a page may take minutes to interpret.
-constexpr DWORD kPageWorkBudgetMs = 2000;
+constexpr DWORD PAGE_WORK_BUDGET_MS = 2000;
 
 // A cookie that aborts itself when the budget is spent.
 struct PageWorkBudget {
     RenderCookie cookie;
-    testsupport::Deadline deadline{kPageWorkBudgetMs, [this] { cookie.abort = 1; }};
+    testsupport::Deadline deadline{PAGE_WORK_BUDGET_MS, [this] { cookie.abort = 1; }};
 };
 
 void ExercisePage(BaseEngine* engine, int pageNo, HDC dc, RenderCookie* cookie) {

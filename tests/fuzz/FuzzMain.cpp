@@ -94,7 +94,7 @@ struct Seed {
 };
 
 // Seeds above this size make every mutant slow; the small ones reach as deep.
-constexpr size_t kMaxSeedBytes = 3u << 20;
+constexpr size_t MAX_SEED_BYTES = 3u << 20;
 
 std::vector<Seed> LoadSeeds(const std::wstring& folder, const FuzzTarget& target) {
     std::vector<Seed> seeds;
@@ -107,7 +107,7 @@ std::vector<Seed> LoadSeeds(const std::wstring& folder, const FuzzTarget& target
             continue;
         Seed s;
         s.name = Narrow(fd.cFileName);
-        if (!ReadBytes(folder + L"\\" + fd.cFileName, s.bytes) || s.bytes.size() > kMaxSeedBytes)
+        if (!ReadBytes(folder + L"\\" + fd.cFileName, s.bytes) || s.bytes.size() > MAX_SEED_BYTES)
             continue;
         s.kind = KindOfDocument(s.bytes, s.name);
         if (target.takes(s.kind))

@@ -10,16 +10,16 @@
 
 namespace {
 
-const uint32_t kInterestingInts[] = {0,          1,          0x7F,       0x80,       0xFF,      0x100,
+const uint32_t INTERESTING_INTS[] = {0,          1,          0x7F,       0x80,       0xFF,      0x100,
                                      0x7FFF,     0x8000,     0xFFFF,     0x10000,    0x7FFFFFFF, 0x80000000,
                                      0xFFFFFFFF, 0xFFFFFFFE, 0x40000000, 0x00010001, 16,        64};
 
-const char* const kInterestingNumbers[] = {"0",          "-1",         "1",     "2147483647", "2147483648",
+const char* const INTERESTING_NUMBERS[] = {"0",          "-1",         "1",     "2147483647", "2147483648",
                                            "4294967295", "4294967296", "-2147483648", "99999999999999",
                                            "1e38",       "-1e38",      "0.0001", "65535",  "3",  "7", "1000000"};
 
 // Dictionary keys and names whose values steer what the parser reads next.
-const char* const kPdfNames[] = {
+const char* const PDF_NAMES[] = {
     "/Type",   "/Pages",   "/Page",      "/Kids",    "/Parent",  "/Count",   "/Contents",   "/Resources",
     "/Length", "/Filter",  "/FlateDecode", "/LZWDecode", "/ASCIIHexDecode", "/DCTDecode", "/JBIG2Decode",
     "/CCITTFaxDecode", "/RunLengthDecode", "/JPXDecode", "/DecodeParms", "/Predictor", "/Columns", "/Colors",
@@ -34,10 +34,10 @@ const char* const kPdfNames[] = {
     "/Mask",   "/Decode",  "/ImageMask", "/Group",   "/OCProperties", "/OC", "/Info", "/Title", "/Matrix",
     "/BBox",   "/Sh",      "/Do",        "/Tf"};
 
-const char* const kPdfBoundaries[] = {"obj",  "endobj", "stream", "endstream", "xref", "trailer",
+const char* const PDF_BOUNDARIES[] = {"obj",  "endobj", "stream", "endstream", "xref", "trailer",
                                       "startxref", "%%EOF", "<<", ">>", "[", "]", "BT", "ET", " R"};
-const char* const kZipBoundaries[] = {"PK\x03\x04", "PK\x01\x02", "PK\x05\x06", "PK\x07\x08"};
-const char* const kImageBoundaries[] = {"IHDR", "IDAT", "IEND", "PLTE", "tRNS", "\xFF\xC0", "\xFF\xC4", "\xFF\xDA",
+const char* const ZIP_BOUNDARIES[] = {"PK\x03\x04", "PK\x01\x02", "PK\x05\x06", "PK\x07\x08"};
+const char* const IMAGE_BOUNDARIES[] = {"IHDR", "IDAT", "IEND", "PLTE", "tRNS", "\xFF\xC0", "\xFF\xC4", "\xFF\xDA",
                                         "\xFF\xDB", "\x21\xF9", "NETSCAPE", "\x2C\x00"};
 
 // Positions of every occurrence of the needles (at most `limit`).
@@ -109,7 +109,7 @@ std::vector<Token> Numbers(const std::string& s, size_t limit = 50000) {
 void OverwriteInt(std::string& s, FuzzRandom& rnd) {
     if (s.size() < 4)
         return;
-    uint32_t v = kInterestingInts[rnd.Below(sizeof(kInterestingInts) / sizeof(kInterestingInts[0]))];
+    uint32_t v = INTERESTING_INTS[rnd.Below(sizeof(INTERESTING_INTS) / sizeof(INTERESTING_INTS[0]))];
     size_t width = rnd.OneIn(2) ? 2 : 4;
     size_t at = Position(s, rnd);
     if (at + width > s.size())
@@ -121,7 +121,7 @@ void OverwriteInt(std::string& s, FuzzRandom& rnd) {
     }
 }
 
-const size_t kPdfNameCount = sizeof(kPdfNames) / sizeof(kPdfNames[0]);
+const size_t PDF_NAME_COUNT = sizeof(PDF_NAMES) / sizeof(PDF_NAMES[0]);
 
 }  // namespace
 
@@ -171,11 +171,11 @@ void DuplicateRange(std::string& s, FuzzRandom& rnd) {
 void TruncateAtBoundary(std::string& s, DocKind kind, FuzzRandom& rnd) {
     std::vector<size_t> at;
     if (kind == DocKind::Pdf)
-        at = FindAll(s, kPdfBoundaries, sizeof(kPdfBoundaries) / sizeof(kPdfBoundaries[0]));
+        at = FindAll(s, PDF_BOUNDARIES, sizeof(PDF_BOUNDARIES) / sizeof(PDF_BOUNDARIES[0]));
     else if (kind == DocKind::Xps)
-        at = FindAll(s, kZipBoundaries, sizeof(kZipBoundaries) / sizeof(kZipBoundaries[0]));
+        at = FindAll(s, ZIP_BOUNDARIES, sizeof(ZIP_BOUNDARIES) / sizeof(ZIP_BOUNDARIES[0]));
     else if (kind == DocKind::Image)
-        at = FindAll(s, kImageBoundaries, sizeof(kImageBoundaries) / sizeof(kImageBoundaries[0]));
+        at = FindAll(s, IMAGE_BOUNDARIES, sizeof(IMAGE_BOUNDARIES) / sizeof(IMAGE_BOUNDARIES[0]));
     else {
         static const char* const lines[] = {"\n", "\0"};
         at = FindAll(s, lines, 2, 2000);
@@ -212,7 +212,7 @@ void DamageNumber(std::string& s, FuzzRandom& rnd) {
         break;
     }
     default:
-        replacement = kInterestingNumbers[rnd.Below(sizeof(kInterestingNumbers) / sizeof(kInterestingNumbers[0]))];
+        replacement = INTERESTING_NUMBERS[rnd.Below(sizeof(INTERESTING_NUMBERS) / sizeof(INTERESTING_NUMBERS[0]))];
     }
     s.replace(t.at, t.len, replacement);
 }
@@ -230,7 +230,7 @@ void SwapPdfTokens(std::string& s, FuzzRandom& rnd) {
     case 1:  // a name becomes one of the names that steer the parser
         if (!names.empty()) {
             Token a = names[rnd.Below(names.size())];
-            s.replace(a.at, a.len, kPdfNames[rnd.Below(kPdfNameCount)]);
+            s.replace(a.at, a.len, PDF_NAMES[rnd.Below(PDF_NAME_COUNT)]);
             return;
         }
         break;
@@ -257,7 +257,7 @@ void SwapPdfTokens(std::string& s, FuzzRandom& rnd) {
     }
     default: {  // a name of the steering kind is put before a value
         size_t at = Position(s, rnd);
-        s.insert(at, std::string(" ") + kPdfNames[rnd.Below(kPdfNameCount)] + " ");
+        s.insert(at, std::string(" ") + PDF_NAMES[rnd.Below(PDF_NAME_COUNT)] + " ");
         return;
     }
     }
@@ -275,7 +275,7 @@ bool DamageZipDirectory(std::string& s, FuzzRandom& rnd) {
     size_t field = record + 4 + 2 * rnd.Below(21);
     if (field + 4 > s.size())
         return false;
-    uint32_t v = kInterestingInts[rnd.Below(sizeof(kInterestingInts) / sizeof(kInterestingInts[0]))];
+    uint32_t v = INTERESTING_INTS[rnd.Below(sizeof(INTERESTING_INTS) / sizeof(INTERESTING_INTS[0]))];
     size_t width = rnd.OneIn(2) ? 2 : 4;
     if (rnd.OneIn(3))  // a little off, as a wrong offset would be
         v = static_cast<uint8_t>(s[field]) + static_cast<uint32_t>(rnd.Below(64)) - 32;

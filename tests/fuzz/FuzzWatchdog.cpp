@@ -45,21 +45,21 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
     DescribeAddress(info->ExceptionRecord->ExceptionAddress, where, sizeof(where));
     char detail[MAX_PATH + 96];
     snprintf(detail, sizeof(detail), "code=0x%08lx at=%s", info->ExceptionRecord->ExceptionCode, where);
-    Finish("CRASH", detail, kExitCrash);
+    Finish("CRASH", detail, EXIT_CRASH);
 }
 
-void OnAbort(int) { Finish("CRASH", "abort", kExitCrash); }
-void OnTerminate() { Finish("CRASH", "terminate", kExitCrash); }
+void OnAbort(int) { Finish("CRASH", "abort", EXIT_CRASH); }
+void OnTerminate() { Finish("CRASH", "terminate", EXIT_CRASH); }
 
 DWORD WINAPI Watch(void*) {
     for (;;) {
         Sleep(20);
         if (gRunning.load() && GetTickCount() - gStartedAt.load() > gTimeLimit)
-            Finish("HANG", nullptr, kExitHang);
+            Finish("HANG", nullptr, EXIT_HANG);
         if (gMemoryLimit && PrivateBytes() > gMemoryLimit) {
             char detail[64];
             snprintf(detail, sizeof(detail), "private=%lluMiB", static_cast<unsigned long long>(PrivateBytes() >> 20));
-            Finish("MEMORY", detail, kExitMemory);
+            Finish("MEMORY", detail, EXIT_MEMORY);
         }
     }
 }

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-constexpr int kExitCrash = 100;
-constexpr int kExitHang = 101;
-constexpr int kExitMemory = 102;
+constexpr int EXIT_CRASH = 100;
+constexpr int EXIT_HANG = 101;
+constexpr int EXIT_MEMORY = 102;
 
 namespace fuzzwatch {
 

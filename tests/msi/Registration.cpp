@@ -14,7 +14,7 @@ namespace msiprobe {
 
 namespace {
 
-const wchar_t kClasses[] = L"Software\\Classes\\";
+const wchar_t CLASS_TABLE[] = L"Software\\Classes\\";
 
 
 // The string value NAME (nullptr: the default) of ROOT\KEY; false when absent.
@@ -89,7 +89,7 @@ int CheckRegistration(const std::wstring& root, const std::wstring& installDir) 
     const std::wstring exe = installDir + L"\\TavrelReader.exe";
     const std::wstring open = L"\"" + exe + L"\" \"%1\"";
     const std::wstring icon = exe + L",0";
-    const std::wstring classes = kClasses;
+    const std::wstring classes = CLASS_TABLE;
     const std::wstring app = classes + L"Applications\\TavrelReader.exe";
     const std::wstring capabilities = L"Software\\TavrelReader\\Capabilities";
 
@@ -131,9 +131,9 @@ int PrintDefaults() {
     // HKEY_CLASSES_ROOT shows only the machine's.
     for (const std::wstring& extension : DialogExtensions()) {
         std::wstring user, machine;
-        if (!ReadString(HKEY_CURRENT_USER, kClasses + extension, nullptr, user))
+        if (!ReadString(HKEY_CURRENT_USER, CLASS_TABLE + extension, nullptr, user))
             user = L"-";
-        if (!ReadString(HKEY_LOCAL_MACHINE, kClasses + extension, nullptr, machine))
+        if (!ReadString(HKEY_LOCAL_MACHINE, CLASS_TABLE + extension, nullptr, machine))
             machine = L"-";
         std::printf("%s user=%s machine=%s\n", Utf8(extension).c_str(), Utf8(user).c_str(), Utf8(machine).c_str());
     }

@@ -12,8 +12,8 @@ namespace msiprobe {
 
 namespace {
 
-const DWORD kWindowDeadlineMs = 60000;
-const DWORD kExitDeadlineMs = 30000;
+const DWORD WINDOW_DEADLINE_MS = 60000;
+const DWORD EXIT_DEADLINE_MS = 30000;
 
 struct WindowSearch {
     std::wstring title;
@@ -53,13 +53,13 @@ int OpenThroughShell(const std::wstring& document, const std::wstring& cls) {
     WindowSearch search;
     search.title = FileNameOf(document) + L" - Tavrel Reader";
     const DWORD start = GetTickCount();
-    while (!search.found && GetTickCount() - start < kWindowDeadlineMs) {
+    while (!search.found && GetTickCount() - start < WINDOW_DEADLINE_MS) {
         EnumWindows(MatchTitle, reinterpret_cast<LPARAM>(&search));
         if (!search.found)
             Sleep(200);
     }
     if (!search.found) {
-        std::printf("no window \"%s\" within %lu ms\n", Utf8(search.title).c_str(), kWindowDeadlineMs);
+        std::printf("no window \"%s\" within %lu ms\n", Utf8(search.title).c_str(), WINDOW_DEADLINE_MS);
         if (info.hProcess) {
             TerminateProcess(info.hProcess, 1);
             CloseHandle(info.hProcess);
@@ -73,7 +73,7 @@ int OpenThroughShell(const std::wstring& document, const std::wstring& cls) {
     // The reader ends with its window; wait for that, so that nothing of it
     // holds the installed files when the test goes on.
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-    bool ended = process && WaitForSingleObject(process, kExitDeadlineMs) == WAIT_OBJECT_0;
+    bool ended = process && WaitForSingleObject(process, EXIT_DEADLINE_MS) == WAIT_OBJECT_0;
     if (process)
         CloseHandle(process);
     if (info.hProcess)

@@ -10,13 +10,13 @@ namespace fakeoffice {
 
 namespace {
 
-const wchar_t* const kNames[] = {
+const wchar_t* const MEMBER_NAMES[] = {
     L"ActiveWindow", L"ActivePane", L"View",     L"Zoom",      L"Percentage",
     L"PageFit",      L"PageScroll", L"Windows",  L"Item",      L"Application",
     L"ViewFit",      L"SlideShowWindow", L"Next", L"Previous", L"CommandBars",
     L"Visible",      L"AutomationSecurity",
 };
-constexpr DISPID kFirstId = 1;
+constexpr DISPID FIRST_ID = 1;
 
 // One object of the model: a path into it.
 class Node : public IDispatch {
@@ -52,9 +52,9 @@ public:
         HRESULT hr = S_OK;
         for (UINT i = 0; i < count; ++i) {
             ids[i] = DISPID_UNKNOWN;
-            for (size_t n = 0; n < sizeof(kNames) / sizeof(kNames[0]); ++n) {
-                if (_wcsicmp(names[i], kNames[n]) == 0)
-                    ids[i] = static_cast<DISPID>(n) + kFirstId;
+            for (size_t n = 0; n < sizeof(MEMBER_NAMES) / sizeof(MEMBER_NAMES[0]); ++n) {
+                if (_wcsicmp(names[i], MEMBER_NAMES[n]) == 0)
+                    ids[i] = static_cast<DISPID>(n) + FIRST_ID;
             }
             if (ids[i] == DISPID_UNKNOWN) {
                 LogLine(std::wstring(L"unknown name ") + names[i]);
@@ -65,10 +65,10 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO*, UINT*) override {
-        size_t index = static_cast<size_t>(id - kFirstId);
-        if (id < kFirstId || index >= sizeof(kNames) / sizeof(kNames[0]))
+        size_t index = static_cast<size_t>(id - FIRST_ID);
+        if (id < FIRST_ID || index >= sizeof(MEMBER_NAMES) / sizeof(MEMBER_NAMES[0]))
             return DISP_E_MEMBERNOTFOUND;
-        return model_.Invoke(path_, kNames[index], flags, params, result);
+        return model_.Invoke(path_, MEMBER_NAMES[index], flags, params, result);
     }
 
 private:

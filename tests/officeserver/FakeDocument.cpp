@@ -125,7 +125,7 @@ HRESULT FakeDocument::Load(IStorage* storage) {
         LogLine(std::wstring(L"load class=") + clsidText + text);
         return package.size() >= 4 && package.compare(0, 4, "PK\x03\x04") == 0 ? S_OK : STG_E_INVALIDHEADER;
     }
-    std::string title = ReadStream(storage, kTitleStream, &found);
+    std::string title = ReadStream(storage, TITLE_STREAM, &found);
     if (!found) {
         LogLine(std::wstring(L"load class=") + clsidText + L" no title");
         return STG_E_FILENOTFOUND;
@@ -428,7 +428,7 @@ HRESULT FakeDocument::ActivateInPlace() {
     frame_ = frame;
     if (!hasRect_)
         rect_ = position;
-    hwnd_ = CreateWindowExW(0, kWindowClass, title_.c_str(), WS_CHILD | WS_CLIPSIBLINGS, rect_.left, rect_.top,
+    hwnd_ = CreateWindowExW(0, WINDOW_CLASS, title_.c_str(), WS_CHILD | WS_CLIPSIBLINGS, rect_.left, rect_.top,
                             rect_.right - rect_.left, rect_.bottom - rect_.top, parent, nullptr,
                             ModuleInstance(), this);
     if (!hwnd_)
@@ -514,7 +514,7 @@ void FakeDocument::RegisterWindowClass() {
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = ModuleInstance();
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kWindowClass;
+    wc.lpszClassName = WINDOW_CLASS;
     RegisterClassExW(&wc);
 }
 

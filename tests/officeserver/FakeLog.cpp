@@ -23,7 +23,7 @@ std::wstring Variable(const wchar_t* name) {
 }  // namespace
 
 void LogLine(const std::wstring& line) {
-    static const std::wstring path = Variable(kLogVariable);
+    static const std::wstring path = Variable(LOG_VARIABLE);
     if (path.empty())
         return;
     std::wstring text = line + L"\n";
@@ -44,7 +44,7 @@ void LogLine(const std::wstring& line) {
 namespace {
 
 const std::wstring& Options() {
-    static const std::wstring options = L"," + Variable(kOptionsVariable) + L",";
+    static const std::wstring options = L"," + Variable(OPTIONS_VARIABLE) + L",";
     return options;
 }
 

@@ -18,7 +18,7 @@ LSTATUS SetString(const std::wstring& key, const wchar_t* name, const std::wstri
 }  // namespace
 
 bool RegisterServedClasses(const wchar_t* serverKey, const std::wstring& server, const wchar_t* threadingModel) {
-    for (const ServedClass& served : kServedClasses) {
+    for (const ServedClass& served : SERVED_CLASSES) {
         std::wstring path = ClassKey(served.clsid) + L"\\" + serverKey;
         if (SetString(path, nullptr, server) != ERROR_SUCCESS)
             return false;
@@ -30,7 +30,7 @@ bool RegisterServedClasses(const wchar_t* serverKey, const std::wstring& server,
 }
 
 void UnregisterServedClasses() {
-    for (const ServedClass& served : kServedClasses)
+    for (const ServedClass& served : SERVED_CLASSES)
         RegDeleteTreeW(HKEY_CLASSES_ROOT, ClassKey(served.clsid).c_str());
 }
 

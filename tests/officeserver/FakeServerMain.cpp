@@ -21,9 +21,9 @@ using namespace fakeoffice;
 
 namespace {
 
-constexpr UINT kRevokeMessage = WM_APP + 1;
-constexpr UINT_PTR kIdleTimer = 1;
-constexpr UINT kIdleLimitMs = 60000;  // no document within this time: end
+constexpr UINT REVOKE_MESSAGE = WM_APP + 1;
+constexpr UINT_PTR IDLE_TIMER = 1;
+constexpr UINT IDLE_LIMIT_MS = 60000;  // no document within this time: end
 DWORD gMainThread = 0;
 
 // As a busy application does: incoming calls are turned away by the message
@@ -46,8 +46,8 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
     DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO info) override {
-        constexpr WORD kDoVerb = 11;  // IOleObject's slot
-        if (left_ > 0 && info && info->iid == IID_IOleObject && info->wMethod == kDoVerb) {
+        constexpr WORD DO_VERB = 11;  // IOleObject's slot
+        if (left_ > 0 && info && info->iid == IID_IOleObject && info->wMethod == DO_VERB) {
             --left_;
             LogLine(L"doverb rejected");
             return SERVERCALL_REJECTED;
@@ -72,7 +72,7 @@ int Serve() {
         CoRegisterMessageFilter(&filter, nullptr);
     std::vector<ClassFactory*> factories;
     std::vector<DWORD> cookies;
-    for (const ServedClass& served : kServedClasses) {
+    for (const ServedClass& served : SERVED_CLASSES) {
         CLSID clsid;
         CLSIDFromString(served.clsid, &clsid);
         auto* factory = new ClassFactory(clsid, served.application);
@@ -81,11 +81,11 @@ int Serve() {
             cookies.push_back(cookie);
         factories.push_back(factory);
     }
-    SetTimer(nullptr, kIdleTimer, kIdleLimitMs, nullptr);
+    SetTimer(nullptr, IDLE_TIMER, IDLE_LIMIT_MS, nullptr);
     bool served = false;
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (msg.hwnd == nullptr && msg.message == kRevokeMessage) {
+        if (msg.hwnd == nullptr && msg.message == REVOKE_MESSAGE) {
             served = true;
             for (DWORD cookie : cookies)
                 CoRevokeClassObject(cookie);
@@ -119,7 +119,7 @@ void ModuleUnlock() {
 }
 
 // One document per process: no other client may reach this one.
-void DocumentCreated() { PostThreadMessageW(gMainThread, kRevokeMessage, 0, 0); }
+void DocumentCreated() { PostThreadMessageW(gMainThread, REVOKE_MESSAGE, 0, 0); }
 
 HINSTANCE ModuleInstance() { return GetModuleHandleW(nullptr); }
 

@@ -14,7 +14,7 @@ struct ServedClass {
     const wchar_t* clsid;
     const wchar_t* application;  // "Word", "Excel", "PowerPoint", "Project", "Visio"
 };
-constexpr ServedClass kServedClasses[] = {
+constexpr ServedClass SERVED_CLASSES[] = {
     {L"{00020906-0000-0000-C000-000000000046}", L"Word"},
     {L"{F4754C9B-64F5-4B40-8AF4-679732AC0607}", L"Word"},
     {L"{00020820-0000-0000-C000-000000000046}", L"Excel"},
@@ -27,7 +27,7 @@ constexpr ServedClass kServedClasses[] = {
 };
 
 // Windows path of the file every call is appended to (one line per call).
-constexpr wchar_t kLogVariable[] = L"TAVREL_FAKE_OFFICE_LOG";
+constexpr wchar_t LOG_VARIABLE[] = L"TAVREL_FAKE_OFFICE_LOG";
 // Comma-separated options:
 //   refuse      every activation fails (no view, every verb E_FAIL)
 //   crash-load  the process dies inside IPersistStorage::Load
@@ -43,13 +43,13 @@ constexpr wchar_t kLogVariable[] = L"TAVREL_FAKE_OFFICE_LOG";
 //   slow-resize=MS each SetRect and ResizeBorder takes MS ms
 //   reject=N    the message filter rejects the first N calls of DoVerb
 //               (RPC_E_CALL_REJECTED reaches the container)
-constexpr wchar_t kOptionsVariable[] = L"TAVREL_FAKE_OFFICE_OPTIONS";
+constexpr wchar_t OPTIONS_VARIABLE[] = L"TAVREL_FAKE_OFFICE_OPTIONS";
 
 // The document window of the server: its text is the document's title.
-constexpr wchar_t kWindowClass[] = L"TavrelFakeOfficeDocument";
+constexpr wchar_t WINDOW_CLASS[] = L"TavrelFakeOfficeDocument";
 
 // The stream the tests put the title into (UTF-16, no terminator).
-constexpr wchar_t kTitleStream[] = L"FakeTitle";
+constexpr wchar_t TITLE_STREAM[] = L"FakeTitle";
 
 // The hash of a package's bytes the server logs (32-bit FNV-1a), so that a
 // test can check the bytes that arrived.

@@ -75,7 +75,7 @@ void AnswerAdvancedPage(HWND sheet, HWND page, AdvancedAnswer& answer) {
 // The text of the viewer's notification of the end of a print job, or empty.
 std::wstring PrintNotice() {
     Notifications* list = gWindow ? gWindow->notifications : nullptr;
-    NotificationWnd* wnd = list ? list->GetForGroup(kNotifyGroupPrint) : nullptr;
+    NotificationWnd* wnd = list ? list->GetForGroup(NOTIFY_GROUP_PRINT) : nullptr;
     wchar_t text[128] = {};
     if (wnd)
         GetWindowTextW(wnd->hwnd, text, 128);
@@ -341,7 +341,7 @@ TEST_F(PdfPrintTest, AJobSaysWhenItReachedTheSpoolerOrWasCancelled) {
 
     // Where the 高级 options come as a sheet of their own (Wine), cancelling
     // the sheet cancels the print, and says so.
-    RemoveNotifications(gWindow, kNotifyGroupPrint);
+    RemoveNotifications(gWindow, NOTIFY_GROUP_PRINT);
     PrintDialogAnswer again;
     AdvancedAnswer cancelled;
     cancelled.cancel = true;

@@ -30,24 +30,24 @@ namespace {
 const struct {
     const wchar_t* file;
     const wchar_t* loadOrderName;
-} kPlanted[] = {{L"riched20.dll", L"riched20"}, {L"winspool.drv", L"winspool.drv"}, {L"gdiplus.dll", L"gdiplus"}};
-constexpr DWORD kDeadlineMs = 60000;
+} PLANTED[] = {{L"riched20.dll", L"riched20"}, {L"winspool.drv", L"winspool.drv"}, {L"gdiplus.dll", L"gdiplus"}};
+constexpr DWORD DEADLINE_MS = 60000;
 
 // Wine's per-program settings for the reader: its DLL load order for the
 // planted names, native (a file found by the search) before builtin. (The
 // environment's WINEDLLOVERRIDES does not reach a process started from a
 // Windows program under Wine.)
-constexpr wchar_t kReaderSettingsKey[] = L"Software\\Wine\\AppDefaults\\TavrelReader.exe";
-constexpr wchar_t kOverridesKey[] = L"Software\\Wine\\AppDefaults\\TavrelReader.exe\\DllOverrides";
+constexpr wchar_t READER_SETTINGS_KEY[] = L"Software\\Wine\\AppDefaults\\TavrelReader.exe";
+constexpr wchar_t OVERRIDES_KEY[] = L"Software\\Wine\\AppDefaults\\TavrelReader.exe\\DllOverrides";
 
 bool SetNativeFirst() {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kOverridesKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, OVERRIDES_KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)
         return false;
     bool set = true;
     const wchar_t order[] = L"native,builtin";
-    for (const auto& planted : kPlanted)
+    for (const auto& planted : PLANTED)
         set = RegSetValueExW(key, planted.loadOrderName, 0, REG_SZ, reinterpret_cast<const BYTE*>(order),
                              sizeof(order)) == ERROR_SUCCESS && set;
     RegCloseKey(key);
@@ -55,7 +55,7 @@ bool SetNativeFirst() {
 }
 
 HWND WaitForWindow(DWORD processId, const wchar_t* className, const std::wstring& title = L"") {
-    return testsupport::WaitForProcessWindow(processId, className, title, kDeadlineMs);
+    return testsupport::WaitForProcessWindow(processId, className, title, DEADLINE_MS);
 }
 
 // Full paths of the modules loaded in a process, lower case.
@@ -82,13 +82,13 @@ protected:
         ASSERT_FALSE(winkit::DefaultPrinterName().empty()) << "these tests need the PDF queue";
         readerCopy_ = folder_.Path() + L"\\TavrelReader.exe";
         ASSERT_TRUE(CopyFileW(reader.c_str(), readerCopy_.c_str(), FALSE));
-        for (const auto& planted : kPlanted)
+        for (const auto& planted : PLANTED)
             ASSERT_TRUE(CopyFileW(marker.c_str(), (folder_.Path() + L"\\" + planted.file).c_str(), FALSE));
         ASSERT_TRUE(SetNativeFirst());
     }
     void TearDown() override {
-        RegDeleteKeyW(HKEY_CURRENT_USER, kOverridesKey);
-        RegDeleteKeyW(HKEY_CURRENT_USER, kReaderSettingsKey);  // only when nothing else is in it
+        RegDeleteKeyW(HKEY_CURRENT_USER, OVERRIDES_KEY);
+        RegDeleteKeyW(HKEY_CURRENT_USER, READER_SETTINGS_KEY);  // only when nothing else is in it
         if (process_.hProcess) {
             if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
                 TerminateProcess(process_.hProcess, 99);
@@ -181,7 +181,7 @@ TEST_F(PlantedDllTest, ReaderOpensAndPrintsATextWithoutLoadingThemAndUsesTheSyst
     EXPECT_NE(facts.pageTexts[0].find(L"planted folder check"), std::wstring::npos);
 
     PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process_.hProcess, kDeadlineMs), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process_.hProcess, DEADLINE_MS), WAIT_OBJECT_0);
     EXPECT_EQ(Markers(), std::vector<std::wstring>());
 }
 
@@ -195,7 +195,7 @@ TEST_F(PlantedDllTest, ReaderShowsAPictureWithTheSystemGdiplus) {
     ExpectNotLoaded(L"riched20.dll");
 
     PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process_.hProcess, kDeadlineMs), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process_.hProcess, DEADLINE_MS), WAIT_OBJECT_0);
     EXPECT_EQ(Markers(), std::vector<std::wstring>());
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr DWORD kPrintDeadlineMs = 90000;
+constexpr DWORD PRINT_DEADLINE_MS = 90000;
 
 std::wstring Widen(const std::string& text) {
     int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -105,8 +105,8 @@ void PrintTest::RecreateFrame() {
     }
     frame_ = std::make_unique<CMainFrame>();
     ASSERT_TRUE(frame_->CreateEx());
-    SetWindowPos(Frame(), nullptr, kFrameRect.left, kFrameRect.top, kFrameRect.right - kFrameRect.left,
-                 kFrameRect.bottom - kFrameRect.top, SWP_NOZORDER);
+    SetWindowPos(Frame(), nullptr, FRAME_RECT.left, FRAME_RECT.top, FRAME_RECT.right - FRAME_RECT.left,
+                 FRAME_RECT.bottom - FRAME_RECT.top, SWP_NOZORDER);
     ShowWindow(Frame(), SW_SHOWNORMAL);
     frame_->SetDocumentProvider(&documents_);
 }
@@ -170,7 +170,7 @@ std::wstring PrintedPdf::Wait() const {
             }
             return false;
         },
-        kPrintDeadlineMs);
+        PRINT_DEADLINE_MS);
     return printed;
 }
 

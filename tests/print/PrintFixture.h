@@ -28,7 +28,7 @@ protected:
 
 // Numbered lines that fill three pages with the view's font on A4 or Letter
 // with the margins of 1 inch (about 65 lines a page).
-constexpr int kThreePageLines = 160;
+constexpr int THREE_PAGE_LINES = 160;
 
 // A text of `count` numbered Chinese lines ("第001行：...").
 std::vector<std::wstring> NumberedChineseLines(int count);

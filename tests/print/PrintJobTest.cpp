@@ -19,7 +19,7 @@ using printtest::PrintDialogAnswer;
 class PrintJobTest : public PrintTest {};
 
 TEST_F(PrintJobTest, ThreePageTextPrintsAllPagesOrTheChosenRange) {
-    OpenText(NumberedChineseLines(kThreePageLines));
+    OpenText(NumberedChineseLines(THREE_PAGE_LINES));
     ASSERT_TRUE(frame_->HasPrinter());
 
     PrintDialogAnswer all;
@@ -84,7 +84,7 @@ TEST_F(PrintJobTest, ATurnedPhotoPrintsUpright) {
 }
 
 TEST_F(PrintJobTest, PageSetupMarginsApplyToTheNextPrint) {
-    OpenText(NumberedChineseLines(kThreePageLines));
+    OpenText(NumberedChineseLines(THREE_PAGE_LINES));
     PageSetupAnswer margins{L"50", L"60", L"30", L"60"};
     ASSERT_TRUE(RunPageSetup(ID_FILE_PAGE_SETUP, margins));
     // The regional unit here is the millimetre: 1 inch shows as 25.4.
@@ -129,7 +129,7 @@ TEST_F(PrintJobTest, ImageMarginsFromPageSetupMoveThePicture) {
 }
 
 TEST_F(PrintJobTest, PreviewPrintButtonPrintsAndGoToPageStaysGoToPage) {
-    OpenText(NumberedChineseLines(kThreePageLines));
+    OpenText(NumberedChineseLines(THREE_PAGE_LINES));
     {
         testsupport::DialogWatcher watcher;
         Command(ID_GOTO_PAGE);  // outside the preview: go to page, nothing for a text

@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr UINT kNever = ~0u;
+constexpr UINT NEVER = ~0u;
 
 // Draws "page N" on each page and records every call of the loop.
 class RecordingJob : public winkit::PrintJobInfo {
 public:
-    UINT invalidFrom = kNever;  // IsValidPage is false from this page on
-    UINT failingPage = kNever;  // PrintPage returns false for this page
-    UINT stopAfter = kNever;    // PagePrinted returns false at this count
+    UINT invalidFrom = NEVER;  // IsValidPage is false from this page on
+    UINT failingPage = NEVER;  // PrintPage returns false for this page
+    UINT stopAfter = NEVER;    // PagePrinted returns false at this count
 
     void BeginPrintJob(HDC) override { calls += L"begin;"; }
     void EndPrintJob(HDC, bool aborted) override { calls += aborted ? L"end aborted;" : L"end;"; }
@@ -53,12 +53,12 @@ TEST(PrintLoop, DrawsThePagesInOrderAndStopsOrAbortsWhereItMust) {
 
     // Pages 1 to 3 of a job (the first page is not 0).
     const LoopCase cases[] = {
-        {"every page", kNever, kNever, kNever, true,
+        {"every page", NEVER, NEVER, NEVER, true,
          L"begin;draw 1;printed 1;draw 2;printed 2;draw 3;printed 3;end;"},
-        {"the first invalid page ends the document", 3, kNever, kNever, true,
+        {"the first invalid page ends the document", 3, NEVER, NEVER, true,
          L"begin;draw 1;printed 1;draw 2;printed 2;end;"},
-        {"a page that fails aborts the job", kNever, 2, kNever, false, L"begin;draw 1;printed 1;draw 2;end aborted;"},
-        {"a stop after a page aborts the job", kNever, kNever, 1, false, L"begin;draw 1;printed 1;end aborted;"},
+        {"a page that fails aborts the job", NEVER, 2, NEVER, false, L"begin;draw 1;printed 1;draw 2;end aborted;"},
+        {"a stop after a page aborts the job", NEVER, NEVER, 1, false, L"begin;draw 1;printed 1;end aborted;"},
     };
     for (const LoopCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +79,7 @@ TEST(PrintLoop, DrawsThePagesInOrderAndStopsOrAbortsWhereItMust) {
         ASSERT_FALSE(path.empty()) << "the queue wrote no PDF";
         PdfFacts facts;
         ASSERT_TRUE(ReadPdf(path, facts));
-        int drawn = c.invalidFrom == kNever ? 3 : static_cast<int>(c.invalidFrom) - 1;
+        int drawn = c.invalidFrom == NEVER ? 3 : static_cast<int>(c.invalidFrom) - 1;
         ASSERT_EQ(facts.pages, drawn);
         for (int i = 0; i < drawn; ++i)
             EXPECT_NE(facts.pageTexts[i].find(L"page " + std::to_wstring(i + 1)), std::wstring::npos)

@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(PreviewTest, TextPreviewStepsThroughItsPagesWithinBounds) {
-    OpenText(NumberedChineseLines(kThreePageLines));
+    OpenText(NumberedChineseLines(THREE_PAGE_LINES));
     HWND view = frame_->TextView()->Hwnd();
     CHARRANGE selection = {300, 320};
     SendMessageW(view, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
@@ -101,7 +101,7 @@ TEST_F(PreviewTest, TextPreviewStepsThroughItsPagesWithinBounds) {
 }
 
 TEST_F(PreviewTest, PreviewShowsThePaperWithThePageDrawnOnIt) {
-    OpenText(NumberedChineseLines(kThreePageLines));
+    OpenText(NumberedChineseLines(THREE_PAGE_LINES));
     Command(ID_FILE_PRINT_PREVIEW);
     ASSERT_TRUE(frame_->IsPreviewMode());
     ASSERT_TRUE(testsupport::PumpUntil([this] { return testsupport::NothingLeftToPaint(PreviewWindow()); }));
@@ -199,7 +199,7 @@ std::wstring TextOf(HWND hwnd) {
 // preview, the preview shows the pages a print gives: every line on exactly
 // one page, and each page starting where the printed page starts.
 TEST_F(PreviewTest, PageSetupInThePreviewRepaginatesAsThePrintWill) {
-    OpenText(NumberedChineseLines(kThreePageLines));
+    OpenText(NumberedChineseLines(THREE_PAGE_LINES));
     Command(ID_FILE_PRINT_PREVIEW);
     ASSERT_TRUE(frame_->IsPreviewMode());
     Command(ID_NEXT_PAGE);
@@ -233,8 +233,8 @@ TEST_F(PreviewTest, PageSetupInThePreviewRepaginatesAsThePrintWill) {
         firstLines.push_back(lines.front());
         shown.insert(shown.end(), lines.begin(), lines.end());
     }
-    std::vector<int> every(kThreePageLines);
-    for (int i = 0; i < kThreePageLines; ++i)
+    std::vector<int> every(THREE_PAGE_LINES);
+    for (int i = 0; i < THREE_PAGE_LINES; ++i)
         every[static_cast<size_t>(i)] = i + 1;
     EXPECT_EQ(shown, every);
 
@@ -277,7 +277,7 @@ bool HasScrollBar(HWND hwnd, int bar) {
 // toolbar or the frame's keys), scrolling a page larger than the window, and
 // the page field.
 TEST_F(PreviewTest, PreviewZoomsScrollsAndNamesItsPage) {
-    OpenText(NumberedChineseLines(kThreePageLines));
+    OpenText(NumberedChineseLines(THREE_PAGE_LINES));
     Command(ID_FILE_PRINT_PREVIEW);
     ASSERT_TRUE(frame_->IsPreviewMode());
     const winkit::PrintPreviewWindow& preview = frame_->Preview();

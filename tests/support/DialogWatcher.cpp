@@ -9,7 +9,7 @@ namespace testsupport {
 
 namespace {
 thread_local DialogWatcher* tWatcher = nullptr;
-constexpr int kMessageBoxTextId = 0xFFFF;  // the static control holding a message box's text
+constexpr int MESSAGE_BOX_TEXT_ID = 0xFFFF;  // the static control holding a message box's text
 
 std::wstring TextOf(HWND hwnd) {
     wchar_t text[1024] = {};
@@ -56,7 +56,7 @@ void DialogWatcher::Check(HWND dialog) {
             return;
     }
     dismissed_.push_back(dialog);
-    HWND message = GetDlgItem(dialog, kMessageBoxTextId);
+    HWND message = GetDlgItem(dialog, MESSAGE_BOX_TEXT_ID);
     seen_.push_back({TextOf(dialog), message ? TextOf(message) : std::wstring()});
     if (inspector_)
         inspector_(dialog);

@@ -4,9 +4,9 @@ namespace testsupport {
 
 namespace {
 
-constexpr wchar_t kMarkerClass[] = L"TavrelTestPumpMarker";
-constexpr UINT kMarkerMessage = WM_APP + 0x3A1;
-constexpr UINT_PTR kMarkerTimer = 1;
+constexpr wchar_t MARKER_CLASS[] = L"TavrelTestPumpMarker";
+constexpr UINT MARKER_MESSAGE = WM_APP + 0x3A1;
+constexpr UINT_PTR MARKER_TIMER = 1;
 
 // The last marker number the marker window of this thread has received, and
 // how often its timer has fired.
@@ -14,11 +14,11 @@ thread_local LONG_PTR tLastMarker = 0;
 thread_local int tMarkerTicks = 0;
 
 LRESULT CALLBACK MarkerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == kMarkerMessage) {
+    if (msg == MARKER_MESSAGE) {
         tLastMarker = static_cast<LONG_PTR>(wParam);
         return 0;
     }
-    if (msg == WM_TIMER && wParam == kMarkerTimer) {
+    if (msg == WM_TIMER && wParam == MARKER_TIMER) {
         tMarkerTicks++;
         return 0;
     }
@@ -34,13 +34,13 @@ HWND MarkerWindow() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof(wc);
-    if (!GetClassInfoExW(instance, kMarkerClass, &wc)) {
+    if (!GetClassInfoExW(instance, MARKER_CLASS, &wc)) {
         wc.lpfnWndProc = MarkerProc;
         wc.hInstance = instance;
-        wc.lpszClassName = kMarkerClass;
+        wc.lpszClassName = MARKER_CLASS;
         RegisterClassExW(&wc);
     }
-    window = CreateWindowExW(0, kMarkerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    window = CreateWindowExW(0, MARKER_CLASS, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
     return window;
 }
 
@@ -78,7 +78,7 @@ bool PumpPostedMessages(int rounds, DWORD deadlineMs) {
         return false;
     for (int round = 0; round < rounds; round++) {
         LONG_PTR number = ++sent;
-        if (!PostMessageW(marker, kMarkerMessage, static_cast<WPARAM>(number), 0))
+        if (!PostMessageW(marker, MARKER_MESSAGE, static_cast<WPARAM>(number), 0))
             return false;
         if (!PumpUntil([number] { return tLastMarker == number; }, deadlineMs))
             return false;
@@ -88,11 +88,11 @@ bool PumpPostedMessages(int rounds, DWORD deadlineMs) {
 
 bool PumpPastTimer(UINT periodMs, DWORD deadlineMs) {
     HWND marker = MarkerWindow();
-    if (!marker || !SetTimer(marker, kMarkerTimer, periodMs, nullptr))
+    if (!marker || !SetTimer(marker, MARKER_TIMER, periodMs, nullptr))
         return false;
     int ticks = tMarkerTicks;
     bool fired = PumpUntil([ticks] { return tMarkerTicks > ticks; }, deadlineMs);
-    KillTimer(marker, kMarkerTimer);
+    KillTimer(marker, MARKER_TIMER);
     return fired;
 }
 

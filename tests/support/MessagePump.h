@@ -7,7 +7,7 @@ namespace testsupport {
 
 // Long enough for any wait of a passing test under a loaded machine; a test
 // that meets it has failed.
-constexpr DWORD kPumpDeadlineMs = 20000;
+constexpr DWORD PUMP_DEADLINE_MS = 20000;
 
 // Which messages a pump dispatches.
 enum class PumpedMessages {
@@ -28,7 +28,7 @@ void PumpOnePass(PumpedMessages which, DWORD waitMs);
 // Dispatches this thread's messages until `condition` holds or `deadlineMs`
 // has passed; returns whether it holds.
 template <typename Condition>
-bool PumpUntil(Condition condition, DWORD deadlineMs = kPumpDeadlineMs,
+bool PumpUntil(Condition condition, DWORD deadlineMs = PUMP_DEADLINE_MS,
                PumpedMessages which = PumpedMessages::All) {
     DWORD start = GetTickCount();
     while (!condition()) {
@@ -44,12 +44,12 @@ bool PumpUntil(Condition condition, DWORD deadlineMs = kPumpDeadlineMs,
 // previous round's messages posted in turn. Sent, input, paint and timer
 // messages are not ordered with posted ones; wait for those by a condition.
 // False when a marker did not arrive before the deadline.
-bool PumpPostedMessages(int rounds = 1, DWORD deadlineMs = kPumpDeadlineMs);
+bool PumpPostedMessages(int rounds = 1, DWORD deadlineMs = PUMP_DEADLINE_MS);
 
 // Sets a timer of `periodMs` and dispatches until it has fired: a timer of
 // that period or less that was still running when this began has fired by
 // then too (due timers are handed out in the order they fall due). A test
 // shows this way that a timer of the code under test was stopped.
-bool PumpPastTimer(UINT periodMs, DWORD deadlineMs = kPumpDeadlineMs);
+bool PumpPastTimer(UINT periodMs, DWORD deadlineMs = PUMP_DEADLINE_MS);
 
 }  // namespace testsupport

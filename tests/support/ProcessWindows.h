@@ -13,6 +13,6 @@ namespace testsupport {
 // when `titlePrefix` is not empty, a title starting with it) once there is
 // one; null when the deadline passed first.
 HWND WaitForProcessWindow(DWORD processId, const wchar_t* className, const std::wstring& titlePrefix = L"",
-                          DWORD deadlineMs = kPumpDeadlineMs);
+                          DWORD deadlineMs = PUMP_DEADLINE_MS);
 
 }  // namespace testsupport

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr COLORREF kBackground = RGB(46, 48, 48);
+constexpr COLORREF BACKGROUND_COLOUR = RGB(46, 48, 48);
 
 void PutLE32(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
@@ -30,7 +30,7 @@ void PutLE32(std::string& bytes, size_t at, uint32_t value) {
 
 // A 4-bit BMP of `width` x `height`: 16-colour palette, rows padded to 4 bytes.
 // Refusing a damaged header costs no more than this.
-constexpr unsigned long long kRefusalBudget = 256ull << 20;
+constexpr unsigned long long REFUSAL_BUDGET = 256ull << 20;
 
 std::string FourBitBmp(int width, int height) {
     const int rowBytes = ((width + 1) / 2 + 3) / 4 * 4;
@@ -82,7 +82,7 @@ protected:
         RedrawWindow(view_->Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         if (!loaded) {
             viewtest::ClientPixels pixels(view_->Hwnd());
-            EXPECT_EQ(pixels.At(100, 75), kBackground) << label;
+            EXPECT_EQ(pixels.At(100, 75), BACKGROUND_COLOUR) << label;
         } else {
             EXPECT_GT(view_->Picture().Width(), 0) << label;
         }
@@ -220,7 +220,7 @@ TEST_F(DamagedImages, BitmapsClaimingHundredsOfMillionsOfPixelsAreRefused) {
         std::string bytes = RunLengthBmp(c.width, c.height, c.bitsPerPixel);
         EXPECT_FALSE(view_->LoadImageBytes(bytes.data(), bytes.size())) << c.what;
     }
-    EXPECT_LT(testsupport::PeakMemoryBytes() - peakBefore, kRefusalBudget);
+    EXPECT_LT(testsupport::PeakMemoryBytes() - peakBefore, REFUSAL_BUDGET);
     // Within the limit the same picture opens.
     std::string small = RunLengthBmp(8192, 8192, 8);
     EXPECT_TRUE(view_->LoadImageBytes(small.data(), small.size()));
@@ -272,7 +272,7 @@ TEST_F(DamagedImages, IconsClaimingHugeFramesAreRefused) {
         std::string bytes = Icon(2, 2, c.width, c.height);
         EXPECT_FALSE(view_->LoadImageBytes(bytes.data(), bytes.size())) << c.what;
     }
-    EXPECT_LT(testsupport::PeakMemoryBytes() - peakBefore, kRefusalBudget);
+    EXPECT_LT(testsupport::PeakMemoryBytes() - peakBefore, REFUSAL_BUDGET);
 }
 
 // The metafile with one more record before its EMR_EOF.
@@ -459,7 +459,7 @@ TEST_F(DamagedImages, PngAndGifSizesBeyondThePixelLimitAreRefused) {
     for (const Case& c : cases) {
         unsigned long long peakBefore = testsupport::PeakMemoryBytes();
         EXPECT_FALSE(view_->LoadImageBytes(c.bytes.data(), c.bytes.size())) << c.what;
-        EXPECT_LT(testsupport::PeakMemoryBytes() - peakBefore, kRefusalBudget) << c.what;
+        EXPECT_LT(testsupport::PeakMemoryBytes() - peakBefore, REFUSAL_BUDGET) << c.what;
     }
 }
 

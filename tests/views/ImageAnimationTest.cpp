@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::vector<COLORREF> kPalette = {RGB(220, 30, 30), RGB(30, 200, 40), RGB(30, 40, 210)};
+const std::vector<COLORREF> PALETTE = {RGB(220, 30, 30), RGB(30, 200, 40), RGB(30, 40, 210)};
 
 TEST(ImageFrames, DelaysComeFromTheFileAndTheFastestAreSlowed) {
     // Hundredths of a second as the file gives them; 0 and 1 mean "as fast as
@@ -30,7 +30,7 @@ TEST(ImageFrames, DelaysComeFromTheFileAndTheFastestAreSlowed) {
     for (const auto& c : cases)
         EXPECT_EQ(views::FrameDelayMs(c.hundredths), c.ms) << c.hundredths;
 
-    std::string gif = viewtest::AnimatedGif(40, 30, kPalette, {{0, 5}, {1, 0}, {2, 30}});
+    std::string gif = viewtest::AnimatedGif(40, 30, PALETTE, {{0, 5}, {1, 0}, {2, 30}});
     winkit::Image image;
     views::ImageFrames frames;
     ASSERT_TRUE(views::DecodeImage(gif.data(), gif.size(), image, &frames));
@@ -41,11 +41,11 @@ TEST(ImageFrames, DelaysComeFromTheFileAndTheFastestAreSlowed) {
     // Each frame as GDI+ composed it, the first also in the picture.
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(frames.Show(i, image));
-        EXPECT_EQ(image.PixelAt(20, 15), kPalette[i]) << "frame " << i;
+        EXPECT_EQ(image.PixelAt(20, 15), PALETTE[i]) << "frame " << i;
     }
     // Without a place for frames, or for a still GIF, there are none.
     EXPECT_TRUE(views::DecodeImage(gif.data(), gif.size(), image));
-    std::string still = viewtest::AnimatedGif(40, 30, kPalette, {{1, 5}});
+    std::string still = viewtest::AnimatedGif(40, 30, PALETTE, {{1, 5}});
     ASSERT_TRUE(views::DecodeImage(still.data(), still.size(), image, &frames));
     EXPECT_EQ(frames.Count(), 0u);
 }
@@ -68,7 +68,7 @@ TEST(ImageFrames, LongAnimationsAreHeldWithinTheirBounds) {
         std::vector<viewtest::GifFrame> list(static_cast<size_t>(c.frames));
         for (size_t i = 0; i < list.size(); ++i)
             list[i].colour = static_cast<int>(i % 3);
-        std::string gif = viewtest::AnimatedGif(c.width, c.height, kPalette, list);
+        std::string gif = viewtest::AnimatedGif(c.width, c.height, PALETTE, list);
         unsigned long long peakBefore = testsupport::PeakMemoryBytes();
         winkit::Image image;
         views::ImageFrames frames;
@@ -77,7 +77,7 @@ TEST(ImageFrames, LongAnimationsAreHeldWithinTheirBounds) {
         // The frames held (at most 256 MiB) and what the decoder read for them.
         EXPECT_LT(testsupport::PeakMemoryBytes() - peakBefore, 448ull << 20) << c.what;
         ASSERT_TRUE(frames.Show(c.held - 1, image));
-        EXPECT_EQ(image.PixelAt(1, 1), kPalette[(c.held - 1) % 3]) << c.what;
+        EXPECT_EQ(image.PixelAt(1, 1), PALETTE[(c.held - 1) % 3]) << c.what;
     }
 }
 
@@ -92,16 +92,16 @@ protected:
     void ExpectFrame(size_t index) const {
         ASSERT_TRUE(testsupport::PumpUntil([&] { return view_->FrameIndex() == index; }))
             << "frame " << index;
-        EXPECT_EQ(Centre(), kPalette[index]) << "frame " << index;
+        EXPECT_EQ(Centre(), PALETTE[index]) << "frame " << index;
     }
 };
 
 TEST_F(ImageAnimationTest, FramesPlayInTurnAndLoop) {
-    std::string gif = viewtest::AnimatedGif(40, 30, kPalette, {{0, 3}, {1, 3}, {2, 3}});
+    std::string gif = viewtest::AnimatedGif(40, 30, PALETTE, {{0, 3}, {1, 3}, {2, 3}});
     ASSERT_TRUE(view_->LoadImageBytes(gif.data(), gif.size()));
     ASSERT_EQ(view_->FrameCount(), 3u);
     EXPECT_TRUE(view_->IsAnimating());
-    EXPECT_EQ(Centre(), kPalette[0]);
+    EXPECT_EQ(Centre(), PALETTE[0]);
     ExpectFrame(1);
     ExpectFrame(2);
     ExpectFrame(0);
@@ -114,7 +114,7 @@ TEST_F(ImageAnimationTest, FramesPlayInTurnAndLoop) {
 }
 
 TEST_F(ImageAnimationTest, AHiddenViewStopsAndPlaysOnWhenShownAgain) {
-    std::string gif = viewtest::AnimatedGif(40, 30, kPalette, {{0, 3}, {1, 3}, {2, 3}});
+    std::string gif = viewtest::AnimatedGif(40, 30, PALETTE, {{0, 3}, {1, 3}, {2, 3}});
     ASSERT_TRUE(view_->LoadImageBytes(gif.data(), gif.size()));
     ExpectFrame(1);
     // Hidden by itself (as the print preview hides it): the timer stops at once.

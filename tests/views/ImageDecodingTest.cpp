@@ -58,7 +58,7 @@ TEST(ImageDecoding, TransparencyIsKeptPremultiplied) {
         EXPECT_EQ(image.BitsPerPixel(), 32);
         const BYTE* opaque = image.Row(10) + 10 * 4;
         EXPECT_EQ(opaque[3], 255);
-        EXPECT_EQ(image.PixelAt(10, 10), viewtest::kTopLeft);
+        EXPECT_EQ(image.PixelAt(10, 10), viewtest::TOP_LEFT);
         const BYTE* clear = image.Row(10) + 30 * 4;
         EXPECT_EQ(clear[0] | clear[1] | clear[2] | clear[3], 0);
     }
@@ -67,7 +67,7 @@ TEST(ImageDecoding, TransparencyIsKeptPremultiplied) {
 std::string EnhancedMetafile() {
     HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
     RECT area = {0, 0, 120, 90};
-    HBRUSH brush = CreateSolidBrush(viewtest::kTopRight);
+    HBRUSH brush = CreateSolidBrush(viewtest::TOP_RIGHT);
     FillRect(dc, &area, brush);
     DeleteObject(brush);
     HENHMETAFILE metafile = CloseEnhMetaFile(dc);
@@ -84,7 +84,7 @@ TEST(ImageDecoding, MetafilesAreDrawnAtTheirSize) {
     ASSERT_TRUE(views::DecodeImage(emf.data(), emf.size(), image));
     EXPECT_GT(image.Width(), 0);
     EXPECT_GT(image.Height(), 0);
-    EXPECT_EQ(image.PixelAt(image.Width() / 2, image.Height() / 2), viewtest::kTopRight);
+    EXPECT_EQ(image.PixelAt(image.Width() / 2, image.Height() / 2), viewtest::TOP_RIGHT);
 }
 
 TEST(ImageDecoding, BytesGdiplusCannotReadFailAndLeaveNoImage) {

@@ -54,7 +54,7 @@ bool FillIndexed(Gdiplus::Bitmap& bitmap, int width, int height, bool transparen
     auto* palette = reinterpret_cast<Gdiplus::ColorPalette*>(storage.data());
     palette->Flags = transparentRight ? Gdiplus::PaletteFlagsHasAlpha : 0;
     palette->Count = 5;
-    const COLORREF colours[] = {kTopLeft, kTopRight, kBottomLeft, kBottomRight};
+    const COLORREF colours[] = {TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT};
     for (int i = 0; i < 4; ++i)
         palette->Entries[i] = Gdiplus::Color::MakeARGB(255, GetRValue(colours[i]),
                                                        GetGValue(colours[i]), GetBValue(colours[i]));
@@ -99,8 +99,8 @@ bool FillTrueColour(Gdiplus::Bitmap& bitmap, int width, int height, bool transpa
 COLORREF QuadrantColour(int x, int y, int width, int height) {
     bool right = x >= width / 2, bottom = y >= height / 2;
     if (!bottom)
-        return right ? kTopRight : kTopLeft;
-    return right ? kBottomRight : kBottomLeft;
+        return right ? TOP_RIGHT : TOP_LEFT;
+    return right ? BOTTOM_RIGHT : BOTTOM_LEFT;
 }
 
 std::string EncodeQuadrants(const wchar_t* mimeType, int width, int height, bool transparentRight) {
@@ -228,34 +228,34 @@ void PutSubBlocks(std::string& gif, const std::string& data) {
 // four pixels keeps the code table (and so the code width) from growing: the
 // data is not compressed, but every decoder reads it.
 std::string UncompressedLzw(const std::vector<BYTE>& indexes) {
-    constexpr int kClear = 8, kEnd = 9, kWidth = 4;
+    constexpr int CLEAR_CODE = 8, END_CODE = 9, CODE_WIDTH = 4;
     CodePacker packer;
     for (size_t i = 0; i < indexes.size(); ++i) {
         if (i % 4 == 0)
-            packer.Put(kClear, kWidth);
-        packer.Put(indexes[i], kWidth);
+            packer.Put(CLEAR_CODE, CODE_WIDTH);
+        packer.Put(indexes[i], CODE_WIDTH);
     }
-    packer.Put(kEnd, kWidth);
+    packer.Put(END_CODE, CODE_WIDTH);
     return packer.Finish();
 }
 
 }  // namespace
 
 std::string QuadrantGifWithTransparentRight(int width, int height) {
-    constexpr int kTransparent = 4;
+    constexpr int TRANSPARENT_INDEX = 4;
     std::string gif = "GIF89a";
     PutWord(gif, width);
     PutWord(gif, height);
     gif += "\xF2";  // global table of 8 colours
     gif += std::string(2, '\0');
-    const COLORREF colours[8] = {kTopLeft, kTopRight, kBottomLeft, kBottomRight};
+    const COLORREF colours[8] = {TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT};
     for (COLORREF colour : colours) {
         gif += static_cast<char>(GetRValue(colour));
         gif += static_cast<char>(GetGValue(colour));
         gif += static_cast<char>(GetBValue(colour));
     }
     gif += std::string("\x21\xF9\x04\x01\x00\x00", 6);  // graphic control: transparency on
-    gif += static_cast<char>(kTransparent);
+    gif += static_cast<char>(TRANSPARENT_INDEX);
     gif += '\0';
     gif += '\x2C';
     PutWord(gif, 0);
@@ -266,7 +266,7 @@ std::string QuadrantGifWithTransparentRight(int width, int height) {
     std::vector<BYTE> indexes;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
-            indexes.push_back(static_cast<BYTE>(x >= width / 2 ? kTransparent : (y >= height / 2 ? 2 : 0)));
+            indexes.push_back(static_cast<BYTE>(x >= width / 2 ? TRANSPARENT_INDEX : (y >= height / 2 ? 2 : 0)));
     }
     gif += '\x03';  // minimum code size
     PutSubBlocks(gif, UncompressedLzw(indexes));

@@ -9,10 +9,10 @@
 namespace viewtest {
 
 // Colours of the quadrants: top left, top right, bottom left, bottom right.
-constexpr COLORREF kTopLeft = RGB(220, 30, 30);
-constexpr COLORREF kTopRight = RGB(30, 200, 40);
-constexpr COLORREF kBottomLeft = RGB(30, 40, 210);
-constexpr COLORREF kBottomRight = RGB(250, 250, 250);
+constexpr COLORREF TOP_LEFT = RGB(220, 30, 30);
+constexpr COLORREF TOP_RIGHT = RGB(30, 200, 40);
+constexpr COLORREF BOTTOM_LEFT = RGB(30, 40, 210);
+constexpr COLORREF BOTTOM_RIGHT = RGB(250, 250, 250);
 
 // The quadrant colour that a pixel of a width x height picture has.
 COLORREF QuadrantColour(int x, int y, int width, int height);

@@ -16,7 +16,7 @@ namespace {
 
 // Six pixels, A to F, as the file stores them:  A B C
 //                                               D E F
-const std::vector<COLORREF> kColours = {RGB(250, 0, 0),   RGB(0, 250, 0),   RGB(0, 0, 250),
+const std::vector<COLORREF> COLOURS = {RGB(250, 0, 0),   RGB(0, 250, 0),   RGB(0, 0, 250),
                                         RGB(250, 250, 0), RGB(0, 250, 250), RGB(250, 0, 250)};
 
 TEST(ImageOrientation, EachOrientationIsTurnedUpright) {
@@ -39,7 +39,7 @@ TEST(ImageOrientation, EachOrientationIsTurnedUpright) {
     // A TIFF of two pages shows its first page, turned likewise, and stays still.
     for (int pages : {1, 2}) {
         for (const auto& c : cases) {
-            std::string tiff = viewtest::OrientedTiff(3, 2, kColours, c.orientation, pages);
+            std::string tiff = viewtest::OrientedTiff(3, 2, COLOURS, c.orientation, pages);
             std::string what = std::string(c.what) + ", " + std::to_string(pages) + " page(s)";
             winkit::Image image;
             views::ImageFrames frames;
@@ -49,7 +49,7 @@ TEST(ImageOrientation, EachOrientationIsTurnedUpright) {
             ASSERT_EQ(image.Width(), static_cast<int>(strlen(c.rows[0]))) << what;
             for (int y = 0; y < image.Height(); ++y) {
                 for (int x = 0; x < image.Width(); ++x)
-                    EXPECT_EQ(image.PixelAt(x, y), kColours[c.rows[y][x] - 'A'])
+                    EXPECT_EQ(image.PixelAt(x, y), COLOURS[c.rows[y][x] - 'A'])
                         << what << " at " << x << "," << y;
             }
         }

@@ -18,7 +18,7 @@ namespace {
 using viewtest::ClientPixels;
 using viewtest::SameColour;
 
-constexpr COLORREF kBackground = RGB(46, 48, 48);
+constexpr COLORREF BACKGROUND_COLOUR = RGB(46, 48, 48);
 
 LPARAM Point(int x, int y) {
     return MAKELPARAM(x, y);
@@ -82,11 +82,11 @@ TEST_F(ImageViewTest, SmallImageIsShownAtActualSizeCentredOnTheBackground) {
     EXPECT_FALSE(view_->IsPannable());
 
     ClientPixels pixels(View());
-    EXPECT_EQ(pixels.At(0, 0), kBackground);
-    EXPECT_EQ(pixels.At(139, 150), kBackground);
-    EXPECT_EQ(pixels.At(260, 150), kBackground);
-    EXPECT_EQ(pixels.At(140 + 10, 110 + 10), viewtest::kTopLeft);
-    EXPECT_EQ(pixels.At(140 + 110, 110 + 70), viewtest::kBottomRight);
+    EXPECT_EQ(pixels.At(0, 0), BACKGROUND_COLOUR);
+    EXPECT_EQ(pixels.At(139, 150), BACKGROUND_COLOUR);
+    EXPECT_EQ(pixels.At(260, 150), BACKGROUND_COLOUR);
+    EXPECT_EQ(pixels.At(140 + 10, 110 + 10), viewtest::TOP_LEFT);
+    EXPECT_EQ(pixels.At(140 + 110, 110 + 70), viewtest::BOTTOM_RIGHT);
 }
 
 TEST_F(ImageViewTest, LargeImageIsFittedToTheTighterDimensionAndCentredInTheOther) {
@@ -98,9 +98,9 @@ TEST_F(ImageViewTest, LargeImageIsFittedToTheTighterDimensionAndCentredInTheOthe
     EXPECT_FALSE(view_->IsPannable());
 
     ClientPixels pixels(View());
-    EXPECT_EQ(pixels.At(200, 50), kBackground);
-    EXPECT_TRUE(SameColour(pixels.At(50, 120), viewtest::kTopLeft, 2));
-    EXPECT_TRUE(SameColour(pixels.At(350, 180), viewtest::kBottomRight, 2));
+    EXPECT_EQ(pixels.At(200, 50), BACKGROUND_COLOUR);
+    EXPECT_TRUE(SameColour(pixels.At(50, 120), viewtest::TOP_LEFT, 2));
+    EXPECT_TRUE(SameColour(pixels.At(350, 180), viewtest::BOTTOM_RIGHT, 2));
 
     // A resize in fit mode refits.
     host_->ResizeClient(804, 304);
@@ -167,7 +167,7 @@ TEST_F(ImageViewTest, ZoomingKeepsTheImagePointUnderTheCentre) {
 
     // What the centre shows is the image there: (300, 350) lies in the top-left quadrant.
     ClientPixels pixels(View());
-    EXPECT_EQ(pixels.At(200, 150), viewtest::kTopLeft);
+    EXPECT_EQ(pixels.At(200, 150), viewtest::TOP_LEFT);
 }
 
 TEST_F(ImageViewTest, HugeZoomShowsTheImagePixelsAtTheirPlace) {
@@ -181,12 +181,12 @@ TEST_F(ImageViewTest, HugeZoomShowsTheImagePixelsAtTheirPlace) {
     EXPECT_EQ(view_->OffsetY(), 150 - 5000);
     // Stretching blends the pixels' edges over a few screen pixels.
     ClientPixels pixels(View());
-    EXPECT_EQ(pixels.At(180, 130), viewtest::kTopLeft);
-    EXPECT_EQ(pixels.At(220, 130), viewtest::kTopRight);
-    EXPECT_EQ(pixels.At(180, 170), viewtest::kBottomLeft);
-    EXPECT_EQ(pixels.At(220, 170), viewtest::kBottomRight);
-    EXPECT_EQ(pixels.At(0, 0), viewtest::kTopLeft);
-    EXPECT_EQ(pixels.At(399, 299), viewtest::kBottomRight);
+    EXPECT_EQ(pixels.At(180, 130), viewtest::TOP_LEFT);
+    EXPECT_EQ(pixels.At(220, 130), viewtest::TOP_RIGHT);
+    EXPECT_EQ(pixels.At(180, 170), viewtest::BOTTOM_LEFT);
+    EXPECT_EQ(pixels.At(220, 170), viewtest::BOTTOM_RIGHT);
+    EXPECT_EQ(pixels.At(0, 0), viewtest::TOP_LEFT);
+    EXPECT_EQ(pixels.At(399, 299), viewtest::BOTTOM_RIGHT);
 }
 
 TEST_F(ImageViewTest, PanningDragsTheImageWithinItsBoundsWithTheHandCursors) {
@@ -218,7 +218,7 @@ TEST_F(ImageViewTest, PanningDragsTheImageWithinItsBoundsWithTheHandCursors) {
     EXPECT_EQ(view_->OffsetX(), 400 - 1000);
     EXPECT_EQ(view_->OffsetY(), 300 - 800);
     ClientPixels pixels(View());
-    EXPECT_EQ(pixels.At(399, 299), viewtest::kBottomRight);
+    EXPECT_EQ(pixels.At(399, 299), viewtest::BOTTOM_RIGHT);
 
     SendMessageW(View(), WM_LBUTTONUP, 0, Point(0, 0));
     EXPECT_FALSE(view_->IsDragging());
@@ -257,7 +257,7 @@ TEST_F(ImageViewTest, UndecodableBytesFailAndThePaintShowsOnlyTheBackground) {
     EXPECT_FALSE(view_->LoadImageBytes(junk, sizeof(junk)));
     Repaint();
     ClientPixels pixels(View());
-    EXPECT_EQ(pixels.At(200, 150), kBackground);
+    EXPECT_EQ(pixels.At(200, 150), BACKGROUND_COLOUR);
 }
 
 TEST_F(ImageViewTest, ZoomBeforeAnyPaintIsSafe) {

@@ -24,7 +24,7 @@ std::string Utf16Bytes(const std::wstring& text) {
     return bytes;
 }
 
-const std::string kMark = "\xFF\xFE";
+const std::string BYTE_ORDER_MARK = "\xFF\xFE";
 
 struct DecodingCase {
     const char* name;
@@ -36,17 +36,17 @@ struct DecodingCase {
 
 TEST(TextDecoding, TableOfByteSequences) {
     const DecodingCase cases[] = {
-        {"UTF-16 with mark: the mark stays as a character", kMark + Utf16Bytes(L"Hello \u4e16\u754c"),
+        {"UTF-16 with mark: the mark stays as a character", BYTE_ORDER_MARK + Utf16Bytes(L"Hello \u4e16\u754c"),
          936, TextDecoder::Encoding::Utf16, L"\ufeffHello \u4e16\u754c"},
         {"UTF-16 without mark, recognised by the system's test",
          Utf16Bytes(L"Plain words in sixteen bits, line one.\r\nLine two."), 936,
          TextDecoder::Encoding::Utf16, L"Plain words in sixteen bits, line one.\r\nLine two."},
         {"UTF-16 of odd length: the last byte is a unit with a zero high byte",
-         kMark + Utf16Bytes(L"Odd") + "!", 936, TextDecoder::Encoding::Utf16, L"\ufeffOdd!"},
+         BYTE_ORDER_MARK + Utf16Bytes(L"Odd") + "!", 936, TextDecoder::Encoding::Utf16, L"\ufeffOdd!"},
         {"UTF-16 with a zero unit is cut there",
-         kMark + Utf16Bytes(L"AB") + std::string(2, '\0') + Utf16Bytes(L"CD"), 936,
+         BYTE_ORDER_MARK + Utf16Bytes(L"AB") + std::string(2, '\0') + Utf16Bytes(L"CD"), 936,
          TextDecoder::Encoding::Utf16, L"\ufeffAB"},
-        {"UTF-16 of odd length ending in a zero byte drops it", kMark + Utf16Bytes(L"Ab") + '\0',
+        {"UTF-16 of odd length ending in a zero byte drops it", BYTE_ORDER_MARK + Utf16Bytes(L"Ab") + '\0',
          936, TextDecoder::Encoding::Utf16, L"\ufeffAb"},
         {"GBK under code page 936",
          "\xd6\xd0\xce\xc4\xa3\xba" "GBK \xb1\xe0\xc2\xeb\xb5\xc4\xce\xc4\xb1\xbe\xa1\xa3\r\n", 936,
@@ -78,7 +78,7 @@ TEST(TextDecoding, TableOfByteSequences) {
          TextDecoder::Encoding::Ansi, L"abc"},
         {"ASCII stays ASCII, in the ANSI code page", "Plain ASCII text.\r\n", 1252, TextDecoder::Encoding::Ansi,
          L"Plain ASCII text.\r\n"},
-        {"a lone mark is an empty UTF-16 text but for the mark", kMark, 936,
+        {"a lone mark is an empty UTF-16 text but for the mark", BYTE_ORDER_MARK, 936,
          TextDecoder::Encoding::Utf16, L"\ufeff"},
         {"nothing", "", 936, TextDecoder::Encoding::Ansi, L""},
     };
@@ -154,7 +154,7 @@ TEST(TextDecoding, LongUtf16TextReadsInPiecesWithTheOddByteLast) {
     std::wstring text;
     for (int i = 0; i < 50000; ++i)
         text += L"\u6587\u672c line ";
-    const std::string bytes = kMark + Utf16Bytes(text) + "Z";
+    const std::string bytes = BYTE_ORDER_MARK + Utf16Bytes(text) + "Z";
     EXPECT_EQ(ReadInSmallPieces(TextDecoder::Detect(Bytes(bytes), bytes.size()), 97),
               L"\ufeff" + text + L"Z");
 }
@@ -170,7 +170,7 @@ TEST(TextDecoding, ShownTextStopsAtTheLimitOnACharacterBoundary) {
     std::wstring utf16;
     for (int i = 0; i < 60000; ++i)
         utf16 += L"\U0001F600 \u4e2d";  // a surrogate pair, a space, a character
-    const std::string utf16Bytes = kMark + Utf16Bytes(utf16);
+    const std::string utf16Bytes = BYTE_ORDER_MARK + Utf16Bytes(utf16);
     struct Case {
         const char* name;
         const std::string& bytes;

@@ -16,11 +16,11 @@
 namespace {
 
 // Controls of the system's find dialog.
-constexpr int kFindWhatEdit = 0x480;
-constexpr int kWholeWordBox = 0x410;
-constexpr int kMatchCaseBox = 0x411;
-constexpr int kUpButton = 0x420;
-constexpr int kDownButton = 0x421;
+constexpr int FIND_WHAT_EDIT = 0x480;
+constexpr int WHOLE_WORD_BOX = 0x410;
+constexpr int MATCH_CASE_BOX = 0x411;
+constexpr int UP_BUTTON = 0x420;
+constexpr int DOWN_BUTTON = 0x421;
 
 class TextViewTest : public testing::Test {
 protected:
@@ -274,11 +274,11 @@ TEST_F(TextViewTest, FindDialogReportsItsTextAndOptionsAndCloses) {
     HWND dialog = view_->FindDialogWindow();
     ASSERT_NE(dialog, nullptr);
     // Down is preset; match case and whole word are off.
-    EXPECT_EQ(IsDlgButtonChecked(dialog, kDownButton), BST_CHECKED);
-    EXPECT_EQ(IsDlgButtonChecked(dialog, kMatchCaseBox), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, DOWN_BUTTON), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, MATCH_CASE_BOX), BST_UNCHECKED);
 
-    SetDlgItemTextW(dialog, kFindWhatEdit, L"Two");
-    CheckDlgButton(dialog, kMatchCaseBox, BST_CHECKED);
+    SetDlgItemTextW(dialog, FIND_WHAT_EDIT, L"Two");
+    CheckDlgButton(dialog, MATCH_CASE_BOX, BST_CHECKED);
     Select(2, 2);
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_STREQ(view_->FindWhat(), L"Two");
@@ -289,9 +289,9 @@ TEST_F(TextViewTest, FindDialogReportsItsTextAndOptionsAndCloses) {
 
     // Enter in the dialog's edit box is the dialog's default button (find next):
     // the view's pre-translation hands such keys to the dialog.
-    CheckDlgButton(dialog, kDownButton, BST_UNCHECKED);
-    CheckDlgButton(dialog, kUpButton, BST_CHECKED);
-    HWND edit = GetDlgItem(dialog, kFindWhatEdit);
+    CheckDlgButton(dialog, DOWN_BUTTON, BST_UNCHECKED);
+    CheckDlgButton(dialog, UP_BUTTON, BST_CHECKED);
+    HWND edit = GetDlgItem(dialog, FIND_WHAT_EDIT);
     SetFocus(edit);
     MSG enter = {edit, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
     EXPECT_TRUE(view_->PreTranslate(&enter));
@@ -323,9 +323,9 @@ TEST_F(TextViewTest, FindDialogReportsItsTextAndOptionsAndCloses) {
     dialog = view_->FindDialogWindow();
     ASSERT_NE(dialog, nullptr);
     wchar_t text[32] = {};
-    GetDlgItemTextW(dialog, kFindWhatEdit, text, 32);
+    GetDlgItemTextW(dialog, FIND_WHAT_EDIT, text, 32);
     EXPECT_STREQ(text, L"Two");
-    EXPECT_EQ(IsDlgButtonChecked(dialog, kMatchCaseBox), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, MATCH_CASE_BOX), BST_CHECKED);
 }
 
 TEST_F(TextViewTest, DestroyingTheViewClosesItsFindDialog) {
@@ -340,10 +340,10 @@ TEST_F(TextViewTest, DestroyingTheViewClosesItsFindDialog) {
 TEST_F(TextViewTest, SearchTextIsCutToTheBufferAndNotificationsWithoutDialogAreIgnored) {
     std::wstring longText(300, L'x');
     view_->SetSearch(longText.c_str(), false, false, true);
-    EXPECT_EQ(wcslen(view_->FindWhat()), static_cast<size_t>(CTextView::kFindTextCapacity - 1));
+    EXPECT_EQ(wcslen(view_->FindWhat()), static_cast<size_t>(CTextView::FIND_TEXT_CAPACITY - 1));
     // A stray notification (no dialog behind it) changes nothing.
     SendMessageW(View(), RegisterWindowMessageW(FINDMSGSTRINGW), 0, 0);
-    EXPECT_EQ(wcslen(view_->FindWhat()), static_cast<size_t>(CTextView::kFindTextCapacity - 1));
+    EXPECT_EQ(wcslen(view_->FindWhat()), static_cast<size_t>(CTextView::FIND_TEXT_CAPACITY - 1));
 }
 
 }  // namespace

@@ -14,12 +14,12 @@ RECT WindowRectForClient(int clientWidth, int clientHeight, DWORD style) {
     AdjustWindowRectEx(&rect, style, FALSE, 0);
     return rect;
 }
-constexpr DWORD kHostStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE;
+constexpr DWORD HOST_STYLE = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE;
 }  // namespace
 
 HostWindow::HostWindow(int clientWidth, int clientHeight) {
-    Create(nullptr, WindowRectForClient(clientWidth, clientHeight, kHostStyle), L"Tavrel views test",
-           kHostStyle, 0);
+    Create(nullptr, WindowRectForClient(clientWidth, clientHeight, HOST_STYLE), L"Tavrel views test",
+           HOST_STYLE, 0);
     SetForegroundWindow(Hwnd());
     EXPECT_TRUE(testsupport::PumpPostedMessages());
 }
@@ -30,7 +30,7 @@ HostWindow::~HostWindow() {
 }
 
 void HostWindow::ResizeClient(int clientWidth, int clientHeight) {
-    RECT rect = WindowRectForClient(clientWidth, clientHeight, kHostStyle);
+    RECT rect = WindowRectForClient(clientWidth, clientHeight, HOST_STYLE);
     SetWindowPos(Hwnd(), nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOMOVE | SWP_NOZORDER);
     FitChild();

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kInfotipMaxWidth = 500;
+constexpr int INFOTIP_MAX_WIDTH = 500;
 
 TOOLINFOW InfotipTool(WindowInfo* win) {
     TOOLINFOW ti = {};
@@ -48,7 +48,7 @@ void CreateInfotip(WindowInfo* win, const WCHAR* text, RectI rect) {
     } else {
         SendMessageW(win->hwndInfotip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     }
-    SendMessageW(win->hwndInfotip, TTM_SETMAXTIPWIDTH, 0, kInfotipMaxWidth);
+    SendMessageW(win->hwndInfotip, TTM_SETMAXTIPWIDTH, 0, INFOTIP_MAX_WIDTH);
     win->infotipVisible = true;
 }
 

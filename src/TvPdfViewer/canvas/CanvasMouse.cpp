@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr UINT kSmoothScrollMs = 20;
-constexpr UINT kHideCursorMs = 3000;
+constexpr UINT SMOOTH_SCROLL_MS = 20;
+constexpr UINT HIDE_CURSOR_MS = 3000;
 
 bool CursorShown() { return GetCursor() != nullptr; }
 
@@ -161,7 +161,7 @@ void OnRightButtonUp(WindowInfo* win, int x, int y, WPARAM keys) {
 void OnMiddleButtonDown(WindowInfo* win, int x, int y) {
     if (!win->dm)
         return;
-    SetTimer(win->hwndCanvas, kSmoothScrollTimerId, kSmoothScrollMs, nullptr);
+    SetTimer(win->hwndCanvas, SMOOTH_SCROLL_TIMER_ID, SMOOTH_SCROLL_MS, nullptr);
     ToggleAutoScroll(win, x, y);
 }
 
@@ -186,7 +186,7 @@ void OnMouseMove(WindowInfo* win, int x, int y) {
                 SendMessageW(win->hwndCanvas, WM_SETCURSOR, reinterpret_cast<WPARAM>(win->hwndCanvas),
                              MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         }
-        SetTimer(win->hwndCanvas, kHideCursorTimerId, kHideCursorMs, nullptr);
+        SetTimer(win->hwndCanvas, HIDE_CURSOR_TIMER_ID, HIDE_CURSOR_MS, nullptr);
     }
     if (win->dragStartPending) {
         // Within the drag rectangle the press is still a click.
@@ -229,7 +229,7 @@ void OnCaptureChanged(WindowInfo* win) {
 }
 
 void OnCanvasTimer(WindowInfo* win, UINT_PTR id) {
-    if (id == kSmoothScrollTimerId) {
+    if (id == SMOOTH_SCROLL_TIMER_ID) {
         if (win->mouseAction == MA_SELECTING || win->mouseAction == MA_SELECTING_TEXT) {
             // Edge scrolling goes on while the mouse rests.
             POINT pt;
@@ -238,11 +238,11 @@ void OnCanvasTimer(WindowInfo* win, UINT_PTR id) {
         } else if (win->mouseAction == MA_AUTO_SCROLLING) {
             MoveDocBy(win, win->autoScrollSpeed.x, win->autoScrollSpeed.y);
         } else {
-            KillTimer(win->hwndCanvas, kSmoothScrollTimerId);
+            KillTimer(win->hwndCanvas, SMOOTH_SCROLL_TIMER_ID);
             win->autoScrollSpeed = PointI();
         }
-    } else if (id == kHideCursorTimerId) {
-        KillTimer(win->hwndCanvas, kHideCursorTimerId);
+    } else if (id == HIDE_CURSOR_TIMER_ID) {
+        KillTimer(win->hwndCanvas, HIDE_CURSOR_TIMER_ID);
         if (win->presentation)
             SetCursor(nullptr);
     }
@@ -252,7 +252,7 @@ void ResetCanvasInput(WindowInfo* win) {
     ForgetLinkOnButtonDown(win);
     DeleteInfotip(win);
     if (win->hwndCanvas) {
-        KillTimer(win->hwndCanvas, kSmoothScrollTimerId);
+        KillTimer(win->hwndCanvas, SMOOTH_SCROLL_TIMER_ID);
         if (GetCapture() == win->hwndCanvas)
             ReleaseCapture();
     }

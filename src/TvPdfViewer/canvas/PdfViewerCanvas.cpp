@@ -10,7 +10,7 @@
 #include "TvPdfViewer/frame/WindowInfo.h"
 #include "winkit/WinUtil.h"
 
-const wchar_t* ViewerCanvasWindow::ClassName() const { return kViewerCanvasClass; }
+const wchar_t* ViewerCanvasWindow::ClassName() const { return VIEWER_CANVAS_CLASS; }
 
 void ViewerCanvasWindow::AdjustClass(WNDCLASSEXW& wc) const {
     wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
@@ -40,11 +40,11 @@ void ViewerCanvasWindow::OnSize() {
 void ViewerCanvasWindow::OnPaint() { win_->PaintCanvas(); }
 
 bool ViewerCanvasWindow::OnTimer(UINT_PTR id) {
-    if (id == kRepaintTimerId) {
+    if (id == REPAINT_TIMER_ID) {
         win_->OnRepaintTimer();
         return true;
     }
-    if (id == kSmoothScrollTimerId || id == kHideCursorTimerId) {
+    if (id == SMOOTH_SCROLL_TIMER_ID || id == HIDE_CURSOR_TIMER_ID) {
         OnCanvasTimer(win_, id);
         return true;
     }

@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/PdfViewer";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/PdfViewer";
 
-constexpr WCHAR kLoadErrorText[] = L"文档加载错误";
-constexpr WCHAR kCannotRenderText[] = L"不能渲染当前页面";
-constexpr WCHAR kRenderingText[] = L"正在渲染，请稍等...";
-constexpr COLORREF kLoadErrorColor = RGB(255, 216, 0);
+constexpr WCHAR LOAD_ERROR_TEXT[] = L"文档加载错误";
+constexpr WCHAR CANNOT_RENDER_TEXT[] = L"不能渲染当前页面";
+constexpr WCHAR RENDERING_TEXT[] = L"正在渲染，请稍等...";
+constexpr COLORREF LOAD_ERROR_COLOR = RGB(255, 216, 0);
 // A page missing for this long says so; before that it is repainted.
-constexpr UINT kShowRenderingAfterMs = 1000;
-constexpr UINT kRepaintMissingMs = 250;
+constexpr UINT SHOW_RENDERING_AFTER_MS = 1000;
+constexpr UINT REPAINT_MISSING_MS = 250;
 
 void DrawMessage(HDC hdc, RectI rect, const WCHAR* text, COLORREF color) {
     HFONT font = CreateDialogFont(hdc);
@@ -47,7 +47,7 @@ void WindowInfo::PaintCanvas() {
     if (docOpened && !dm) {
         // The document could not be opened.
         FillRect(hdc, &ps.rcPaint, gViewerRes.canvasBrush);
-        DrawMessage(hdc, client, kLoadErrorText, kLoadErrorColor);
+        DrawMessage(hdc, client, LOAD_ERROR_TEXT, LOAD_ERROR_COLOR);
     } else {
         HDC target = buffer ? buffer->GetDC() : hdc;
         if (docOpened)
@@ -68,7 +68,7 @@ void WindowInfo::DrawDocument(HDC hdc, RectI area) {
         const PageInfo* pageInfo = dm->PageInfoFor(pageNo);
         if (!pageInfo || 0.0f == pageInfo->visibleRatio)
             continue;
-        if (!TV_INVARIANT(kUnit, pageInfo->shown))
+        if (!TV_INVARIANT(SOURCE_UNIT, pageInfo->shown))
             continue;
         SizeI viewport = dm->ViewportSize();
         RectI bounds = pageInfo->pageOnScreen.Intersect(RectI(0, 0, viewport.dx, viewport.dy));
@@ -84,11 +84,11 @@ void WindowInfo::DrawDocument(HDC hdc, RectI area) {
         UINT delay = cache ? cache->PaintPage(hdc, bounds, dm, pageNo, pageInfo, this) : DelayFailed;
         complete = complete && delay == 0;
         if (delay == DelayFailed)
-            DrawMessage(hdc, bounds, kCannotRenderText, RGB(0, 0, 0));
-        else if (delay >= kShowRenderingAfterMs)
-            DrawMessage(hdc, bounds, kRenderingText, RGB(0, 0, 0));
+            DrawMessage(hdc, bounds, CANNOT_RENDER_TEXT, RGB(0, 0, 0));
+        else if (delay >= SHOW_RENDERING_AFTER_MS)
+            DrawMessage(hdc, bounds, RENDERING_TEXT, RGB(0, 0, 0));
         else if (delay != 0)
-            RepaintAsync(kRepaintMissingMs);
+            RepaintAsync(REPAINT_MISSING_MS);
     }
     if (showSelection)
         PaintSelection(this, hdc);

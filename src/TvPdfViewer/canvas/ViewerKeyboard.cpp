@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr WCHAR kSelectHint[] = L"Ctrl+鼠标左键选择内容";
-constexpr WCHAR kPageInfoLabel[] = L"页码:";
+constexpr WCHAR SELECT_HINT[] = L"Ctrl+鼠标左键选择内容";
+constexpr WCHAR PAGE_INFO_LABEL[] = L"页码:";
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
@@ -64,7 +64,7 @@ void CopyKey(WindowInfo* win) {
     else if (win->showSelection)
         CopySelection(win);
     else
-        ShowNotification(win, kSelectHint, true, 1);
+        ShowNotification(win, SELECT_HINT, true, 1);
 }
 
 void ShowPageInfo(WindowInfo* win) {
@@ -256,9 +256,9 @@ WCHAR* PageInfoText(WindowInfo* win, int pageNo) {
     BaseEngine* engine = win->dm->Engine();
     int count = win->dm->PageCount();
     if (!engine->HasPageLabels())
-        return str::Format(L"%s %d / %d", kPageInfoLabel, pageNo, count);
+        return str::Format(L"%s %d / %d", PAGE_INFO_LABEL, pageNo, count);
     WCHAR* label = engine->PageLabel(pageNo);
-    WCHAR* text = str::Format(L"%s %s (%d / %d)", kPageInfoLabel, label ? label : L"", pageNo, count);
+    WCHAR* text = str::Format(L"%s %s (%d / %d)", PAGE_INFO_LABEL, label ? label : L"", pageNo, count);
     free(label);
     return text;
 }

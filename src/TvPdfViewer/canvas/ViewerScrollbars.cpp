@@ -10,7 +10,7 @@
 namespace {
 
 // Pixels per line step of a scroll bar.
-constexpr int kLineStep = 16;
+constexpr int LINE_STEP = 16;
 
 // One wheel notch (WHEEL_DELTA) divided by the lines it scrolls; -1 when it
 // scrolls a page, 0 when it scrolls nothing.
@@ -20,13 +20,13 @@ int gDeltaPerLine = WHEEL_DELTA / 3;
 // back to its parent.
 bool gForwardingWheel = false;
 
-const ScrollbarLayout kNotNeeded = {99, 100, 0, false};
+const ScrollbarLayout NOT_NEEDED = {99, 100, 0, false};
 
 // The largest range a scroll bar is given; a taller document counts in
 // steps of several pixels.
-constexpr long long kMaxBarRange = 1 << 30;
+constexpr long long MAX_BAR_RANGE = 1 << 30;
 
-long long BarUnit(long long length) { return length > kMaxBarRange ? (length + kMaxBarRange - 1) / kMaxBarRange : 1; }
+long long BarUnit(long long length) { return length > MAX_BAR_RANGE ? (length + MAX_BAR_RANGE - 1) / MAX_BAR_RANGE : 1; }
 
 void ApplyScrollbar(HWND hwnd, int bar, const ScrollbarLayout& layout) {
     SCROLLINFO si = {};
@@ -97,13 +97,13 @@ ScrollbarLayout BarLayout(long long max, long long page, long long pos) {
 
 ScrollbarLayout HorizontalScrollbarFor(int viewportDx, long long documentDx, long long scrollX) {
     if (viewportDx >= documentDx)
-        return kNotNeeded;
+        return NOT_NEEDED;
     return BarLayout(documentDx - 1, viewportDx, scrollX);
 }
 
 ScrollbarLayout VerticalScrollbarFor(int viewportDy, long long documentDy, long long scrollY, float zoomVirtual) {
     if (viewportDy >= documentDy)
-        return kNotNeeded;
+        return NOT_NEEDED;
     if (zoomVirtual == ZoomFitPage)
         return BarLayout(documentDy - 1, viewportDy, scrollY);
     long long page = static_cast<long long>(std::floor(0.95 * viewportDy));
@@ -135,7 +135,7 @@ void OnCanvasScroll(WindowInfo* win, int bar, int code) {
     PointL offset = dm->ScrollOffset();
     long long before = bar == SB_VERT ? offset.y : offset.x;
     long long pos = before;
-    long long lineStep = kLineStep;
+    long long lineStep = LINE_STEP;
     if (bar == SB_VERT && !displayModeContinuous(dm->GetDisplayMode()) && dm->ZoomVirtual() == ZoomFitPage)
         lineStep = 1;
     switch (code) {

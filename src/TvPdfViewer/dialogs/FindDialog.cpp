@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/FindDialog";
-constexpr WCHAR kCaption[] = L"查找";
-constexpr WCHAR kLabel[] = L"查找(&F):";
-constexpr WCHAR kHint[] = L"提示：按F3键再次查找";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/FindDialog";
+constexpr WCHAR CAPTION_TEXT[] = L"查找";
+constexpr WCHAR LABEL_TEXT[] = L"查找(&F):";
+constexpr WCHAR HINT_TEXT[] = L"提示：按F3键再次查找";
 
 class FindDialog : public ViewerDialog {
 public:
@@ -18,8 +18,8 @@ public:
 
 private:
     BOOL OnInitDialog() override {
-        SetTexts(kCaption, kLabel, kCaption);
-        SetDlgItemTextW(Hwnd(), IDC_FIND_HINT, kHint);
+        SetTexts(CAPTION_TEXT, LABEL_TEXT, CAPTION_TEXT);
+        SetDlgItemTextW(Hwnd(), IDC_FIND_HINT, HINT_TEXT);
         HWND edit = GetDlgItem(Hwnd(), IDC_FIND_EDIT);
         if (data_.searchTerm)
             SetWindowTextW(edit, data_.searchTerm);
@@ -41,7 +41,7 @@ private:
 }  // namespace
 
 INT_PTR ShowFindDialog(HWND owner, FindDialogData* data) {
-    if (!TV_INVARIANT(kUnit, data))
+    if (!TV_INVARIANT(SOURCE_UNIT, data))
         return IDCANCEL;
     FindDialog dialog(*data);
     return dialog.Run(owner);

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/GoToPageDialog";
-constexpr WCHAR kCaption[] = L"转到页面";
-constexpr WCHAR kLabel[] = L"转到页面(&P):";
-constexpr WCHAR kTotalFormat[] = L"/%d";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/GoToPageDialog";
+constexpr WCHAR CAPTION_TEXT[] = L"转到页面";
+constexpr WCHAR LABEL_TEXT[] = L"转到页面(&P):";
+constexpr WCHAR TOTAL_FORMAT[] = L"/%d";
 
 class GoToPageDialog : public ViewerDialog {
 public:
@@ -21,15 +21,15 @@ public:
 
 private:
     BOOL OnInitDialog() override {
-        if (!TV_INVARIANT(kUnit, data_.currPageLabel))
+        if (!TV_INVARIANT(SOURCE_UNIT, data_.currPageLabel))
             return Refuse();
         HWND edit = GetDlgItem(Hwnd(), IDC_GOTO_PAGE_EDIT);
         // Page labels come in any form ("iv", "A-3").
         if (!data_.onlyNumeric)
             SetWindowStyleBits(edit, ES_NUMBER, false);
-        SetTexts(kCaption, kLabel, kCaption);
+        SetTexts(CAPTION_TEXT, LABEL_TEXT, CAPTION_TEXT);
         SetWindowTextW(edit, data_.currPageLabel);
-        WCHAR* total = str::Format(kTotalFormat, data_.pageCount);
+        WCHAR* total = str::Format(TOTAL_FORMAT, data_.pageCount);
         SetDlgItemTextW(Hwnd(), IDC_GOTO_PAGE_TOTAL, total ? total : L"");
         free(total);
         FocusEdit(IDC_GOTO_PAGE_EDIT);
@@ -53,7 +53,7 @@ private:
 }  // namespace
 
 INT_PTR ShowGoToPageDialog(HWND owner, GoToPageDialogData* data) {
-    if (!TV_INVARIANT(kUnit, data))
+    if (!TV_INVARIANT(SOURCE_UNIT, data))
         return IDCANCEL;
     GoToPageDialog dialog(*data);
     return dialog.Run(owner);

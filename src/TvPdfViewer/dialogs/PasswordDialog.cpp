@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr WCHAR kCaption[] = L"输入密码";
-constexpr WCHAR kLabel[] = L"密码(&P):";
-constexpr WCHAR kOk[] = L"确定";
-constexpr WCHAR kPromptFormat[] = L"输入 %s 的密码";
+constexpr WCHAR CAPTION_TEXT[] = L"输入密码";
+constexpr WCHAR LABEL_TEXT[] = L"密码(&P):";
+constexpr WCHAR OK_TEXT[] = L"确定";
+constexpr WCHAR PROMPT_FORMAT[] = L"输入 %s 的密码";
 // A document opened from memory has no file name to show.
-constexpr WCHAR kPromptNoName[] = L"输入文档的密码";
-constexpr WCHAR kWrong[] = L"密码错误，请重新输入。";
+constexpr WCHAR PROMPT_NO_NAME[] = L"输入文档的密码";
+constexpr WCHAR WRONG[] = L"密码错误，请重新输入。";
 
 class PasswordDialog : public ViewerDialog {
 public:
@@ -30,12 +30,12 @@ public:
 
 private:
     BOOL OnInitDialog() override {
-        SetTexts(kCaption, kLabel, kOk);
-        WCHAR* prompt = fileName_ && *fileName_ ? str::Format(kPromptFormat, fileName_) : nullptr;
-        SetDlgItemTextW(Hwnd(), IDC_PASSWORD_PROMPT, prompt ? prompt : kPromptNoName);
+        SetTexts(CAPTION_TEXT, LABEL_TEXT, OK_TEXT);
+        WCHAR* prompt = fileName_ && *fileName_ ? str::Format(PROMPT_FORMAT, fileName_) : nullptr;
+        SetDlgItemTextW(Hwnd(), IDC_PASSWORD_PROMPT, prompt ? prompt : PROMPT_NO_NAME);
         free(prompt);
         SetDlgItemTextW(Hwnd(), IDC_PASSWORD_EDIT, L"");
-        SetDlgItemTextW(Hwnd(), IDC_PASSWORD_WRONG, retry_ ? kWrong : L"");
+        SetDlgItemTextW(Hwnd(), IDC_PASSWORD_WRONG, retry_ ? WRONG : L"");
         FocusEdit(IDC_PASSWORD_EDIT);
         return FALSE;
     }

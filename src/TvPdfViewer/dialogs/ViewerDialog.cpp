@@ -3,14 +3,14 @@
 #include "winkit/WinUtil.h"
 
 namespace {
-constexpr WCHAR kCancel[] = L"取消";
+constexpr WCHAR CANCEL_TEXT[] = L"取消";
 }
 
 void ViewerDialog::SetTexts(const WCHAR* caption, const WCHAR* label, const WCHAR* okText) {
     SetWindowTextW(Hwnd(), caption);
-    SetDlgItemTextW(Hwnd(), kLabelId, label);
+    SetDlgItemTextW(Hwnd(), LABEL_ID, label);
     SetDlgItemTextW(Hwnd(), IDOK, okText);
-    SetDlgItemTextW(Hwnd(), IDCANCEL, kCancel);
+    SetDlgItemTextW(Hwnd(), IDCANCEL, CANCEL_TEXT);
 }
 
 void ViewerDialog::FocusEdit(int editId) {

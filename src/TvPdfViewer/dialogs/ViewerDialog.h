@@ -14,7 +14,7 @@ public:
 
 protected:
     // Each template has one unnamed static control: the edit box's label.
-    static constexpr int kLabelId = -1;
+    static constexpr int LABEL_ID = -1;
 
     void SetTexts(const WCHAR* caption, const WCHAR* label, const WCHAR* okText);
     void FocusEdit(int editId);

@@ -4,8 +4,8 @@
 
 #include "TvPdfViewer/engine/BaseEngine.h"
 
-constexpr int kEngineTypePdf = 1;
-constexpr int kEngineTypeXps = 2;
+constexpr int ENGINE_TYPE_PDF = 1;
+constexpr int ENGINE_TYPE_XPS = 2;
 
 // XPS for a document that starts like a ZIP archive (the local file header
 // signature "PK\3\4"), PDF for everything else, also for fewer than four bytes.

@@ -17,7 +17,7 @@ struct Entry {
 
 SRWLOCK gPoolLock = SRWLOCK_INIT;
 // Oldest first.
-Entry gPool[kDibPoolBitmaps];
+Entry gPool[DIB_POOL_BITMAPS];
 int gPoolCount = 0;
 size_t gPoolBytes = 0;
 
@@ -68,14 +68,14 @@ void RecycleDib(HBITMAP bitmap) {
     }
     SizeI size(section.dsBm.bmWidth, abs(section.dsBmih.biHeight));
     size_t bytes = PageDibBytes(size);
-    if (bytes > kDibPoolLimit) {
+    if (bytes > DIB_POOL_LIMIT) {
         DeleteObject(bitmap);
         return;
     }
-    HBITMAP dropped[kDibPoolBitmaps];
+    HBITMAP dropped[DIB_POOL_BITMAPS];
     int droppedCount = 0;
     AcquireSRWLockExclusive(&gPoolLock);
-    while (gPoolCount > 0 && (gPoolCount == kDibPoolBitmaps || gPoolBytes + bytes > kDibPoolLimit))
+    while (gPoolCount > 0 && (gPoolCount == DIB_POOL_BITMAPS || gPoolBytes + bytes > DIB_POOL_LIMIT))
         dropped[droppedCount++] = TakeAt(0).bitmap;
     gPool[gPoolCount++] = Entry{bitmap, section.dsBm.bmBits, size, bytes};
     gPoolBytes += bytes;

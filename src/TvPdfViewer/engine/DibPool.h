@@ -7,7 +7,7 @@
 // render cache is handed to the next render that fits in it. A view render
 // may get a larger bitmap and use its top-left part (PageBitmap::size says
 // how much); renders for export or printing get one of their exact size.
-// Bounded by kDibPoolLimit bytes and kDibPoolBitmaps bitmaps; thread-safe.
+// Bounded by DIB_POOL_LIMIT bytes and DIB_POOL_BITMAPS bitmaps; thread-safe.
 #pragma once
 #include <windows.h>
 
@@ -15,8 +15,8 @@
 
 #include "base/BaseUtil.h"
 
-constexpr size_t kDibPoolLimit = (sizeof(void*) > 4 ? 96u : 32u) * 1024 * 1024;
-constexpr int kDibPoolBitmaps = 8;
+constexpr size_t DIB_POOL_LIMIT = (sizeof(void*) > 4 ? 96u : 32u) * 1024 * 1024;
+constexpr int DIB_POOL_BITMAPS = 8;
 
 struct PooledDib {
     HBITMAP bitmap = nullptr;

@@ -15,7 +15,7 @@ struct alignas(16) BlockHeader {
 
 SRWLOCK gCacheLock = SRWLOCK_INIT;
 // Oldest first.
-BlockHeader* gCached[kAllocatorCacheBlocks] = {};
+BlockHeader* gCached[ALLOCATOR_CACHE_BLOCKS] = {};
 int gCachedCount = 0;
 size_t gCachedBytes = 0;
 
@@ -48,13 +48,13 @@ BlockHeader* TakeCached(size_t size) {
 // Keeps the block, dropping the oldest ones to stay within the limits;
 // false when it is too large to keep at all.
 bool KeepBlock(BlockHeader* block) {
-    if (block->size > kAllocatorCacheLimit)
+    if (block->size > ALLOCATOR_CACHE_LIMIT)
         return false;
-    BlockHeader* dropped[kAllocatorCacheBlocks];
+    BlockHeader* dropped[ALLOCATOR_CACHE_BLOCKS];
     int droppedCount = 0;
     AcquireSRWLockExclusive(&gCacheLock);
     while (gCachedCount > 0 &&
-           (gCachedCount == kAllocatorCacheBlocks || gCachedBytes + block->size > kAllocatorCacheLimit))
+           (gCachedCount == ALLOCATOR_CACHE_BLOCKS || gCachedBytes + block->size > ALLOCATOR_CACHE_LIMIT))
         dropped[droppedCount++] = TakeCachedAt(0);
     gCached[gCachedCount++] = block;
     gCachedBytes += block->size;
@@ -66,7 +66,7 @@ bool KeepBlock(BlockHeader* block) {
 }
 
 void* Allocate(void*, size_t size) {
-    if (size >= kAllocatorLargeBlock) {
+    if (size >= ALLOCATOR_LARGE_BLOCK) {
         if (BlockHeader* block = TakeCached(size))
             return Payload(block);
     }
@@ -88,7 +88,7 @@ void Free(void*, void* p) {
     if (!p)
         return;
     BlockHeader* block = HeaderOf(p);
-    if (block->size >= kAllocatorLargeBlock && KeepBlock(block))
+    if (block->size >= ALLOCATOR_LARGE_BLOCK && KeepBlock(block))
         return;
     free(block);
 }
@@ -98,9 +98,9 @@ void* Reallocate(void* user, void* p, size_t size) {
         return Allocate(user, size);
     BlockHeader* block = HeaderOf(p);
     // A large block shrunk by at most half stays where it is, at its size.
-    if (block->size >= kAllocatorLargeBlock && size <= block->size && size >= block->size / 2)
+    if (block->size >= ALLOCATOR_LARGE_BLOCK && size <= block->size && size >= block->size / 2)
         return p;
-    if (block->size < kAllocatorLargeBlock && size < kAllocatorLargeBlock) {
+    if (block->size < ALLOCATOR_LARGE_BLOCK && size < ALLOCATOR_LARGE_BLOCK) {
         auto* moved = static_cast<BlockHeader*>(realloc(block, sizeof(BlockHeader) + size));
         if (!moved)
             return nullptr;

@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr WCHAR kProgressFormat[] = L"正在搜索第%d页/共%d页";
-constexpr WCHAR kFoundFormat[] = L"在第%s页找到文本";
-constexpr WCHAR kFoundAgainFormat[] = L"在第%s页找到文本(再一次)";
-constexpr WCHAR kNotFound[] = L"没有找到匹配项";
+constexpr WCHAR PROGRESS_FORMAT[] = L"正在搜索第%d页/共%d页";
+constexpr WCHAR FOUND_FORMAT[] = L"在第%s页找到文本";
+constexpr WCHAR FOUND_AGAIN_FORMAT[] = L"在第%s页找到文本(再一次)";
+constexpr WCHAR NOT_FOUND[] = L"没有找到匹配项";
 
 }  // namespace
 
@@ -77,7 +77,7 @@ public:
         ftd->progressQueued = false;
         if (!IsCurrentSearch(win, ftd) || win->findCanceled)
             return;
-        NotificationWnd* wnd = win->notifications ? win->notifications->GetForGroup(kNotifyGroupFind) : nullptr;
+        NotificationWnd* wnd = win->notifications ? win->notifications->GetForGroup(NOTIFY_GROUP_FIND) : nullptr;
         if (!wnd || wnd != ftd->progressWnd) {
             // The user closed it: the search stops at the next page.
             ftd->userClosed = true;
@@ -125,7 +125,7 @@ void FindEndWorkItem::Execute() {
         CloseHandle(win->findThread);
         win->findThread = nullptr;
     }
-    NotificationWnd* wnd = win->notifications ? win->notifications->GetForGroup(kNotifyGroupFind) : nullptr;
+    NotificationWnd* wnd = win->notifications ? win->notifications->GetForGroup(NOTIFY_GROUP_FIND) : nullptr;
     // The document may have been closed or replaced meanwhile: the search
     // only takes its progress window away.
     DisplayModel* dm = win->dm;
@@ -148,13 +148,13 @@ void FindEndWorkItem::Execute() {
         // may be the one before it.
         int pageNo = search->result.len > 0 ? search->result.pages[0] : dm->CurrentPage();
         WCHAR* label = dm->Engine()->PageLabel(pageNo);
-        WCHAR* text = str::Format(wrapped ? kFoundAgainFormat : kFoundFormat, label ? label : L"");
+        WCHAR* text = str::Format(wrapped ? FOUND_AGAIN_FORMAT : FOUND_FORMAT, label ? label : L"");
         if (text)
-            wnd->UpdateMessage(text, kNotificationTimeoutMs, wrapped);
+            wnd->UpdateMessage(text, NOTIFICATION_TIMEOUT_MS, wrapped);
         free(text);
         free(label);
     } else if (!canceled) {
-        wnd->UpdateMessage(kNotFound, kNotificationTimeoutMs, false);
+        wnd->UpdateMessage(NOT_FOUND, NOTIFICATION_TIMEOUT_MS, false);
     } else {
         win->notifications->RemoveNotification(wnd);
     }
@@ -232,9 +232,9 @@ void StartFindFor(WindowInfo* win, int direction, WCHAR* query, bool textChanged
     }
     Notifications* list = ViewerNotifications(win);
     if (list && win->hwndCanvas) {
-        auto* wnd = new (std::nothrow) NotificationWnd(win->hwndCanvas, kProgressFormat, list);
+        auto* wnd = new (std::nothrow) NotificationWnd(win->hwndCanvas, PROGRESS_FORMAT, list);
         if (wnd && wnd->hwnd) {
-            list->Add(wnd, kNotifyGroupFind);
+            list->Add(wnd, NOTIFY_GROUP_FIND);
             ftd->progressWnd = wnd;
         } else {
             delete wnd;
@@ -245,7 +245,7 @@ void StartFindFor(WindowInfo* win, int direction, WCHAR* query, bool textChanged
     if (!win->findThread) {
         win->findData = nullptr;
         delete ftd;
-        RemoveNotifications(win, kNotifyGroupFind);
+        RemoveNotifications(win, NOTIFY_GROUP_FIND);
         return;
     }
     EnableFindButtons(win, false);
@@ -304,7 +304,7 @@ void AbortFind(WindowInfo* win, bool hideMessage) {
         win->findCanceled = false;
     }
     if (hideMessage)
-        RemoveNotifications(win, kNotifyGroupFind);
+        RemoveNotifications(win, NOTIFY_GROUP_FIND);
 }
 
 void FindCommand(WindowInfo* win) {

@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/NotificationWnd";
-constexpr UINT_PTR kTimeoutTimerId = 1;
-constexpr int kPadding = 6;
-constexpr int kCloseBoxSize = 16;
-constexpr int kCloseBoxSpace = 20;
-constexpr int kBarSpace = 8;
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/NotificationWnd";
+constexpr UINT_PTR TIMEOUT_TIMER_ID = 1;
+constexpr int PADDING_PX = 6;
+constexpr int CLOSE_BOX_SIZE = 16;
+constexpr int CLOSE_BOX_SPACE = 20;
+constexpr int BAR_SPACE = 8;
 
 HFONT CreateMessageFont() {
     NONCLIENTMETRICSW ncm = {};
@@ -33,7 +33,7 @@ NotificationWnd::NotificationWnd(HWND parent, const WCHAR* message, UINT timeout
     : hasCancel(timeoutMs == 0), notificationCb(callback) {
     Open(parent, message);
     if (hwnd && timeoutMs)
-        SetTimer(hwnd, kTimeoutTimerId, timeoutMs, nullptr);
+        SetTimer(hwnd, TIMEOUT_TIMER_ID, timeoutMs, nullptr);
 }
 
 NotificationWnd::NotificationWnd(HWND parent, const WCHAR* progressMsg, NotificationWndCallback* callback)
@@ -61,7 +61,7 @@ void NotificationWnd::Open(HWND parent, const WCHAR* message) {
     if (hdc)
         ReleaseDC(parent, hdc);
     progressWidth = MulDiv(188, dpiX, 96);
-    RECT place = {kNotificationMargin, kNotificationMargin, kNotificationMargin, kNotificationMargin};
+    RECT place = {NOTIFICATION_MARGIN, NOTIFICATION_MARGIN, NOTIFICATION_MARGIN, NOTIFICATION_MARGIN};
     hwnd = Create(parent, place, message, WS_CHILD | 1, WS_EX_TOPMOST);
     if (!hwnd)
         return;
@@ -79,21 +79,21 @@ void NotificationWnd::Fit(const WCHAR* message, bool init) {
     ReleaseDC(hwnd, hdc);
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     if (hasCancel) {
-        h = h > kCloseBoxSize ? h : kCloseBoxSize;
-        w += kCloseBoxSpace;
+        h = h > CLOSE_BOX_SIZE ? h : CLOSE_BOX_SIZE;
+        w += CLOSE_BOX_SPACE;
     }
     int dx, dy;
     if (!hasProgress) {
-        dx = w + 2 * kPadding;
-        dy = h + 2 * kPadding;
+        dx = w + 2 * PADDING_PX;
+        dy = h + 2 * PADDING_PX;
     } else if (init) {
-        dx = (w > progressWidth ? w : progressWidth) + 2 * kPadding;
-        dy = h + 2 * kPadding + kBarSpace;
+        dx = (w > progressWidth ? w : progressWidth) + 2 * PADDING_PX;
+        dy = h + 2 * PADDING_PX + BAR_SPACE;
     } else {
         if (progressWidth >= w)
             return;
         RectI current = WindowRect(hwnd);
-        dx = w + 2 * kPadding;
+        dx = w + 2 * PADDING_PX;
         dy = current.dy;
     }
     SetWindowPos(hwnd, nullptr, 0, 0, dx, dy, SWP_NOMOVE | SWP_NOZORDER);
@@ -110,11 +110,11 @@ void NotificationWnd::UpdateMessage(const WCHAR* message, UINT timeoutMs, bool h
     Fit(message, false);
     InvalidateRect(hwnd, nullptr, TRUE);
     if (timeoutMs)
-        SetTimer(hwnd, kTimeoutTimerId, timeoutMs, nullptr);
+        SetTimer(hwnd, TIMEOUT_TIMER_ID, timeoutMs, nullptr);
 }
 
 bool NotificationWnd::UpdateProgress(int current, int total) {
-    if (!TV_INVARIANT(kUnit, total > 0))
+    if (!TV_INVARIANT(SOURCE_UNIT, total > 0))
         total = 1;
     progress = ClampValue(static_cast<int>(static_cast<long long>(current) * 100 / total), 0, 100);
     if (hasProgress && progressMsg) {
@@ -136,7 +136,7 @@ void NotificationWnd::Close() {
 
 RectI NotificationWnd::CloseBoxRect() const {
     RectI r = ClientRect(hwnd);
-    return RectI(r.dx - kCloseBoxSize - kPadding, kPadding, kCloseBoxSize, kCloseBoxSize);
+    return RectI(r.dx - CLOSE_BOX_SIZE - PADDING_PX, PADDING_PX, CLOSE_BOX_SIZE, CLOSE_BOX_SIZE);
 }
 
 void NotificationWnd::OnPaint() {
@@ -157,12 +157,12 @@ void NotificationWnd::OnPaint() {
             SetBkMode(hdc, TRANSPARENT);
             SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
         }
-        RectI inner(r.x + kPadding, r.y + kPadding, r.dx - 2 * kPadding, r.dy - 2 * kPadding);
+        RectI inner(r.x + PADDING_PX, r.y + PADDING_PX, r.dx - 2 * PADDING_PX, r.dy - 2 * PADDING_PX);
         RectI textRc = inner;
         if (hasProgress)
-            textRc.dy -= kBarSpace;
+            textRc.dy -= BAR_SPACE;
         if (hasCancel)
-            textRc.dx -= kCloseBoxSpace;
+            textRc.dx -= CLOSE_BOX_SPACE;
         WCHAR* text = WindowText(hwnd);
         RECT trc = textRc.ToRECT();
         DrawTextW(hdc, text ? text : L"", -1, &trc, DT_SINGLELINE | DT_NOPREFIX);
@@ -203,7 +203,7 @@ bool NotificationWnd::OnLButtonUp(PointI pt) {
 }
 
 bool NotificationWnd::OnTimer(UINT_PTR id) {
-    if (id != kTimeoutTimerId)
+    if (id != TIMEOUT_TIMER_ID)
         return false;
     Close();
     return true;

@@ -9,9 +9,9 @@
 #define NOTIFICATION_WND_CLASS_NAME L"MORVANE_PDF_NOTIFICATION_WINDOW"
 
 // Space between the windows, and around the first.
-constexpr int kNotificationMargin = 8;
+constexpr int NOTIFICATION_MARGIN = 8;
 // Hints with a time-out go after this long.
-constexpr UINT kNotificationTimeoutMs = 3000;
+constexpr UINT NOTIFICATION_TIMEOUT_MS = 3000;
 
 class NotificationWnd;
 

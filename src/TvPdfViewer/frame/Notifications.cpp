@@ -24,7 +24,7 @@ Notifications::~Notifications() {
 
 void Notifications::MoveBelow(NotificationWnd* prev, NotificationWnd* wnd) {
     RectI r = RectInParent(prev->hwnd);
-    MoveTo(wnd->hwnd, RectInParent(wnd->hwnd).x, r.y + r.dy + kNotificationMargin);
+    MoveTo(wnd->hwnd, RectInParent(wnd->hwnd).x, r.y + r.dy + NOTIFICATION_MARGIN);
 }
 
 void Notifications::Add(NotificationWnd* wnd, int groupId) {
@@ -46,7 +46,7 @@ void Notifications::RemoveNotification(NotificationWnd* wnd) {
     wnds.RemoveAt(static_cast<size_t>(idx));
     size_t next = static_cast<size_t>(idx);
     if (idx == 0 && wnds.Count() > 0) {
-        MoveTo(wnds.At(0)->hwnd, RectInParent(wnds.At(0)->hwnd).x, kNotificationMargin);
+        MoveTo(wnds.At(0)->hwnd, RectInParent(wnds.At(0)->hwnd).x, NOTIFICATION_MARGIN);
         next = 1;
     }
     for (size_t i = next; i < wnds.Count(); i++)
@@ -82,7 +82,7 @@ void ShowNotification(WindowInfo* win, const WCHAR* text, bool autoDismiss, int 
     if (!list || !win->hwndCanvas || !text)
         return;
     auto* wnd = new (std::nothrow)
-        NotificationWnd(win->hwndCanvas, text, autoDismiss ? kNotificationTimeoutMs : 0, list);
+        NotificationWnd(win->hwndCanvas, text, autoDismiss ? NOTIFICATION_TIMEOUT_MS : 0, list);
     if (!wnd)
         return;
     if (!wnd->hwnd) {
@@ -102,7 +102,7 @@ bool HasNotification(WindowInfo* win, int group) {
 }
 
 void UpdatePageInfoNotification(WindowInfo* win, int pageNo) {
-    NotificationWnd* wnd = win && win->notifications ? win->notifications->GetForGroup(kNotifyGroupPageInfo) : nullptr;
+    NotificationWnd* wnd = win && win->notifications ? win->notifications->GetForGroup(NOTIFY_GROUP_PAGE_INFO) : nullptr;
     if (!wnd)
         return;
     WCHAR* text = PageInfoText(win, pageNo);

@@ -11,10 +11,10 @@
 class WindowInfo;
 
 // Groups: 0 none (several may coexist), and the groups below.
-constexpr int kNotifyGroupHint = 1;
-constexpr int kNotifyGroupFind = 2;
-constexpr int kNotifyGroupPageInfo = 4;
-constexpr int kNotifyGroupPrint = 5;
+constexpr int NOTIFY_GROUP_HINT = 1;
+constexpr int NOTIFY_GROUP_FIND = 2;
+constexpr int NOTIFY_GROUP_PAGE_INFO = 4;
+constexpr int NOTIFY_GROUP_PRINT = 5;
 
 class Notifications : public NotificationWndCallback {
 public:

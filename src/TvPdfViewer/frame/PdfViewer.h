@@ -5,9 +5,9 @@
 
 class WindowInfo;
 
-constexpr WCHAR kViewerFrameClass[] = L"Tavrel_PDF_XPS_FRAME";
-constexpr WCHAR kViewerCanvasClass[] = L"TAVREL_PDF_CANVAS";
-constexpr WCHAR kViewerSplitterClass[] = L"Spliter";
+constexpr WCHAR VIEWER_FRAME_CLASS[] = L"Tavrel_PDF_XPS_FRAME";
+constexpr WCHAR VIEWER_CANVAS_CLASS[] = L"TAVREL_PDF_CANVAS";
+constexpr WCHAR VIEWER_SPLITTER_CLASS[] = L"Spliter";
 
 // GDI objects and cursors shared by every viewer of the process.
 struct ViewerGdiResources {

@@ -99,7 +99,7 @@ HWND ViewerFrameWindow::CreateCanvas() {
     return canvas_.Create(Hwnd(), RECT{}, nullptr, WS_CHILD | WS_VSCROLL | WS_HSCROLL, WS_EX_STATICEDGE);
 }
 
-const wchar_t* ViewerFrameWindow::ClassName() const { return kViewerFrameClass; }
+const wchar_t* ViewerFrameWindow::ClassName() const { return VIEWER_FRAME_CLASS; }
 
 void ViewerFrameWindow::AdjustClass(WNDCLASSEXW& wc) const {
     wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;

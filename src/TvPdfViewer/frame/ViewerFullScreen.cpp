@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr UINT kHideCursorMs = 3000;
+constexpr UINT HIDE_CURSOR_MS = 3000;
 
 // A screen rectangle in the coordinates the frame is placed in.
 RectI ScreenToFrameParent(WindowInfo* win, RectI rect) {
@@ -59,7 +59,7 @@ void EnterFullScreen(WindowInfo* win, bool presentation) {
     if (presentation) {
         win->presentation = true;
         win->tocBeforeFullScreen = win->tocVisible;
-        SetTimer(win->hwndCanvas, kHideCursorTimerId, kHideCursorMs, nullptr);
+        SetTimer(win->hwndCanvas, HIDE_CURSOR_TIMER_ID, HIDE_CURSOR_MS, nullptr);
     } else {
         win->fullScreen = true;
         win->tocBeforeFullScreen = win->dm ? win->tocVisible : false;
@@ -90,7 +90,7 @@ void ExitFullScreen(WindowInfo* win) {
         if (win->dm)
             win->dm->SetPresenting(false);
         win->presentation = false;
-        KillTimer(win->hwndCanvas, kHideCursorTimerId);
+        KillTimer(win->hwndCanvas, HIDE_CURSOR_TIMER_ID);
         SetCursor(gViewerRes.cursorArrow);
     } else {
         win->fullScreen = false;

@@ -31,9 +31,9 @@ WindowInfo* gWindow = nullptr;
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/WindowInfo";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/WindowInfo";
 
-constexpr WCHAR kEmptyViewerTitle[] = L"Tavrel Pdf & Xps Viewer";
+constexpr WCHAR EMPTY_VIEWER_TITLE[] = L"Tavrel Pdf & Xps Viewer";
 
 class RepaintCanvasWorkItem : public UIThreadWorkItem {
 public:
@@ -45,7 +45,7 @@ public:
         if (delay == 0)
             win->OnRepaintTimer();
         else if (!win->delayedRepaintTimer)
-            win->delayedRepaintTimer = SetTimer(win->hwndCanvas, kRepaintTimerId, delay, nullptr);
+            win->delayedRepaintTimer = SetTimer(win->hwndCanvas, REPAINT_TIMER_ID, delay, nullptr);
     }
 
 private:
@@ -79,9 +79,9 @@ WindowInfo::~WindowInfo() {
     delete notifications;
     notifications = nullptr;
     if (hwndCanvas) {
-        KillTimer(hwndCanvas, kRepaintTimerId);
-        KillTimer(hwndCanvas, kSmoothScrollTimerId);
-        KillTimer(hwndCanvas, kHideCursorTimerId);
+        KillTimer(hwndCanvas, REPAINT_TIMER_ID);
+        KillTimer(hwndCanvas, SMOOTH_SCROLL_TIMER_ID);
+        KillTimer(hwndCanvas, HIDE_CURSOR_TIMER_ID);
     }
     // The windows outlive the viewer when it is torn down before them.
     if (ViewerFrameWindow* frame = ViewerFrameWindow::Of(hwndFrame))
@@ -98,7 +98,7 @@ WCHAR* WindowInfo::AskPassword(const WCHAR* fileName, const unsigned char* fileD
 void WindowInfo::RepaintCanvas() { RepaintAsync(0); }
 
 void WindowInfo::CurrentPageChanged(int pageNo) {
-    if (!TV_INVARIANT(kUnit, dm && dm->PageCount() > 0))
+    if (!TV_INVARIANT(SOURCE_UNIT, dm && dm->PageCount() > 0))
         return;
     if (pageNo != -1) {
         ShowPageInPageBox(this, pageNo);
@@ -114,7 +114,7 @@ void WindowInfo::CurrentPageChanged(int pageNo) {
 void WindowInfo::DocumentSizeChanged(SizeL documentSize) { UpdateCanvasScrollbars(this, documentSize); }
 
 void WindowInfo::PageNeedsRendering(int pageNo) {
-    if (!TV_INVARIANT(kUnit, dm))
+    if (!TV_INVARIANT(SOURCE_UNIT, dm))
         return;
     if (RenderCache* cache = TheRenderCache())
         cache->RequestPage(dm, pageNo, this);
@@ -251,7 +251,7 @@ void WindowInfo::InvalidateCanvas(bool updateNow) {
 
 void WindowInfo::OnRepaintTimer() {
     delayedRepaintTimer = 0;
-    KillTimer(hwndCanvas, kRepaintTimerId);
+    KillTimer(hwndCanvas, REPAINT_TIMER_ID);
     InvalidateCanvas(false);
 }
 
@@ -270,5 +270,5 @@ void WindowInfo::UpdateToolbarAndTitle() {
     if (!dm && hwndCanvas)
         ShowScrollBar(hwndCanvas, SB_BOTH, FALSE);
     if (!docOpened)
-        SetWindowTextW(hwndFrame, kEmptyViewerTitle);
+        SetWindowTextW(hwndFrame, EMPTY_VIEWER_TITLE);
 }

@@ -25,9 +25,9 @@ enum MouseAction {
 
 // The canvas's timers: the delayed repaint; the selection and auto-scroll
 // tick; hiding the cursor in presentation.
-constexpr UINT_PTR kRepaintTimerId = 1;
-constexpr UINT_PTR kSmoothScrollTimerId = 2;
-constexpr UINT_PTR kHideCursorTimerId = 3;
+constexpr UINT_PTR REPAINT_TIMER_ID = 1;
+constexpr UINT_PTR SMOOTH_SCROLL_TIMER_ID = 2;
+constexpr UINT_PTR HIDE_CURSOR_TIMER_ID = 3;
 
 class FindThreadData;
 class LinkHandler;

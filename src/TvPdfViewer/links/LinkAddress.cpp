@@ -8,7 +8,7 @@
 namespace {
 
 // Host names are at most 253 characters; more is no host.
-constexpr DWORD kMaxHostLength = 256;
+constexpr DWORD MAX_HOST_LENGTH = 256;
 
 bool IsRefusedCharacter(wchar_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == L'"' || c == L'\'' || c == L'\\';
@@ -16,7 +16,7 @@ bool IsRefusedCharacter(wchar_t c) {
 
 bool HasHost(const std::wstring& url) {
     // The shell's URL parser, so that the host checked is the one it sees.
-    WCHAR host[kMaxHostLength + 1] = {};
+    WCHAR host[MAX_HOST_LENGTH + 1] = {};
     DWORD length = ARRAYSIZE(host);
     if (UrlGetPartW(url.c_str(), host, &length, URL_PART_HOSTNAME, 0) != S_OK)
         return false;

@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/WindowInfo";
-constexpr WCHAR kAllowedSchemes[] = L"http,https,mailto";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/WindowInfo";
+constexpr WCHAR ALLOWED_SCHEMES[] = L"http,https,mailto";
 // The frame has no command of this number: a document's "ZoomTo" action
 // changes nothing.
-constexpr int kZoomToCommand = 443;
+constexpr int ZOOM_TO_COMMAND = 443;
 
 StrVec gAllowedSchemes;
 ShellOpenFn gShellOpen = LaunchFile;
@@ -30,7 +30,7 @@ int CommandForNamedAction(const char* kind) {
     if (strcmp(kind, "Print") == 0)
         return CmdPrint;
     if (strcmp(kind, "ZoomTo") == 0)
-        return kZoomToCommand;
+        return ZOOM_TO_COMMAND;
     return 0;
 }
 
@@ -38,7 +38,7 @@ int CommandForNamedAction(const char* kind) {
 
 void BuildAllowedSchemes() {
     if (gAllowedSchemes.Count() == 0)
-        gAllowedSchemes.Split(kAllowedSchemes, L",");
+        gAllowedSchemes.Split(ALLOWED_SCHEMES, L",");
 }
 
 bool HasAllowedScheme(const WCHAR* url) {
@@ -79,7 +79,7 @@ bool LinkHandler::LaunchBrowser(const WCHAR* url) {
 }
 
 void LinkHandler::GotoLink(PageDestination* dest) {
-    if (!TV_INVARIANT(kUnit, owner && owner->linkHandler == this))
+    if (!TV_INVARIANT(SOURCE_UNIT, owner && owner->linkHandler == this))
         return;
     DisplayModel* dm = owner->dm;
     if (!dest || !dm || !dm->Engine())

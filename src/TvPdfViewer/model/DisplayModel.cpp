@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/DisplayModel";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/DisplayModel";
 
 // The paper a page without a usable box is shown on: A4 where the user's
 // locale measures in metric, US Letter elsewhere.
@@ -46,7 +46,7 @@ void DisplayModel::MarkClosing() {
 }
 
 bool DisplayModel::Load(BaseEngine* newEngine, int newEngineType) {
-    if (!TV_INVARIANT(kUnit, !engine)) {
+    if (!TV_INVARIANT(SOURCE_UNIT, !engine)) {
         delete newEngine;
         return false;
     }
@@ -54,7 +54,7 @@ bool DisplayModel::Load(BaseEngine* newEngine, int newEngineType) {
     if (!engine)
         return false;
     pageCount = engine->PageCount();
-    if (!TV_INVARIANT(kUnit, pageCount > 0)) {
+    if (!TV_INVARIANT(SOURCE_UNIT, pageCount > 0)) {
         pageCount = 0;
         return false;
     }
@@ -70,7 +70,7 @@ bool DisplayModel::Load(BaseEngine* newEngine, int newEngineType) {
 bool DisplayModel::SetInitialView(DisplayMode mode, SizeI newWindowSize) {
     if (!engine || pageCount <= 0)
         return false;
-    if (!TV_INVARIANT(kUnit, IsKnownDisplayMode(static_cast<int>(mode))))
+    if (!TV_INVARIANT(SOURCE_UNIT, IsKnownDisplayMode(static_cast<int>(mode))))
         mode = DisplayMode::Automatic;
     windowSize = newWindowSize;
     startPage = 1;
@@ -96,7 +96,7 @@ bool DisplayModel::SetInitialView(DisplayMode mode, SizeI newWindowSize) {
 void DisplayModel::SetScrollbarSize(SizeI size) { scrollbarSize = size; }
 
 bool DisplayModel::BuildPageInfo() {
-    if (!TV_INVARIANT(kUnit, !pagesInfo))
+    if (!TV_INVARIANT(SOURCE_UNIT, !pagesInfo))
         return false;
     // The only allocation of the layout: one record per page, zero-filled.
     pagesInfo = new (std::nothrow) PageInfo[pageCount]();

@@ -246,7 +246,7 @@ private:
     SizeI scrollbarSize;
     DisplayMode displayMode = DisplayMode::Automatic;
     int startPage = -1;
-    const PageSpacing* spacing = &kNormalSpacing;
+    const PageSpacing* spacing = &NORMAL_SPACING;
     float scale = ZoomInvalid;
     float zoomVirtual = ZoomInvalid;
     int rotation = -1;

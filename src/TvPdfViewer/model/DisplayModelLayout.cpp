@@ -8,22 +8,22 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/DisplayModel";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/DisplayModel";
 
 // Fit content never zooms in further than this.
-constexpr float kMaxFitContentScale = 8.0f;
+constexpr float MAX_FIT_CONTENT_SCALE = 8.0f;
 
 // One page's width and height stay far below the int range, so that a row
 // of them and the viewport's coordinates fit in int; positions in the whole
 // document are 64-bit.
-constexpr long long kMaxPageLength = 1 << 30;
+constexpr long long MAX_PAGE_LENGTH = 1 << 30;
 
 // A page length in pixels: rounded, slightly favouring the smaller size.
-long long PixelLength(double v) { return std::min<long long>(geom::ToIntClamped(v + 0.499), kMaxPageLength); }
+long long PixelLength(double v) { return std::min<long long>(geom::ToIntClamped(v + 0.499), MAX_PAGE_LENGTH); }
 
 // A document coordinate seen from the viewport: pages beyond the int range
 // there are held at a distance that no viewport reaches.
-int ToViewport(long long v) { return static_cast<int>(std::clamp(v, -kMaxPageLength * 2, kMaxPageLength * 2)); }
+int ToViewport(long long v) { return static_cast<int>(std::clamp(v, -MAX_PAGE_LENGTH * 2, MAX_PAGE_LENGTH * 2)); }
 
 }  // namespace
 
@@ -99,7 +99,7 @@ float DisplayModel::FitScale(float zoom, int n) const {
         rowHeight = size.dy;
     }
     // The row must not be empty.
-    if (!TV_INVARIANT(kUnit, rowWidth > 0 && rowHeight > 0))
+    if (!TV_INVARIANT(SOURCE_UNIT, rowWidth > 0 && rowHeight > 0))
         return 0;
 
     int availableWidth = viewportSize.dx - spacing->left - spacing->right - spacing->betweenX * (columns - 1);
@@ -114,7 +114,7 @@ float DisplayModel::FitScale(float zoom, int n) const {
 }
 
 void DisplayModel::ApplyZoomVirtual(float zoom) {
-    if (!TV_INVARIANT(kUnit, ValidZoomVirtual(zoom)))
+    if (!TV_INVARIANT(SOURCE_UNIT, ValidZoomVirtual(zoom)))
         return;
     zoomVirtual = zoom;
     if (zoom == ZoomFitPage || zoom == ZoomFitWidth) {
@@ -124,12 +124,12 @@ void DisplayModel::ApplyZoomVirtual(float zoom) {
                 minZoom = std::min(minZoom, FitScale(zoom, n));
         }
         // At least one page is always shown.
-        if (!TV_INVARIANT(kUnit, minZoom != (float)HUGE_VAL))
+        if (!TV_INVARIANT(SOURCE_UNIT, minZoom != (float)HUGE_VAL))
             minZoom = 0;
         scale = minZoom;
     } else if (zoom == ZoomFitContent) {
         int current = CurrentPage();
-        float fitted = std::min(FitScale(ZoomFitContent, current), kMaxFitContentScale);
+        float fitted = std::min(FitScale(ZoomFitContent, current), MAX_FIT_CONTENT_SCALE);
         // Pages whose content would allow at most 5 percent more keep the
         // current scale, so that paging does not make the view jitter.
         bool keep = scale <= fitted && scale / fitted >= 0.95f && FitScale(ZoomFitPage, current) <= scale;
@@ -146,7 +146,7 @@ float DisplayModel::PageScale(int n) const {
     // A page of another row: the scale its row will get.
     auto rowScale = [this](int p) {
         float fitted = FitScale(zoomVirtual, p);
-        return zoomVirtual == ZoomFitContent ? std::min(fitted, kMaxFitContentScale) : fitted;
+        return zoomVirtual == ZoomFitContent ? std::min(fitted, MAX_FIT_CONTENT_SCALE) : fitted;
     };
     if (displayModeSingle(displayMode))
         return rowScale(n);
@@ -193,7 +193,7 @@ bool DisplayModel::PlaceRows(float zoom, RowLayout& layout) {
     for (int n = 1; n <= pageCount; n++) {
         PageInfo* pageInfo = &pagesInfo[n - 1];
         if (!pageInfo->shown) {
-            TV_INVARIANT(kUnit, 0.0 == pageInfo->visibleRatio);
+            TV_INVARIANT(SOURCE_UNIT, 0.0 == pageInfo->visibleRatio);
             continue;
         }
         SizeD size = PageSizeRotated(n, false);
@@ -208,7 +208,7 @@ bool DisplayModel::PlaceRows(float zoom, RowLayout& layout) {
         if (!layout.needHScroll && viewportSize.dx < canvasWidthFor())
             return needHScroll();
         pageInARow++;
-        TV_INVARIANT(kUnit, pageInARow <= columns);
+        TV_INVARIANT(SOURCE_UNIT, pageInARow <= columns);
         if (pageInARow == columns) {
             y += spacing->betweenY + rowHeight;
             rowHeight = 0;
@@ -246,7 +246,7 @@ void DisplayModel::PlaceColumns(RowLayout& layout) {
         scrollOffset.x = 0;
         layout.canvasWidth = viewportSize.dx;
     }
-    TV_INVARIANT(kUnit, offX >= 0);
+    TV_INVARIANT(SOURCE_UNIT, offX >= 0);
 
     long long x = spacing->left + offX;
     int pageInARow = 0;
@@ -267,7 +267,7 @@ void DisplayModel::PlaceColumns(RowLayout& layout) {
             pageInfo->pos.x = layout.canvasWidth - pageInfo->pos.dx - pageInfo->pos.x;
         x += spacing->betweenX + colWidth[pageInARow];
         pageInARow++;
-        TV_INVARIANT(kUnit, pageOffX >= 0 && pageInfo->pos.x >= 0);
+        TV_INVARIANT(SOURCE_UNIT, pageOffX >= 0 && pageInfo->pos.x >= 0);
         if (pageInARow == columns) {
             x = spacing->left + offX;
             pageInARow = 0;
@@ -278,7 +278,7 @@ void DisplayModel::PlaceColumns(RowLayout& layout) {
 }
 
 void DisplayModel::Layout(float zoom, int newRotation) {
-    if (!TV_INVARIANT(kUnit, pagesInfo) || !TV_INVARIANT(kUnit, ValidZoomVirtual(zoom)))
+    if (!TV_INVARIANT(SOURCE_UNIT, pagesInfo) || !TV_INVARIANT(SOURCE_UNIT, ValidZoomVirtual(zoom)))
         return;
     rotation = NormalizeRotation(newRotation);
     viewportSize = windowSize;
@@ -292,7 +292,7 @@ void DisplayModel::Layout(float zoom, int newRotation) {
         // Vertically centred; the top spacing is already part of every pos.y
         // and counts once more here.
         long long offY = (viewportSize.dy - layout.totalHeight) / 2 + spacing->top;
-        TV_INVARIANT(kUnit, offY >= 0.0);
+        TV_INVARIANT(SOURCE_UNIT, offY >= 0.0);
         for (int n = 1; n <= pageCount; n++) {
             if (pagesInfo[n - 1].shown)
                 pagesInfo[n - 1].pos.y += offY;
@@ -303,7 +303,7 @@ void DisplayModel::Layout(float zoom, int newRotation) {
 }
 
 void DisplayModel::SetStartPage(int n) {
-    if (!TV_INVARIANT(kUnit, ValidPageNo(n)) || !TV_INVARIANT(kUnit, !displayModeContinuous(GetDisplayMode())))
+    if (!TV_INVARIANT(SOURCE_UNIT, ValidPageNo(n)) || !TV_INVARIANT(SOURCE_UNIT, !displayModeContinuous(GetDisplayMode())))
         return;
     startPage = n;
     int columns = Columns();
@@ -330,7 +330,7 @@ void DisplayModel::UpdateVisibility() {
         const RectL& pageRect = pageInfo->pos;
         RectL visible = pageRect.Intersect(viewport);
         pageInfo->visibleRatio = 0;
-        if (!visible.IsEmpty() && TV_INVARIANT(kUnit, pageRect.dx > 0 && pageRect.dy > 0)) {
+        if (!visible.IsEmpty() && TV_INVARIANT(SOURCE_UNIT, pageRect.dx > 0 && pageRect.dy > 0)) {
             double area = static_cast<double>(visible.dx) * visible.dy;
             pageInfo->visibleRatio = static_cast<float>(area / (static_cast<double>(pageRect.dx) * pageRect.dy));
         }

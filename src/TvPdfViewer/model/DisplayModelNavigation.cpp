@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/DisplayModel";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/DisplayModel";
 
 // Margin kept around a search result scrolled into view.
-constexpr int kRevealMargin = 5;
+constexpr int REVEAL_MARGIN = 5;
 
 long long ClampToRange(long long value, long long maxValue) {
     return std::clamp<long long>(value, 0, std::max(maxValue, 0LL));
@@ -156,7 +156,7 @@ bool DisplayModel::FirstPage() {
         if (scrollOffset.y == 0)
             return false;
     } else {
-        TV_INVARIANT(kUnit, PageShown(startPage));
+        TV_INVARIANT(SOURCE_UNIT, PageShown(startPage));
         if (startPage == 1)
             return false;
     }
@@ -199,7 +199,7 @@ void DisplayModel::SetScrollY(long long y) {
 }
 
 void DisplayModel::MoveScrollY(int dy, bool changePage) {
-    if (!TV_INVARIANT(kUnit, 0 != dy) || !pagesInfo)
+    if (!TV_INVARIANT(SOURCE_UNIT, 0 != dy) || !pagesInfo)
         return;
     if (!Continuous() && changePage) {
         if (dy < 0 && scrollOffset.y == 0 && startPage > 1) {
@@ -233,19 +233,19 @@ bool DisplayModel::RevealRects(int count, const int* pages, const RectI* rects) 
 
     int sy = 0;
     if (extent.y < 0)
-        sy = std::max(extent.y - kRevealMargin, page.y);
+        sy = std::max(extent.y - REVEAL_MARGIN, page.y);
     else if (extent.y >= height)
-        sy = extent.y - height + kRevealMargin;
-    if (extent.y + extent.dy > height && extent.dy <= height + kRevealMargin)
-        sy = extent.y + extent.dy - height + kRevealMargin;
+        sy = extent.y - height + REVEAL_MARGIN;
+    if (extent.y + extent.dy > height && extent.dy <= height + REVEAL_MARGIN)
+        sy = extent.y + extent.dy - height + REVEAL_MARGIN;
 
     int sx = 0;
     if (extent.x < 0)
-        sx = std::max(extent.x - kRevealMargin, page.x);
+        sx = std::max(extent.x - REVEAL_MARGIN, page.x);
     else if (extent.x >= width)
-        sx = extent.x - width + kRevealMargin;
-    if (extent.x + extent.dx > width && extent.dx <= width - kRevealMargin)
-        sx = extent.x + extent.dx - width + kRevealMargin;
+        sx = extent.x - width + REVEAL_MARGIN;
+    if (extent.x + extent.dx > width && extent.dx <= width - REVEAL_MARGIN)
+        sx = extent.x + extent.dx - width + REVEAL_MARGIN;
 
     if (sx != 0)
         MoveScrollX(sx);

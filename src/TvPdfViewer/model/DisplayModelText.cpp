@@ -8,14 +8,14 @@ namespace {
 
 // A character belongs to the region when at least this share of its box lies
 // inside it.
-constexpr double kMinCoveredShare = 0.3;
+constexpr double MIN_COVERED_SHARE = 0.3;
 
 bool MostlyInside(const RectI& box, const RectI& region) {
     RectI covered = box.Intersect(region);
     if (covered.IsEmpty())
         return false;
     double coveredArea = static_cast<double>(covered.dx) * covered.dy;
-    return coveredArea / (static_cast<double>(box.dx) * box.dy) >= kMinCoveredShare;
+    return coveredArea / (static_cast<double>(box.dx) * box.dy) >= MIN_COVERED_SHARE;
 }
 
 }  // namespace

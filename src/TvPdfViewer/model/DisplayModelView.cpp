@@ -8,15 +8,15 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/DisplayModel";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/DisplayModel";
 
 // A ViewPosition coordinate that the position does not fix.
-constexpr double kNoOffset = -1.0;
+constexpr double NO_OFFSET = -1.0;
 
 }  // namespace
 
 void DisplayModel::SetDisplayMode(DisplayMode mode) {
-    if (!TV_INVARIANT(kUnit, IsKnownDisplayMode(static_cast<int>(mode)) && mode != DisplayMode::Automatic))
+    if (!TV_INVARIANT(SOURCE_UNIT, IsKnownDisplayMode(static_cast<int>(mode)) && mode != DisplayMode::Automatic))
         return;
     if (mode == displayMode || !pagesInfo)
         return;
@@ -45,11 +45,11 @@ void DisplayModel::SetPresenting(bool on) {
     if (on) {
         savedDisplayMode = displayMode;
         savedZoomVirtual = zoomVirtual;
-        spacing = &kPresentationSpacing;
+        spacing = &PRESENTATION_SPACING;
         SetDisplayMode(DisplayMode::SinglePage);
         zoom = ZoomFitPage;
     } else {
-        spacing = &kNormalSpacing;
+        spacing = &NORMAL_SPACING;
         SetDisplayMode(savedDisplayMode);
         if (!ValidZoomVirtual(savedZoomVirtual))
             savedZoomVirtual = zoomVirtual;
@@ -74,7 +74,7 @@ void DisplayModel::SetZoom(float zoom, const PointI* fixPoint) {
     // Fitting whole pages shows the page from its top.
     if (zoom == ZoomFitContent || zoom == ZoomFitPage) {
         fixPoint = nullptr;
-        pos.x = pos.y = kNoOffset;
+        pos.x = pos.y = NO_OFFSET;
     }
     Layout(zoom, rotation);
     RestoreViewPosition(pos);
@@ -94,7 +94,7 @@ void DisplayModel::ScaleZoom(float factor, const PointI* fixPoint) {
 
 void DisplayModel::Rotate(int delta) {
     int newRotation = NormalizeRotation(delta);
-    if (!TV_INVARIANT(kUnit, 0 != newRotation) || !pagesInfo || !ValidZoomVirtual(zoomVirtual))
+    if (!TV_INVARIANT(SOURCE_UNIT, 0 != newRotation) || !pagesInfo || !ValidZoomVirtual(zoomVirtual))
         return;
     int p = CurrentPage();
     Layout(zoomVirtual, NormalizeRotation(newRotation + rotation));
@@ -130,7 +130,7 @@ ViewPosition DisplayModel::SaveViewPosition() const {
     int page = FirstVisiblePage();
     if (!ValidPageNo(page))
         page = CurrentPage();
-    ViewPosition pos(page, kNoOffset, kNoOffset);
+    ViewPosition pos(page, NO_OFFSET, NO_OFFSET);
     if (!ValidPageNo(page))
         return pos;
     const RectI onScreen = pagesInfo[page - 1].pageOnScreen;
@@ -152,7 +152,7 @@ ViewPosition DisplayModel::SaveViewPosition() const {
 
 void DisplayModel::RestoreViewPosition(const ViewPosition& pos) {
     ShowPage(pos.page, 0, false, -1);
-    bool hasX = pos.x != kNoOffset, hasY = pos.y != kNoOffset;
+    bool hasX = pos.x != NO_OFFSET, hasY = pos.y != NO_OFFSET;
     if (!ValidPageNo(pos.page) || (!hasX && !hasY))
         return;
     // The page's own edge stands in for an unfixed coordinate; it only

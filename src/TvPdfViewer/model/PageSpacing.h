@@ -10,6 +10,6 @@ struct PageSpacing {
     int betweenY;  // between rows
 };
 
-inline constexpr PageSpacing kNormalSpacing = {2, 4, 2, 4, 4, 4};
+inline constexpr PageSpacing NORMAL_SPACING = {2, 4, 2, 4, 4, 4};
 // Pages reach the screen's edges in presentation mode.
-inline constexpr PageSpacing kPresentationSpacing = {0, 0, 0, 0, 4, 4};
+inline constexpr PageSpacing PRESENTATION_SPACING = {0, 0, 0, 0, 4, 4};

@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/TextSearch";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/TextSearch";
 
 // CJK and the blocks after it: every character is a word of its own.
-constexpr WCHAR kFirstCjk = 0x2E80;
+constexpr WCHAR FIRST_CJK = 0x2E80;
 
 bool IsAlnum(WCHAR c) { return c && IsCharAlphaNumericW(c); }
 // A character that extends a run of word characters.
-bool IsWordChar(WCHAR c) { return c < kFirstCjk && IsAlnum(c); }
+bool IsWordChar(WCHAR c) { return c < FIRST_CJK && IsAlnum(c); }
 bool IsSpace(WCHAR c) { return c && iswspace(c); }
 
 // CharLowerW lower-cases a single character passed in the pointer's low word.
@@ -115,7 +115,7 @@ void TextSearch::SetForward(bool newForward) {
 int TextSearch::MatchLength(const WCHAR* start) const {
     if (!findText || !currentText || !start)
         return -1;
-    if (!TV_INVARIANT(kUnit, !IsSpace(*start)))
+    if (!TV_INVARIANT(SOURCE_UNIT, !IsSpace(*start)))
         return -1;
     if (wholeWord && start > currentText && IsAlnum(start[-1]) && IsAlnum(start[0]))
         return -1;
@@ -232,7 +232,7 @@ TextSearch* TextSearch::SearchFrom(int pageNo, const WCHAR* text, SearchTracker*
 }
 
 TextSearch* TextSearch::SearchAgain(SearchTracker* tracker) {
-    if (!TV_INVARIANT(kUnit, findText))
+    if (!TV_INVARIANT(SOURCE_UNIT, findText))
         return nullptr;
     if (tracker && !tracker->ReportProgress(searchPage, pages))
         return nullptr;

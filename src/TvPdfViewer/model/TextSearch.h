@@ -13,7 +13,7 @@
 // Page texts: to decide whether a page holds a match, only its text is
 // needed. Those texts (2 bytes a character, no character boxes, lower-cased
 // once so that candidates are found by a plain substring search) are kept in
-// a cache of at most kSearchTextBudget characters, the least recently used page
+// a cache of at most SEARCH_TEXT_BUDGET characters, the least recently used page
 // going first, so that a second search of the same document does not extract
 // its pages again. Only a page with a candidate match has its text fetched
 // with character boxes (through the TextSelection's own page slots).
@@ -30,12 +30,12 @@ public:
 };
 
 // 8 M characters: 16 MB of cached text, some 2,500 dense pages.
-constexpr size_t kSearchTextBudget = 8u * 1024 * 1024;
+constexpr size_t SEARCH_TEXT_BUDGET = 8u * 1024 * 1024;
 
 class TextSearch : public TextSelection {
 public:
     // The engine must outlive this object.
-    explicit TextSearch(BaseEngine* engine, size_t textBudget = kSearchTextBudget);
+    explicit TextSearch(BaseEngine* engine, size_t textBudget = SEARCH_TEXT_BUDGET);
     ~TextSearch();
 
     // A new query; the same query as last time keeps the position, so that

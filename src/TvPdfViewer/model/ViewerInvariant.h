@@ -4,7 +4,7 @@
 // cause, so release builds only evaluate the condition: TV_INVARIANT(unit, c)
 // yields c either way, which lets the caller give up without changing
 // anything:
-//     if (!TV_INVARIANT(kUnit, ValidPageNo(n)))
+//     if (!TV_INVARIANT(SOURCE_UNIT, ValidPageNo(n)))
 //         return;
 // Debug builds also report the source unit and the condition's text.
 #pragma once

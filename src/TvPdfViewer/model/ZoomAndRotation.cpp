@@ -3,7 +3,7 @@
 #include "TvPdfViewer/model/ViewerInvariant.h"
 
 namespace {
-constexpr char kUnit[] = "TvPdfViewer/DisplayModel";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/DisplayModel";
 }
 
 bool ValidZoomVirtual(float zoomVirtual) {
@@ -14,7 +14,7 @@ bool ValidZoomVirtual(float zoomVirtual) {
 }
 
 int NormalizeRotation(int rotation) {
-    TV_INVARIANT(kUnit, (rotation % 90) == 0);
+    TV_INVARIANT(SOURCE_UNIT, (rotation % 90) == 0);
     rotation = rotation % 360;
     if (rotation < 0)
         rotation += 360;

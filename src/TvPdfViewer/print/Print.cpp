@@ -18,16 +18,16 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/Print";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/Print";
 
-constexpr WCHAR kProgressFormat[] = L"正在打印第 %d 页 共 %d页";
-constexpr WCHAR kCaption[] = L"打印问题.";
-constexpr WCHAR kRestartQuestion[] = L"仍然在打印.中断并重新开始?";
-constexpr WCHAR kCannotInitPrinter[] = L"不能初始化打印机";
-constexpr WCHAR kJobSpooled[] = L"文档已送往打印机";
-constexpr WCHAR kJobCanceled[] = L"打印已取消";
-constexpr WCHAR kJobFailed[] = L"打印失败，请检查当前打印机连接是否正确！";
-constexpr DWORD kMaxPageRanges = 10;
+constexpr WCHAR PROGRESS_FORMAT[] = L"正在打印第 %d 页 共 %d页";
+constexpr WCHAR CAPTION_TEXT[] = L"打印问题.";
+constexpr WCHAR RESTART_QUESTION[] = L"仍然在打印.中断并重新开始?";
+constexpr WCHAR CANNOT_INIT_PRINTER[] = L"不能初始化打印机";
+constexpr WCHAR JOB_SPOOLED[] = L"文档已送往打印机";
+constexpr WCHAR JOB_CANCELED[] = L"打印已取消";
+constexpr WCHAR JOB_FAILED[] = L"打印失败，请检查当前打印机连接是否正确！";
+constexpr DWORD MAX_PAGE_RANGES = 10;
 
 // The link of one job between its print thread and the UI. Made and
 // deleted on the UI thread; the print thread uses it through PrintProgress.
@@ -60,8 +60,8 @@ public:
 // What the user is told when a job ends: handed to the spooler, stopped, or failed.
 const WCHAR* JobEndNotice(const PrintThreadData& job, bool stopped) {
     if (job.spooled)
-        return kJobSpooled;
-    return stopped ? kJobCanceled : kJobFailed;
+        return JOB_SPOOLED;
+    return stopped ? JOB_CANCELED : JOB_FAILED;
 }
 
 // Shows the job's progress in its notification.
@@ -101,7 +101,7 @@ public:
             win->printThread = nullptr;
             win->printCookie = nullptr;
             bool stopped = win->printCanceled || job->notificationClosed;
-            ShowNotification(win, JobEndNotice(*job, stopped), true, kNotifyGroupPrint);
+            ShowNotification(win, JobEndNotice(*job, stopped), true, NOTIFY_GROUP_PRINT);
         }
     }
 
@@ -123,7 +123,7 @@ void PrintThreadData::RemoveNotification(NotificationWnd* wnd) {
 
 unsigned __stdcall PrintThread(void* param) {
     auto* job = static_cast<PrintThreadData*>(param);
-    if (TV_INVARIANT(kUnit, job && job->data))
+    if (TV_INVARIANT(SOURCE_UNIT, job && job->data))
         job->spooled = PrintPages(*job->data, job);
     QueueWorkItem(new (std::nothrow) ClosePrintThreadWorkItem(job->win, job));
     return 0;
@@ -136,7 +136,7 @@ void StartPrintThread(WindowInfo* win, PrintData* data) {
         return;
     }
     Notifications* list = ViewerNotifications(win);
-    auto* wnd = new (std::nothrow) NotificationWnd(win->hwndCanvas, kProgressFormat, job);
+    auto* wnd = new (std::nothrow) NotificationWnd(win->hwndCanvas, PROGRESS_FORMAT, job);
     if (wnd && wnd->hwnd && list) {
         job->notification = wnd;
         list->Add(wnd, 0);
@@ -209,16 +209,16 @@ void PrintCommand(WindowInfo* win) {
     if (!win || !win->dm)
         return;
     if (win->printThread &&
-        MessageBoxW(win->hwndFrame, kRestartQuestion, kCaption, MB_ICONWARNING | MB_YESNO) == IDNO)
+        MessageBoxW(win->hwndFrame, RESTART_QUESTION, CAPTION_TEXT, MB_ICONWARNING | MB_YESNO) == IDNO)
         return;
     AbortPrint(win);
     if (!AnyPrinterInstalled()) {
-        MessageBoxW(win->hwndFrame, kCannotInitPrinter, kCaption, MB_ICONWARNING | MB_OK);
+        MessageBoxW(win->hwndFrame, CANNOT_INIT_PRINTER, CAPTION_TEXT, MB_ICONWARNING | MB_OK);
         return;
     }
 
     DisplayModel* dm = win->dm;
-    PRINTPAGERANGE pageRanges[kMaxPageRanges] = {};
+    PRINTPAGERANGE pageRanges[MAX_PAGE_RANGES] = {};
     pageRanges[0].nFromPage = 1;
     pageRanges[0].nToPage = static_cast<DWORD>(dm->PageCount());
     auto* callback = new (std::nothrow) ApplyButtonDisblingCallback();
@@ -237,7 +237,7 @@ void PrintCommand(WindowInfo* win) {
     pd.nMaxPage = static_cast<DWORD>(dm->PageCount());
     pd.nCopies = 1;
     pd.nStartPage = START_PAGE_GENERAL;
-    pd.nMaxPageRanges = kMaxPageRanges;
+    pd.nMaxPageRanges = MAX_PAGE_RANGES;
     pd.nPageRanges = 1;
     pd.lpPageRanges = pageRanges;
     pd.lpCallback = callback;
@@ -252,13 +252,13 @@ void PrintCommand(WindowInfo* win) {
         DestroyPropertySheetPage(advancedPage);
     if (result != S_OK) {
         if (CommDlgExtendedError() != 0)
-            MessageBoxW(win->hwndFrame, kCannotInitPrinter, kCaption, MB_ICONWARNING | MB_OK);
+            MessageBoxW(win->hwndFrame, CANNOT_INIT_PRINTER, CAPTION_TEXT, MB_ICONWARNING | MB_OK);
     } else if (pd.dwResultAction == PD_RESULT_PRINT) {
         // A dialog that showed no extra page: the options are asked for on
         // their own; cancelling them cancels the print.
         bool confirmed = pageState.shown || ShowAdvancedSheet(win->hwndFrame, &pageState);
         if (!confirmed)
-            ShowNotification(win, kJobCanceled, true, kNotifyGroupPrint);
+            ShowNotification(win, JOB_CANCELED, true, NOTIFY_GROUP_PRINT);
         Vec<PrintPageRange> ranges;
         if (confirmed && win->dm == dm) {
             bool pages = CollectPages(win, pd, ranges);

@@ -11,7 +11,7 @@ struct ControlText {
     int id;
     const WCHAR* text;
 };
-constexpr ControlText kAdvancedTexts[] = {
+constexpr ControlText ADVANCED_TEXTS[] = {
     {IDC_PRINT_RANGE_GROUP, L"打印范围"},
     {IDC_PRINT_RANGE_ALL, L"所有选择的页面(&A)"},
     {IDC_PRINT_RANGE_EVEN, L"仅偶数页(&E)"},
@@ -30,7 +30,7 @@ bool PrintAdvancedPage::IsChecked(int id) const { return IsDlgButtonChecked(Hwnd
 
 BOOL PrintAdvancedPage::OnInitDialog() {
     shown = true;
-    for (const ControlText& item : kAdvancedTexts)
+    for (const ControlText& item : ADVANCED_TEXTS)
         SetDlgItemTextW(Hwnd(), item.id, item.text);
     if (!options)
         return TRUE;

@@ -5,17 +5,17 @@
 
 namespace {
 
-constexpr WCHAR kAdvancedTitle[] = L"高级";
+constexpr WCHAR ADVANCED_TITLE[] = L"高级";
 // Caption of the sheet that shows the page on its own.
-constexpr WCHAR kAdvancedSheetCaption[] = L"打印";
+constexpr WCHAR ADVANCED_SHEET_CAPTION[] = L"打印";
 
 // The property sheet's Apply button.
-constexpr int kApplyButtonId = 12321;
+constexpr int APPLY_BUTTON_ID = 12321;
 
 PROPSHEETPAGEW AdvancedPageSheet(AdvancedPageState* state) {
     PROPSHEETPAGEW psp = state->PropertyPage();
     psp.dwFlags = PSP_USETITLE | PSP_PREMATURE;
-    psp.pszTitle = kAdvancedTitle;
+    psp.pszTitle = ADVANCED_TITLE;
     return psp;
 }
 
@@ -41,7 +41,7 @@ bool ShowAdvancedSheet(HWND owner, AdvancedPageState* state) {
     psh.pfnCallback = AdvancedSheetCallback;
     psh.hwndParent = owner;
     psh.hInstance = psp.hInstance;
-    psh.pszCaption = kAdvancedSheetCaption;
+    psh.pszCaption = ADVANCED_SHEET_CAPTION;
     psh.nPages = 1;
     psh.ppsp = &psp;
     return PropertySheetW(&psh) > 0;
@@ -70,7 +70,7 @@ HRESULT ApplyButtonDisblingCallback::SelectionChange() { return S_FALSE; }
 HRESULT ApplyButtonDisblingCallback::HandleMessage(HWND hDlg, UINT msg, WPARAM, LPARAM, LRESULT*) {
     if (msg != WM_INITDIALOG)
         return S_FALSE;
-    HWND apply = GetDlgItem(GetParent(GetParent(hDlg)), kApplyButtonId);
+    HWND apply = GetDlgItem(GetParent(GetParent(hDlg)), APPLY_BUTTON_ID);
     if (apply && !applyButton.Hwnd() && applyButton.SubclassWindow(apply))
         EnableWindow(apply, FALSE);
     return S_FALSE;

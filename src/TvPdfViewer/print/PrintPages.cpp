@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr WCHAR kUnnamedJob[] = L"Tavrel PDF XPS Document";
+constexpr WCHAR UNNAMED_JOB[] = L"Tavrel PDF XPS Document";
 
 // Sizes of the paper and of its printable area, in device pixels.
 struct PaperMeasures {
@@ -214,7 +214,7 @@ bool PrintPages(PrintData& pd, PrintProgressSink* progress) {
 
     // A document opened from memory has no path; a spooler may refuse a job
     // without a name (Wine's hand-over to CUPS does).
-    const WCHAR* name = engine->SourcePath() ? engine->SourcePath() : kUnnamedJob;
+    const WCHAR* name = engine->SourcePath() ? engine->SourcePath() : UNNAMED_JOB;
     DocumentPrintJob job(pd, progress, total);
     return winkit::PrintDocument(pd.printerDC, name, job, 0, job.PageCount());
 }

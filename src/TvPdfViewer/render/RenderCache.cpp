@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/RenderCache";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/RenderCache";
 
 RenderCache* gRenderCache = nullptr;
 
@@ -23,13 +23,13 @@ RenderCache::RenderCache(SizeI limit) : tileLimit(limit) {
     InitializeCriticalSection(&requestLock);
     workEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     renderThread = CreateThread(nullptr, 0, RenderThreadMain, this, 0, nullptr);
-    TV_INVARIANT(kUnit, nullptr != renderThread);
+    TV_INVARIANT(SOURCE_UNIT, nullptr != renderThread);
 }
 
 RenderCache::~RenderCache() {
     {
         ScopedLock lock(&requestLock);
-        TV_INVARIANT(kUnit, !curReq && 0 == requestCount);
+        TV_INVARIANT(SOURCE_UNIT, !curReq && 0 == requestCount);
         requestCount = 0;
         stopping = true;
     }
@@ -40,7 +40,7 @@ RenderCache::~RenderCache() {
     }
     if (workEvent)
         CloseHandle(workEvent);
-    TV_INVARIANT(kUnit, 0 == cacheCount);
+    TV_INVARIANT(SOURCE_UNIT, 0 == cacheCount);
     while (cacheCount > 0)
         RemoveEntryAt(cacheCount - 1);
     DeleteCriticalSection(&requestLock);
@@ -62,7 +62,7 @@ CacheEntry* RenderCache::Lookup(DisplayModel* dm, int pageNo, int rotation, floa
 }
 
 void RenderCache::Release(CacheEntry* entry) {
-    if (!TV_INVARIANT(kUnit, entry))
+    if (!TV_INVARIANT(SOURCE_UNIT, entry))
         return;
     ScopedLock lock(&cacheLock);
     if (--entry->refs == 0) {
@@ -85,7 +85,7 @@ void RenderCache::RemoveEntryAt(int index) {
 void RenderCache::Store(const RenderRequest& req, PageBitmap* bitmap) {
     ScopedLock lock(&cacheLock);
     Evict(req.dm, req.pageNo, &req.tile);
-    TV_INVARIANT(kUnit, cacheCount <= MAX_BITMAPS_CACHED);
+    TV_INVARIANT(SOURCE_UNIT, cacheCount <= MAX_BITMAPS_CACHED);
     if (cacheCount >= MAX_BITMAPS_CACHED) {
         // An off-screen bitmap of the same document goes first.
         for (int i = 0; i < cacheCount; i++) {
@@ -125,7 +125,7 @@ bool RenderCache::Evict(DisplayModel* dm, int pageNo, const TileKey* tile) {
             drop = true;
         } else {
             drop = e->tile == *tile ||
-                   (tile->row == kAnyTileRow && e->tile.level != 0 && e->tile.level != tile->level);
+                   (tile->row == ANY_TILE_ROW && e->tile.level != 0 && e->tile.level != tile->level);
         }
         if (drop) {
             RemoveEntryAt(i);

@@ -94,7 +94,7 @@ public:
     void AbortFor(DisplayModel* dm);
     // dm none: entries no longer near the view. dm and pageNo -1: all of dm.
     // dm and pageNo: that page's entries, of one tile when given (a tile with
-    // row kAnyTileRow also drops the page's levels other than 0 and its own).
+    // row ANY_TILE_ROW also drops the page's levels other than 0 and its own).
     // True when any entry was dropped.
     bool Evict(DisplayModel* dm, int pageNo = -1, const TileKey* tile = nullptr);
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/RenderCache";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/RenderCache";
 
 // Copies the bitmap of a tile whose screen rectangle is t into the part b of
 // t; a bitmap of another zoom is stretched to t's size.
@@ -39,7 +39,7 @@ void BlitTile(HDC hdc, RectI b, RectI t, const PageBitmap* bitmap) {
 
 UINT RenderCache::PaintPage(HDC hdc, RectI bounds, DisplayModel* dm, int pageNo, const PageInfo* pageInfo,
                             DisplayModelCallback* notify) {
-    if (!TV_INVARIANT(kUnit, pageInfo && pageInfo->shown && 0.0 != pageInfo->visibleRatio))
+    if (!TV_INVARIANT(SOURCE_UNIT, pageInfo && pageInfo->shown && 0.0 != pageInfo->visibleRatio))
         return 0;
     int target = TileLevel(dm, pageNo, TileLimit());
     UINT result = DelayNotQueued;
@@ -53,7 +53,7 @@ UINT RenderCache::PaintPage(HDC hdc, RectI bounds, DisplayModel* dm, int pageNo,
     }
     // The page is complete at its level: only level 0 is kept besides it.
     if (targetDelay == 0 && !replaced) {
-        TileKey otherLevels(target, kAnyTileRow, 0);
+        TileKey otherLevels(target, ANY_TILE_ROW, 0);
         Evict(dm, pageNo, &otherLevels);
     }
     return result;

@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr char kUnit[] = "TvPdfViewer/RenderCache";
+constexpr char SOURCE_UNIT[] = "TvPdfViewer/RenderCache";
 
 // How often CancelFor looks whether the render thread has let go of a model.
-constexpr DWORD kCancelPollMs = 50;
+constexpr DWORD CANCEL_POLL_MS = 50;
 
 // Below this many pixels on a side tiles are not made any smaller.
-constexpr int kSmallestTileLimit = 200;
+constexpr int SMALLEST_TILE_LIMIT = 200;
 
 bool SameTile(const RenderRequest& r, const DisplayModel* dm, int pageNo, TileKey tile) {
     return r.dm == dm && r.pageNo == pageNo && r.tile == tile;
@@ -72,9 +72,9 @@ void RenderCache::QueueTile(DisplayModel* dm, int pageNo, TileKey tile, bool cle
 bool RenderCache::Enqueue(DisplayModel* dm, int pageNo, int rotation, float zoom, TileKey tile,
                           DisplayModelCallback* notify) {
     ScopedLock lock(&requestLock);
-    if (!TV_INVARIANT(kUnit, dm && dm->Engine()) || dm->IsClosing())
+    if (!TV_INVARIANT(SOURCE_UNIT, dm && dm->Engine()) || dm->IsClosing())
         return false;
-    TV_INVARIANT(kUnit, requestCount <= MAX_PAGE_REQUESTS);
+    TV_INVARIANT(SOURCE_UNIT, requestCount <= MAX_PAGE_REQUESTS);
     if (requestCount >= MAX_PAGE_REQUESTS) {
         // The oldest request gives way.
         memmove(static_cast<void*>(&requests[0]), &requests[1], sizeof(requests[0]) * (MAX_PAGE_REQUESTS - 1));
@@ -102,12 +102,12 @@ bool RenderCache::NextRequest(RenderRequest* out) {
     ScopedLock lock(&requestLock);
     if (requestCount == 0)
         return false;
-    TV_INVARIANT(kUnit, requestCount > 0);
+    TV_INVARIANT(SOURCE_UNIT, requestCount > 0);
     // The newest first: the page the user has just moved to.
     *out = requests[--requestCount];
-    TV_INVARIANT(kUnit, requestCount >= 0);
+    TV_INVARIANT(SOURCE_UNIT, requestCount >= 0);
     curReq = out;
-    TV_INVARIANT(kUnit, !out->abort);
+    TV_INVARIANT(SOURCE_UNIT, !out->abort);
     return true;
 }
 
@@ -132,7 +132,7 @@ void RenderCache::CancelFor(DisplayModel* dm) {
     while (curReq && curReq->dm == dm) {
         AbortCurrent();
         LeaveCriticalSection(&requestLock);
-        Sleep(kCancelPollMs);
+        Sleep(CANCEL_POLL_MS);
         EnterCriticalSection(&requestLock);
     }
     ClearQueue(dm, -1, nullptr);
@@ -179,7 +179,7 @@ std::vector<RenderRequest> RenderCache::QueuedRequests() {
 
 bool RenderCache::ShrinkTiles() {
     ScopedLock requestsHeld(&requestLock);
-    if (tileLimit.dx < kSmallestTileLimit || tileLimit.dy < kSmallestTileLimit)
+    if (tileLimit.dx < SMALLEST_TILE_LIMIT || tileLimit.dy < SMALLEST_TILE_LIMIT)
         return false;
     ScopedLock cacheHeld(&cacheLock);
     if (tileLimit.dx > tileLimit.dy)

@@ -9,7 +9,7 @@ namespace {
 // bounded: a damaged page box of a million points must not make each paint
 // visit millions of tiles. Real pages stay far below it (a Letter page at the
 // largest zoom needs level 6 on a small screen).
-constexpr int kMaxTileLevel = 7;
+constexpr int MAX_TILE_LEVEL = 7;
 
 }  // namespace
 
@@ -67,5 +67,5 @@ int TileLevel(const DisplayModel* dm, int pageNo, SizeI tileLimit) {
     if (!(factor > 1.5f))
         return 0;
     double level = std::ceil(std::log(factor) / std::log(2.0));
-    return level >= kMaxTileLevel ? kMaxTileLevel : static_cast<int>(level);
+    return level >= MAX_TILE_LEVEL ? MAX_TILE_LEVEL : static_cast<int>(level);
 }

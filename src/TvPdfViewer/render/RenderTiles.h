@@ -24,7 +24,7 @@ struct TileKey {
 
 // A row value that matches no tile: RenderCache::Evict reads a key with this
 // row as "every level but 0 and this one".
-constexpr USHORT kAnyTileRow = 0xFFFF;
+constexpr USHORT ANY_TILE_ROW = 0xFFFF;
 
 // The tile's part of the page box, in page units, widened so that it covers
 // whole device pixels at zoom and rotation.

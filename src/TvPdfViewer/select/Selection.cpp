@@ -12,14 +12,14 @@ namespace {
 
 // Edge band (at 96 dpi) in which a selection drag scrolls, and the step per
 // tick.
-constexpr int kEdgeBand = 15;
-constexpr int kEdgeScrollStep = 10;
+constexpr int EDGE_BAND = 15;
+constexpr int EDGE_SCROLL_STEP = 10;
 
 int EdgeScroll(int pos, int size, float scale) {
-    if (pos < kEdgeBand * scale)
-        return -kEdgeScrollStep;
-    if (pos > scale * (size - kEdgeBand))
-        return kEdgeScrollStep;
+    if (pos < EDGE_BAND * scale)
+        return -EDGE_SCROLL_STEP;
+    if (pos > scale * (size - EDGE_BAND))
+        return EDGE_SCROLL_STEP;
     return 0;
 }
 
@@ -80,7 +80,7 @@ void BeginSelection(WindowInfo* win, int x, int y, WPARAM keys) {
         win->mouseAction = MA_SELECTING_TEXT;
     }
     SetCapture(win->hwndCanvas);
-    SetTimer(win->hwndCanvas, kSmoothScrollTimerId, 20, nullptr);
+    SetTimer(win->hwndCanvas, SMOOTH_SCROLL_TIMER_ID, 20, nullptr);
     win->RepaintAsync(0);
 }
 
@@ -106,7 +106,7 @@ void UpdateTextSelection(WindowInfo* win, bool extend) {
 void EndSelection(WindowInfo* win, int x, int y, bool aborted) {
     if (GetCapture() == win->hwndCanvas)
         ReleaseCapture();
-    KillTimer(win->hwndCanvas, kSmoothScrollTimerId);
+    KillTimer(win->hwndCanvas, SMOOTH_SCROLL_TIMER_ID);
     if (win->mouseAction == MA_SELECTING_TEXT)
         UpdateTextSelection(win, true);
     win->selectionRect = RectI::FromCorners(win->selectionRect.TL(), PointI(x, y));
@@ -157,8 +157,8 @@ void SelectAll(WindowInfo* win) {
     }
     ClearSelection(win, true);
     // Far beyond any page on either side; width and height still fit an int.
-    constexpr int kFar = 1 << 30;
-    win->selectionRect = RectI(-kFar, -kFar, 0x7FFFFFFF, 0x7FFFFFFF);
+    constexpr int FAR_OFFSET = 1 << 30;
+    win->selectionRect = RectI(-FAR_OFFSET, -FAR_OFFSET, 0x7FFFFFFF, 0x7FFFFFFF);
     win->selectionOnPage = FromScreenRect(win->dm, win->selectionRect);
     win->showSelection = win->selectionOnPage != nullptr;
     win->RepaintAsync(0);

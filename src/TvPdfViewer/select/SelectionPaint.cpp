@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr COLORREF kSelectionFill = RGB(101, 129, 255);
-constexpr BYTE kSelectionAlpha = 95;
+constexpr COLORREF SELECTION_FILL = RGB(101, 129, 255);
+constexpr BYTE SELECTION_ALPHA = 95;
 
 // The rectangle (canvas pixels) blended onto the canvas; the part far
 // outside the canvas is left out so that the bitmap stays small.
@@ -17,7 +17,7 @@ void DrawSelectionRect(HDC hdc, RectI rect, RectI canvas) {
         return;
     HDC memDC = CreateCompatibleDC(hdc);
     HBITMAP bitmap = memDC ? CreateCompatibleBitmap(hdc, r.dx, r.dy) : nullptr;
-    HBRUSH fill = bitmap ? CreateSolidBrush(kSelectionFill) : nullptr;
+    HBRUSH fill = bitmap ? CreateSolidBrush(SELECTION_FILL) : nullptr;
     if (fill) {
         HGDIOBJ old = SelectObject(memDC, bitmap);
         RECT all = {0, 0, r.dx, r.dy};
@@ -25,7 +25,7 @@ void DrawSelectionRect(HDC hdc, RectI rect, RectI canvas) {
         RECT inside = {1, 1, r.dx - 1, r.dy - 1};
         if (inside.right > inside.left && inside.bottom > inside.top)
             FillRect(memDC, &inside, fill);
-        BLENDFUNCTION blend = {AC_SRC_OVER, 0, kSelectionAlpha, 0};
+        BLENDFUNCTION blend = {AC_SRC_OVER, 0, SELECTION_ALPHA, 0};
         GdiAlphaBlend(hdc, r.x, r.y, r.dx, r.dy, memDC, 0, 0, r.dx, r.dy, blend);
         SelectObject(memDC, old);
     }

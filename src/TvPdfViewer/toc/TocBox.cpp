@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr WCHAR kTocTitle[] = L"书签";
-constexpr int kCloseSize = 16;
+constexpr WCHAR TOC_TITLE[] = L"书签";
+constexpr int CLOSE_SIZE = 16;
 
 
 HWND CreateChild(DWORD exStyle, const WCHAR* cls, const WCHAR* text, DWORD style, HWND parent, int id,
@@ -33,13 +33,13 @@ HWND CreateChild(DWORD exStyle, const WCHAR* cls, const WCHAR* text, DWORD style
 
 void LayoutTocBox(WindowInfo* win) {
     HWND box = win->hwndTocBox;
-    HWND title = GetDlgItem(box, kTocTitleId);
+    HWND title = GetDlgItem(box, TOC_TITLE_ID);
     int m = static_cast<int>(std::floor(2 * win->uiScale));
-    int h = std::max(16, TextSizeInWindow(title, kTocTitle).dy);
+    int h = std::max(16, TextSizeInWindow(title, TOC_TITLE).dy);
     RectI size = WindowRect(box);
-    MoveWindow(title, m, m, size.dx - 2 * m - kCloseSize, h, TRUE);
-    MoveWindow(GetDlgItem(box, kTocCloseId), size.dx - kCloseSize, (h + 2 * m - kCloseSize) / 2, kCloseSize,
-               kCloseSize, TRUE);
+    MoveWindow(title, m, m, size.dx - 2 * m - CLOSE_SIZE, h, TRUE);
+    MoveWindow(GetDlgItem(box, TOC_CLOSE_ID), size.dx - CLOSE_SIZE, (h + 2 * m - CLOSE_SIZE) / 2, CLOSE_SIZE,
+               CLOSE_SIZE, TRUE);
     MoveWindow(win->hwndTocTree, 0, h + 2 * m, size.dx, size.dy - h - 2 * m, TRUE);
 }
 
@@ -54,12 +54,12 @@ bool CreateTocBox(WindowInfo* win, HINSTANCE instance) {
     if (!win->hwndSplitter || !win->hwndTocBox)
         return false;
     HWND box = win->hwndTocBox;
-    HWND title = CreateChild(0, WC_STATICW, kTocTitle, WS_CHILD | WS_VISIBLE, box, kTocTitleId, instance);
-    HWND close = CreateChild(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_OWNERDRAW, box, kTocCloseId,
+    HWND title = CreateChild(0, WC_STATICW, TOC_TITLE, WS_CHILD | WS_VISIBLE, box, TOC_TITLE_ID, instance);
+    HWND close = CreateChild(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_OWNERDRAW, box, TOC_CLOSE_ID,
                              instance);
     DWORD treeStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                       TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS | TVS_TRACKSELECT | TVS_INFOTIP | TVS_NOHSCROLL;
-    win->hwndTocTree = CreateChild(WS_EX_STATICEDGE, WC_TREEVIEWW, L"TOC", treeStyle, box, kTocTreeId, instance);
+    win->hwndTocTree = CreateChild(WS_EX_STATICEDGE, WC_TREEVIEWW, L"TOC", treeStyle, box, TOC_TREE_ID, instance);
     if (!title || !close || !win->hwndTocTree)
         return false;
     SendMessageW(title, WM_SETFONT, reinterpret_cast<WPARAM>(gViewerRes.uiFont), TRUE);
@@ -82,13 +82,13 @@ void LayoutTocAndCanvas(WindowInfo* win, int boxDx, int y, bool showBox) {
     RectI rc = ClientRect(win->hwndFrame);
     int h = rc.dy - y;
     // In a frame narrower than twice the smallest box the canvas keeps half.
-    int w = std::min(std::max(boxDx, kTocMinDx), rc.dx / 2);
+    int w = std::min(std::max(boxDx, TOC_MIN_DX), rc.dx / 2);
     if (showBox) {
         UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW;
         SetWindowPos(win->hwndTocBox, nullptr, 0, y, w, h, flags);
-        SetWindowPos(win->hwndSplitter, nullptr, w, y, kSplitterDx, h, flags);
+        SetWindowPos(win->hwndSplitter, nullptr, w, y, SPLITTER_DX, h, flags);
     }
-    SetWindowPos(win->hwndCanvas, nullptr, w + kSplitterDx, y, rc.dx - w - kSplitterDx, h,
+    SetWindowPos(win->hwndCanvas, nullptr, w + SPLITTER_DX, y, rc.dx - w - SPLITTER_DX, h,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -13,12 +13,12 @@ class BaseEngine;
 class WindowInfo;
 
 // Control ids inside the box.
-constexpr int kTocTitleId = 1071;
-constexpr int kTocCloseId = 1072;
-constexpr int kTocTreeId = 1073;
+constexpr int TOC_TITLE_ID = 1071;
+constexpr int TOC_CLOSE_ID = 1072;
+constexpr int TOC_TREE_ID = 1073;
 // Width of the splitter in pixels, and the narrowest box a drag leaves.
-constexpr int kSplitterDx = 5;
-constexpr int kTocMinDx = 150;
+constexpr int SPLITTER_DX = 5;
+constexpr int TOC_MIN_DX = 150;
 
 // Creates the splitter, the box, its three controls and their subclassing
 // (after the canvas); false when a window cannot be made.

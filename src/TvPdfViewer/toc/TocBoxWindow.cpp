@@ -8,7 +8,7 @@
 #include "TvPdfViewer/frame/WindowInfo.h"
 
 bool TocBoxWindow::OnDrawItem(WPARAM id, LPARAM lParam, LRESULT& result) {
-    if (id != kTocCloseId)
+    if (id != TOC_CLOSE_ID)
         return false;
     TocCloseButton::Draw(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     result = 1;
@@ -17,7 +17,7 @@ bool TocBoxWindow::OnDrawItem(WPARAM id, LPARAM lParam, LRESULT& result) {
 
 bool TocBoxWindow::OnNotify(WindowInfo* win, LPARAM lParam, LRESULT& result) {
     auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-    if (hdr->idFrom != kTocTreeId)
+    if (hdr->idFrom != TOC_TREE_ID)
         return false;
     bool handled;
     result = OnTocTreeNotify(win, hdr, &handled);
@@ -25,14 +25,14 @@ bool TocBoxWindow::OnNotify(WindowInfo* win, LPARAM lParam, LRESULT& result) {
 }
 
 bool TocBoxWindow::OnCommand(WindowInfo* win, WPARAM wParam) {
-    if (LOWORD(wParam) != kTocCloseId || HIWORD(wParam) != STN_CLICKED)
+    if (LOWORD(wParam) != TOC_CLOSE_ID || HIWORD(wParam) != STN_CLICKED)
         return false;
     ToggleToc(win);
     return true;
 }
 
 bool TocBoxWindow::OnTimer(WindowInfo* win, WPARAM id) {
-    if (id != kTocFillTimerId)
+    if (id != TOC_FILL_TIMER_ID)
         return false;
     OnTocFillTimer(win);
     return true;

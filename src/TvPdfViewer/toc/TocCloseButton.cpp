@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr WCHAR kHovered[] = L"1";
+constexpr WCHAR HOVERED[] = L"1";
 
 bool Hovered(HWND button) {
     WCHAR text[4] = {};
     GetWindowTextW(button, text, 4);
-    return wcscmp(text, kHovered) == 0;
+    return wcscmp(text, HOVERED) == 0;
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void TocCloseButton::OnFinalMessage(HWND hwnd) {
 void TocCloseButton::OnMouseMove() {
     if (Hovered(Hwnd()))
         return;
-    SetWindowTextW(Hwnd(), kHovered);
+    SetWindowTextW(Hwnd(), HOVERED);
     TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, Hwnd(), 0};
     TrackMouseEvent(&track);
     InvalidateRect(Hwnd(), nullptr, FALSE);

@@ -16,21 +16,21 @@ namespace {
 bool DragSplitterTo(WindowInfo* win, int x) {
     RectI box = ClientRect(win->hwndTocBox);
     RectI frame = ClientRect(win->hwndFrame);
-    if (x < std::min(kTocMinDx, box.dx) || x > std::max(box.dx, frame.dx / 2)) {
+    if (x < std::min(TOC_MIN_DX, box.dx) || x > std::max(box.dx, frame.dx / 2)) {
         SetCursor(gViewerRes.cursorNo);
         return false;
     }
     SetCursor(gViewerRes.cursorSizeWE);
     int y = TocAreaTop(win);
     MoveWindow(win->hwndTocBox, 0, y, x, box.dy, TRUE);
-    MoveWindow(win->hwndSplitter, x, y, kSplitterDx, frame.dy - y, TRUE);
-    MoveWindow(win->hwndCanvas, x + kSplitterDx, y, frame.dx - x - kSplitterDx, frame.dy - y, TRUE);
+    MoveWindow(win->hwndSplitter, x, y, SPLITTER_DX, frame.dy - y, TRUE);
+    MoveWindow(win->hwndCanvas, x + SPLITTER_DX, y, frame.dx - x - SPLITTER_DX, frame.dy - y, TRUE);
     return true;
 }
 
 }  // namespace
 
-const wchar_t* TocSplitterWindow::ClassName() const { return kViewerSplitterClass; }
+const wchar_t* TocSplitterWindow::ClassName() const { return VIEWER_SPLITTER_CLASS; }
 
 void TocSplitterWindow::AdjustClass(WNDCLASSEXW& wc) const {
     wc.style = CS_HREDRAW | CS_VREDRAW;

@@ -22,15 +22,15 @@ namespace {
 
 // Entries inserted per timer tick: a few milliseconds of work, after which
 // paints and queued work get their turn (WM_TIMER comes after both).
-constexpr size_t kEntriesPerSlice = 150;
-constexpr UINT kFillTickMs = 10;
+constexpr size_t ENTRIES_PER_SLICE = 150;
+constexpr UINT FILL_TICK_MS = 10;
 // The fill waits for the first complete paint of the document. A page that
 // cannot be rendered never completes one: once the renderer has nothing
 // left to do after this long, the fill starts without it.
-constexpr DWORD kFirstPaintGraceMs = 1000;
+constexpr DWORD FIRST_PAINT_GRACE_MS = 1000;
 // A page still being drawn after this long (a page that takes minutes) no
 // longer holds the table of contents back.
-constexpr DWORD kFirstPaintPatienceMs = 5000;
+constexpr DWORD FIRST_PAINT_PATIENCE_MS = 5000;
 
 // Reading a long outline takes the engine hundreds of milliseconds: a
 // thread of its own does it, while the viewer goes on reacting.
@@ -129,7 +129,7 @@ HTREEITEM InsertEntry(HWND tree, DocToCItem* item, HTREEITEM parent) {
 bool FirstPaintWillNotCome() {
     RenderCache* cache = TheRenderCache();
     DWORD waited = GetTickCount() - gFill.startTick;
-    return waited >= kFirstPaintPatienceMs || (waited >= kFirstPaintGraceMs && (!cache || cache->Idle()));
+    return waited >= FIRST_PAINT_PATIENCE_MS || (waited >= FIRST_PAINT_GRACE_MS && (!cache || cache->Idle()));
 }
 
 DWORD WINAPI BuildOutlineThread(void* param) {
@@ -143,7 +143,7 @@ DWORD WINAPI BuildOutlineThread(void* param) {
 // (its thread uses the engine) and dropped.
 void StopFill(WindowInfo* win) {
     if (win->hwndTocBox)
-        KillTimer(win->hwndTocBox, kTocFillTimerId);
+        KillTimer(win->hwndTocBox, TOC_FILL_TIMER_ID);
     if (gFill.builder) {
         WaitForSingleObject(gFill.builder, INFINITE);
         CloseHandle(gFill.builder);
@@ -293,7 +293,7 @@ void LoadTocTree(WindowInfo* win) {
     gTocGeneration++;
     gFill.tree = win->hwndTocTree;
     gFill.startTick = GetTickCount();
-    SetTimer(win->hwndTocBox, kTocFillTimerId, kFillTickMs, nullptr);
+    SetTimer(win->hwndTocBox, TOC_FILL_TIMER_ID, FILL_TICK_MS, nullptr);
 }
 
 void OnTocFillTimer(WindowInfo* win) {
@@ -309,10 +309,10 @@ void OnTocFillTimer(WindowInfo* win) {
         if (!TakeOutline(win))
             return;
     } else {
-        InsertSlice(win, kEntriesPerSlice);
+        InsertSlice(win, ENTRIES_PER_SLICE);
     }
     if (gFill.pending.empty()) {
-        KillTimer(win->hwndTocBox, kTocFillTimerId);
+        KillTimer(win->hwndTocBox, TOC_FILL_TIMER_ID);
         UpdateTocSelection(win, win->dm->CurrentPage());
     }
 }

@@ -29,4 +29,4 @@ LRESULT OnTocTreeNotify(WindowInfo* win, NMHDR* hdr, bool* handled);
 // (entries must go before their engine).
 void ForgetToc(WindowInfo* win);
 
-constexpr UINT_PTR kTocFillTimerId = 1;
+constexpr UINT_PTR TOC_FILL_TIMER_ID = 1;

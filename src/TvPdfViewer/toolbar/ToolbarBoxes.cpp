@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr WCHAR kPageLabelText[] = L"页码：";
-constexpr WCHAR kFindLabelText[] = L"查找：";
-constexpr WCHAR kPageTotalFormat[] = L" / %d";
-constexpr WCHAR kPageTotalWithLabelsFormat[] = L" (%d / %d)";
+constexpr WCHAR PAGE_LABEL_TEXT[] = L"页码：";
+constexpr WCHAR FIND_LABEL_TEXT[] = L"查找：";
+constexpr WCHAR PAGE_TOTAL_FORMAT[] = L" / %d";
+constexpr WCHAR PAGE_TOTAL_WITH_LABELS_FORMAT[] = L" (%d / %d)";
 
 HWND CreateChild(HWND parent, DWORD exStyle, const WCHAR* cls, const WCHAR* text, DWORD style, int dx, int dy,
                  HINSTANCE instance) {
@@ -92,12 +92,12 @@ WCHAR* PageTotalText(WindowInfo* win, int pageCount, int* width) {
         return text;
     }
     if (win->dm && win->dm->Engine()->HasPageLabels()) {
-        WCHAR* widest = str::Format(kPageTotalWithLabelsFormat, pageCount, pageCount);
+        WCHAR* widest = str::Format(PAGE_TOTAL_WITH_LABELS_FORMAT, pageCount, pageCount);
         *width = TextSizeInWindow(win->hwndPageTotal, widest ? widest : L"").dx;
         free(widest);
-        return str::Format(kPageTotalWithLabelsFormat, win->dm->CurrentPage(), pageCount);
+        return str::Format(PAGE_TOTAL_WITH_LABELS_FORMAT, win->dm->CurrentPage(), pageCount);
     }
-    WCHAR* text = str::Format(kPageTotalFormat, pageCount);
+    WCHAR* text = str::Format(PAGE_TOTAL_FORMAT, pageCount);
     *width = TextSizeInWindow(win->hwndPageTotal, text ? text : L"").dx;
     return text;
 }
@@ -161,7 +161,7 @@ void UpdateToolbarPageText(WindowInfo* win, int pageCount) {
     free(total);
     totalWidth += 6;
 
-    BoxLayout layout = LayOutBox(win, CmdPrint, win->hwndPageLabel, kPageLabelText, win->hwndPageBg,
+    BoxLayout layout = LayOutBox(win, CmdPrint, win->hwndPageLabel, PAGE_LABEL_TEXT, win->hwndPageBg,
                                  win->hwndPageBox);
     MoveWindow(win->hwndPageTotal, layout.x + layout.labelWidth + layout.frame.dx, layout.labelY, totalWidth,
                layout.labelHeight, TRUE);
@@ -182,7 +182,7 @@ void UpdateToolbarFindText(WindowInfo* win) {
     ShowWindow(win->hwndFindLabel, SW_SHOW);
     ShowWindow(win->hwndFindBg, SW_SHOW);
     ShowWindow(win->hwndFindBox, SW_SHOW);
-    BoxLayout layout = LayOutBox(win, CmdZoomIn, win->hwndFindLabel, kFindLabelText, win->hwndFindBg,
+    BoxLayout layout = LayOutBox(win, CmdZoomIn, win->hwndFindLabel, FIND_LABEL_TEXT, win->hwndFindBg,
                                  win->hwndFindBox);
     SetSeparatorWidth(win->hwndToolbar, CmdFind, layout.labelWidth + layout.frame.dx + 12);
 }

@@ -23,7 +23,7 @@ struct ToolbarEntry {
     const WCHAR* tooltip;
 };
 
-constexpr ToolbarEntry kToolbarEntries[] = {
+constexpr ToolbarEntry TOOLBAR_ENTRIES[] = {
     {0, CmdPrint, L"打印"},
     {-1, CmdGoToPage, nullptr},
     {1, CmdPreviousPage, L"上一页"},
@@ -38,8 +38,8 @@ constexpr ToolbarEntry kToolbarEntries[] = {
     {8, CmdFindPrevious, L"向上查找"},
     {9, CmdFindNext, L"向下查找"},
 };
-constexpr int kEntryCount = sizeof(kToolbarEntries) / sizeof(kToolbarEntries[0]);
-constexpr COLORREF kMaskColour = RGB(255, 0, 255);
+constexpr int ENTRY_COUNT = sizeof(TOOLBAR_ENTRIES) / sizeof(TOOLBAR_ENTRIES[0]);
+constexpr COLORREF MASK_COLOUR = RGB(255, 0, 255);
 
 // The strip scaled by n in both directions (the original is deleted); the
 // original when scaling fails.
@@ -87,15 +87,15 @@ HIMAGELIST LoadButtonImages(WindowInfo* win, HINSTANCE instance) {
     int side = bm.bmHeight;
     HIMAGELIST images = ImageList_Create(side, side, ILC_COLOR24 | ILC_MASK, side ? bm.bmWidth / side : 0, 0);
     if (images)
-        ImageList_AddMasked(images, strip, kMaskColour);
+        ImageList_AddMasked(images, strip, MASK_COLOUR);
     DeleteObject(strip);
     return images;
 }
 
 void AddButtons(HWND toolbar) {
-    TBBUTTON buttons[kEntryCount] = {};
-    for (int i = 0; i < kEntryCount; i++) {
-        const ToolbarEntry& entry = kToolbarEntries[i];
+    TBBUTTON buttons[ENTRY_COUNT] = {};
+    for (int i = 0; i < ENTRY_COUNT; i++) {
+        const ToolbarEntry& entry = TOOLBAR_ENTRIES[i];
         TBBUTTON& button = buttons[i];
         button.idCommand = entry.command;
         if (entry.bitmap < 0) {
@@ -107,14 +107,14 @@ void AddButtons(HWND toolbar) {
         button.fsStyle = BTNS_BUTTON;
         button.iString = reinterpret_cast<INT_PTR>(entry.tooltip);
     }
-    SendMessageW(toolbar, TB_ADDBUTTONSW, kEntryCount, reinterpret_cast<LPARAM>(buttons));
+    SendMessageW(toolbar, TB_ADDBUTTONSW, ENTRY_COUNT, reinterpret_cast<LPARAM>(buttons));
 }
 
 HWND CreateReBar(WindowInfo* win, HINSTANCE instance) {
     HWND rebar = CreateWindowExW(WS_EX_TOOLWINDOW, REBARCLASSNAMEW, nullptr,
                                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | RBS_BANDBORDERS |
                                      RBS_VARHEIGHT | CCS_NODIVIDER | CCS_NOPARENTALIGN,
-                                 0, 0, 0, 0, win->hwndFrame, reinterpret_cast<HMENU>(kReBarControlId), instance,
+                                 0, 0, 0, 0, win->hwndFrame, reinterpret_cast<HMENU>(REBAR_CONTROL_ID), instance,
                                  nullptr);
     if (!rebar)
         return nullptr;
@@ -129,7 +129,7 @@ HWND CreateReBar(WindowInfo* win, HINSTANCE instance) {
     band.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE;
     band.fStyle = RBBS_FIXEDSIZE;
     band.hwndChild = win->hwndToolbar;
-    band.cxMinChild = static_cast<UINT>((first.right - first.left) * kEntryCount);
+    band.cxMinChild = static_cast<UINT>((first.right - first.left) * ENTRY_COUNT);
     band.cyMinChild = static_cast<UINT>(first.top + first.bottom);
     SendMessageW(rebar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
     // The rebar sizes itself.
@@ -143,7 +143,7 @@ bool CreateToolbar(WindowInfo* win, HINSTANCE instance) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NODIVIDER |
                   CCS_NOPARENTALIGN;
     win->hwndToolbar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, style, 0, 0, 0, 0, win->hwndFrame,
-                                       reinterpret_cast<HMENU>(kToolbarControlId), instance, nullptr);
+                                       reinterpret_cast<HMENU>(TOOLBAR_CONTROL_ID), instance, nullptr);
     if (!win->hwndToolbar)
         return false;
     HWND toolbar = win->hwndToolbar;
@@ -191,7 +191,7 @@ void UpdateToolbarState(WindowInfo* win) {
     // The find buttons stay disabled while a search runs.
     bool findText = win->hwndFindBox && GetWindowTextLengthW(win->hwndFindBox) > 0 && !FindInProgress(win);
     int page = dm ? dm->CurrentPage() : 0;
-    for (const ToolbarEntry& entry : kToolbarEntries) {
+    for (const ToolbarEntry& entry : TOOLBAR_ENTRIES) {
         SendMessageW(win->hwndToolbar, TB_HIDEBUTTON, entry.command, FALSE);
         if (entry.bitmap < 0)
             continue;

@@ -10,8 +10,8 @@
 class WindowInfo;
 
 // The toolbar's control ids in the frame.
-constexpr int kToolbarControlId = 1010;
-constexpr int kReBarControlId = 1011;
+constexpr int TOOLBAR_CONTROL_ID = 1010;
+constexpr int REBAR_CONTROL_ID = 1011;
 
 // Builds rebar, toolbar, page box and find box in the frame; false when the
 // toolbar or the rebar cannot be made (whatever was made is destroyed).

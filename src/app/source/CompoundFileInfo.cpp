@@ -21,8 +21,8 @@ template <class Interface>
 using ComRef = std::unique_ptr<Interface, Releaser>;
 
 // Enough for any root of an Office document; a hostile file may claim more.
-constexpr size_t kMaxRootElements = 4096;
-constexpr size_t kMaxSummarySize = 256 * 1024;
+constexpr size_t MAX_ROOT_ELEMENTS = 4096;
+constexpr size_t MAX_SUMMARY_SIZE = 256 * 1024;
 
 struct ClassKind {
     const wchar_t* clsid;
@@ -30,7 +30,7 @@ struct ClassKind {
 };
 
 // Document classes of the applications, their earlier versions included.
-const ClassKind kClassKinds[] = {
+const ClassKind CLASS_KINDS[] = {
     {L"{00020906-0000-0000-C000-000000000046}", KindWord},
     {L"{00020900-0000-0000-C000-000000000046}", KindWord},
     {L"{F4754C9B-64F5-4B40-8AF4-679732AC0607}", KindWord},
@@ -57,7 +57,7 @@ struct StreamKind {
     int kind;
 };
 
-const StreamKind kStreamKinds[] = {
+const StreamKind STREAM_KINDS[] = {
     {L"WordDocument", KindWord},
     {L"Workbook", KindExcel},
     {L"Book", KindExcel},
@@ -97,7 +97,7 @@ std::vector<StorageElement> RootElements(IStorage* storage) {
         return elements;
     ComRef<IEnumSTATSTG> enumerator(rawEnum);
     STATSTG item;
-    while (elements.size() < kMaxRootElements && enumerator->Next(1, &item, nullptr) == S_OK) {
+    while (elements.size() < MAX_ROOT_ELEMENTS && enumerator->Next(1, &item, nullptr) == S_OK) {
         if (item.pwcsName) {
             elements.push_back({item.pwcsName, item.type});
             CoTaskMemFree(item.pwcsName);
@@ -114,7 +114,7 @@ std::string SummaryStream(IStorage* storage) {
         !rawStream)
         return std::string();
     ComRef<IStream> stream(rawStream);
-    std::string bytes(kMaxSummarySize, '\0');
+    std::string bytes(MAX_SUMMARY_SIZE, '\0');
     ULONG read = 0;
     if (FAILED(stream->Read(&bytes[0], static_cast<ULONG>(bytes.size()), &read)))
         read = 0;
@@ -129,12 +129,12 @@ int OfficeKindOfCompoundFile(const CLSID& rootClass, const std::vector<StorageEl
             return KindProject;
         if (element.type != STGTY_STREAM)
             continue;
-        for (const StreamKind& stream : kStreamKinds) {
+        for (const StreamKind& stream : STREAM_KINDS) {
             if (str::EqIAscii(element.name, std::wstring(stream.name)))
                 return stream.kind;
         }
     }
-    for (const ClassKind& entry : kClassKinds) {
+    for (const ClassKind& entry : CLASS_KINDS) {
         CLSID clsid;
         if (SUCCEEDED(CLSIDFromString(entry.clsid, &clsid)) && IsEqualCLSID(clsid, rootClass))
             return entry.kind;

@@ -6,15 +6,15 @@
 
 namespace app::source {
 
-constexpr int kNoZoneMark = -1;
-constexpr int kInternetZone = 3;
-constexpr int kRestrictedZone = 4;
+constexpr int NO_ZONE_MARK = -1;
+constexpr int INTERNET_ZONE = 3;
+constexpr int RESTRICTED_ZONE = 4;
 
-// The ZoneId the mark names; kNoZoneMark for a file without one. A mark too
+// The ZoneId the mark names; NO_ZONE_MARK for a file without one. A mark too
 // large to be one counts as the restricted zone.
 int DownloadZoneOf(const std::wstring& path);
 
 // Zones whose files are hosted only when the user agrees.
-inline bool IsUntrustedZone(int zone) { return zone == kInternetZone || zone == kRestrictedZone; }
+inline bool IsUntrustedZone(int zone) { return zone == INTERNET_ZONE || zone == RESTRICTED_ZONE; }
 
 }  // namespace app::source

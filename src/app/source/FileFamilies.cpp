@@ -14,7 +14,7 @@ struct FileFamily {
     const wchar_t* extensions;  // separated by ';'
 };
 
-const FileFamily kFamilies[] = {
+const FileFamily FAMILIES[] = {
     {KindPdf, L"PDF/XPS 文档", L"pdf;xps;oxps"},
     {KindWord, L"Word 文档", L"doc;dot;docx;docm;dotx;dotm"},
     {KindExcel, L"Excel 工作簿", L"xls;xlt;xlsx;xlsm;xltx;xltm;xlsb"},
@@ -66,7 +66,7 @@ int KindForExtension(const std::wstring& path) {
     std::wstring extension = ExtensionOf(path);
     if (extension.empty())
         return 0;
-    for (const FileFamily& family : kFamilies) {
+    for (const FileFamily& family : FAMILIES) {
         if (ListContains(family.extensions, extension))
             return family.kind;
     }
@@ -78,13 +78,13 @@ int KindForExtension(const std::wstring& path) {
 namespace app {
 
 std::wstring OpenDialogFilter() {
-    using source::kFamilies;
+    using source::FAMILIES;
     std::wstring all;
-    for (const auto& family : kFamilies)
+    for (const auto& family : FAMILIES)
         all += (all.empty() ? L"" : L";") + source::Patterns(family.extensions);
     std::wstring filter;
     source::AppendPair(filter, L"所有支持的文件", all);
-    for (const auto& family : kFamilies) {
+    for (const auto& family : FAMILIES) {
         std::wstring patterns = source::Patterns(family.extensions);
         source::AppendPair(filter, std::wstring(family.label) + L" (" + patterns + L")", patterns);
     }

@@ -10,7 +10,7 @@ uint64_t Ticks(const FILETIME& time) {
     return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
-constexpr uint64_t kTicksPerSecond = 10000000;
+constexpr uint64_t TICKS_PER_SECOND = 10000000;
 
 }  // namespace
 
@@ -26,9 +26,9 @@ int32_t SecondsSince2000Local(const FILETIME& utc) {
     SystemTimeToFileTime(&start, &epoch);
     if (Ticks(local) <= Ticks(epoch))
         return 0;
-    uint64_t seconds = (Ticks(local) - Ticks(epoch)) / kTicksPerSecond;
-    constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-    return static_cast<int32_t>(seconds < kMax ? seconds : kMax);
+    uint64_t seconds = (Ticks(local) - Ticks(epoch)) / TICKS_PER_SECOND;
+    constexpr uint64_t MAX_SECONDS = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    return static_cast<int32_t>(seconds < MAX_SECONDS ? seconds : MAX_SECONDS);
 }
 
 }  // namespace app::source

@@ -11,7 +11,7 @@ using base::Le32;
 
 namespace {
 
-constexpr size_t kPdfHeaderWindow = 1024;
+constexpr size_t PDF_HEADER_WINDOW = 1024;
 
 using str::StartsWith;
 
@@ -60,7 +60,7 @@ Signature SniffSignature(const std::string& head) {
         return Signature::Compound;
     if (IsImage(head))
         return Signature::Image;
-    if (head.substr(0, kPdfHeaderWindow).find("%PDF-") != std::string::npos)
+    if (head.substr(0, PDF_HEADER_WINDOW).find("%PDF-") != std::string::npos)
         return Signature::Pdf;
     return Signature::None;
 }

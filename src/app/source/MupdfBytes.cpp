@@ -7,7 +7,7 @@ namespace app::source {
 namespace {
 
 // The budget is counted in pieces of this size; MuPDF reads the bytes in place.
-constexpr size_t kChunk = 16 * 1024;
+constexpr size_t CHUNK_BYTES = 16 * 1024;
 
 struct BytesWindow {
     const unsigned char* data;  // of the window
@@ -26,7 +26,7 @@ int NextChunk(fz_context*, fz_stream* stm, size_t) {
     uint64_t left = window->position < window->length ? window->length - window->position : 0;
     if (left > window->budget)
         left = window->budget;
-    size_t count = left < kChunk ? static_cast<size_t>(left) : kChunk;
+    size_t count = left < CHUNK_BYTES ? static_cast<size_t>(left) : CHUNK_BYTES;
     if (count == 0) {
         Rest(stm, window);
         return EOF;
@@ -53,9 +53,9 @@ void DropWindow(fz_context* ctx, void* state) { fz_free(ctx, state); }
 
 }  // namespace
 
-MupdfContext::MupdfContext() : ctx_(NewEngineContext()) {}
+MupdfContext::MupdfContext() : m_ctx(NewEngineContext()) {}
 
-MupdfContext::~MupdfContext() { DropEngineContext(ctx_); }
+MupdfContext::~MupdfContext() { DropEngineContext(m_ctx); }
 
 fz_stream* OpenBytesStream(fz_context* ctx, const SourceBytes& bytes, uint64_t start, uint64_t budget) {
     auto* window = static_cast<BytesWindow*>(fz_malloc(ctx, sizeof(BytesWindow)));

@@ -18,10 +18,10 @@ public:
     ~MupdfContext();
     MupdfContext(const MupdfContext&) = delete;
     MupdfContext& operator=(const MupdfContext&) = delete;
-    fz_context* Get() const { return ctx_; }
+    fz_context* Get() const { return m_ctx; }
 
 private:
-    fz_context* ctx_ = nullptr;
+    fz_context* m_ctx = nullptr;
 };
 
 // A stream over the bytes from `start` on (offset 0 of the stream), that ends

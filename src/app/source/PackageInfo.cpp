@@ -15,13 +15,13 @@ namespace app::source {
 namespace {
 
 // The parts sniffed are small; a larger one is not read.
-constexpr size_t kMaxPartSize = 4u << 20;
-constexpr int kMaxPieces = 4096;
+constexpr size_t MAX_PART_SIZE = 4u << 20;
+constexpr int MAX_PIECES = 4096;
 // More entries than any document has: such a package is not checked part by part.
-constexpr size_t kMaxCheckedEntries = 16384;
-constexpr size_t kMaxCheckedRelationshipParts = 2048;
+constexpr size_t MAX_CHECKED_ENTRIES = 16384;
+constexpr size_t MAX_CHECKED_RELATIONSHIP_PARTS = 2048;
 // All reads of the archive together: its directory and a few small parts.
-constexpr uint64_t kReadBudget = 64u << 20;
+constexpr uint64_t READ_BUDGET = 64u << 20;
 
 using str::AsciiLower;
 using str::EndsWith;
@@ -58,11 +58,11 @@ std::wstring Trimmed(std::wstring text) {
 // A ZIP package opened through MuPDF's archive and XML functions.
 class Package {
 public:
-    explicit Package(const SourceBytes& file) : file_(file) {}
+    explicit Package(const SourceBytes& file) : m_file(file) {}
     ~Package() {
-        if (ctx_) {
-            fz_drop_archive(ctx_, archive_);
-            fz_drop_stream(ctx_, stream_);
+        if (m_ctx) {
+            fz_drop_archive(m_ctx, m_archive);
+            fz_drop_stream(m_ctx, m_stream);
         }
     }
     Package(const Package&) = delete;
@@ -71,13 +71,13 @@ public:
     // False when the directory cannot be read (MuPDF also refuses one that
     // names an entry of 2 GB or more).
     bool Open() {
-        if (!ctx_)
+        if (!m_ctx)
             return false;
-        fz_try(ctx_) {
-            stream_ = OpenBytesStream(ctx_, file_, 0, kReadBudget);
-            archive_ = fz_open_zip_archive_with_stream(ctx_, stream_);
+        fz_try(m_ctx) {
+            m_stream = OpenBytesStream(m_ctx, m_file, 0, READ_BUDGET);
+            m_archive = fz_open_zip_archive_with_stream(m_ctx, m_stream);
         }
-        fz_catch(ctx_) { return false; }
+        fz_catch(m_ctx) { return false; }
         return true;
     }
 
@@ -94,8 +94,8 @@ public:
     bool HasEntry(const std::string& name) {
         int has = 0;
         fz_var(has);
-        fz_try(ctx_) { has = fz_has_archive_entry(ctx_, archive_, name.c_str()); }
-        fz_catch(ctx_) { has = 0; }
+        fz_try(m_ctx) { has = fz_has_archive_entry(m_ctx, m_archive, name.c_str()); }
+        fz_catch(m_ctx) { has = 0; }
         return has != 0;
     }
 
@@ -105,7 +105,7 @@ public:
         content.clear();
         if (HasEntry(name))
             return AppendEntry(name, content);
-        for (int i = 0; i < kMaxPieces; ++i) {
+        for (int i = 0; i < MAX_PIECES; ++i) {
             std::string prefix = name + "/[" + std::to_string(i) + "]";
             bool last = !HasEntry(prefix + ".piece");
             if (last && !HasEntry(prefix + ".last.piece"))
@@ -132,18 +132,18 @@ public:
         fz_xml* xml = nullptr;
         fz_var(buffer);
         fz_var(xml);
-        fz_try(ctx_) {
-            buffer = fz_new_buffer_from_copied_data(ctx_, reinterpret_cast<const unsigned char*>(bytes.data()),
+        fz_try(m_ctx) {
+            buffer = fz_new_buffer_from_copied_data(m_ctx, reinterpret_cast<const unsigned char*>(bytes.data()),
                                                     bytes.size());
-            xml = fz_parse_xml(ctx_, buffer, 0);
+            xml = fz_parse_xml(m_ctx, buffer, 0);
         }
-        fz_always(ctx_) { fz_drop_buffer(ctx_, buffer); }
-        fz_catch(ctx_) { xml = nullptr; }
+        fz_always(m_ctx) { fz_drop_buffer(m_ctx, buffer); }
+        fz_catch(m_ctx) { xml = nullptr; }
         if (!xml)
             return elements;
         if (parsed)
             *parsed = true;
-        std::unique_ptr<fz_xml, XmlDrop> owner(xml, XmlDrop{ctx_});
+        std::unique_ptr<fz_xml, XmlDrop> owner(xml, XmlDrop{m_ctx});
         Collect(fz_xml_root(xml), localName, elements, 0);
         return elements;
     }
@@ -154,44 +154,44 @@ private:
         void operator()(fz_xml* xml) const { fz_drop_xml(ctx, xml); }
     };
 
-    static constexpr int kMaxDepth = 64;
+    static constexpr int MAX_PART_DEPTH = 64;
 
     int CountEntries() {
         int count = 0;
         fz_var(count);
-        fz_try(ctx_) { count = fz_count_archive_entries(ctx_, archive_); }
-        fz_catch(ctx_) { count = 0; }
+        fz_try(m_ctx) { count = fz_count_archive_entries(m_ctx, m_archive); }
+        fz_catch(m_ctx) { count = 0; }
         return count;
     }
 
     const char* EntryName(int index) {
         const char* name = nullptr;
         fz_var(name);
-        fz_try(ctx_) { name = fz_list_archive_entry(ctx_, archive_, index); }
-        fz_catch(ctx_) { name = nullptr; }
+        fz_try(m_ctx) { name = fz_list_archive_entry(m_ctx, m_archive, index); }
+        fz_catch(m_ctx) { name = nullptr; }
         return name;
     }
 
     bool AppendEntry(const std::string& name, std::string& content) {
-        size_t limit = kMaxPartSize - content.size();
+        size_t limit = MAX_PART_SIZE - content.size();
         fz_stream* entry = nullptr;
         unsigned char* bytes = nullptr;
         size_t count = 0;
         fz_var(entry);
         fz_var(bytes);
         fz_var(count);
-        fz_try(ctx_) {
-            entry = fz_open_archive_entry(ctx_, archive_, name.c_str());
+        fz_try(m_ctx) {
+            entry = fz_open_archive_entry(m_ctx, m_archive, name.c_str());
             // One byte more than allowed tells a part that is too large.
-            bytes = static_cast<unsigned char*>(fz_malloc(ctx_, limit + 1));
-            count = fz_read(ctx_, entry, bytes, limit + 1);
+            bytes = static_cast<unsigned char*>(fz_malloc(m_ctx, limit + 1));
+            count = fz_read(m_ctx, entry, bytes, limit + 1);
         }
-        fz_always(ctx_) { fz_drop_stream(ctx_, entry); }
-        fz_catch(ctx_) { count = limit + 1; }
+        fz_always(m_ctx) { fz_drop_stream(m_ctx, entry); }
+        fz_catch(m_ctx) { count = limit + 1; }
         bool fits = count <= limit;
         if (fits)
             content.append(reinterpret_cast<const char*>(bytes), count);
-        fz_free(ctx_, bytes);
+        fz_free(m_ctx, bytes);
         return fits;
     }
 
@@ -199,7 +199,7 @@ private:
 
     // MuPDF's parser gives the text in UTF-8 with the entities resolved.
     static void Collect(fz_xml* node, const char* localName, std::vector<XmlElement>& out, int depth) {
-        for (; node && depth < kMaxDepth; node = fz_xml_next(node)) {
+        for (; node && depth < MAX_PART_DEPTH; node = fz_xml_next(node)) {
             const char* tag = fz_xml_tag(node);
             if (!tag)
                 continue;
@@ -220,11 +220,11 @@ private:
         }
     }
 
-    const SourceBytes& file_;
-    MupdfContext mupdf_;
-    fz_context* ctx_ = mupdf_.Get();
-    fz_stream* stream_ = nullptr;
-    fz_archive* archive_ = nullptr;
+    const SourceBytes& m_file;
+    MupdfContext m_mupdf;
+    fz_context* m_ctx = m_mupdf.Get();
+    fz_stream* m_stream = nullptr;
+    fz_archive* m_archive = nullptr;
 };
 
 std::vector<std::wstring> ContentTypes(Package& package) {
@@ -305,7 +305,7 @@ bool PackageReachesOut(Package& package, const std::vector<std::wstring>& types)
             return true;
     }
     std::vector<std::string> names = package.EntryNames();
-    if (names.size() > kMaxCheckedEntries)
+    if (names.size() > MAX_CHECKED_ENTRIES)
         return true;
     std::vector<std::string> relationshipParts;
     for (const std::string& name : names) {
@@ -317,7 +317,7 @@ bool PackageReachesOut(Package& package, const std::vector<std::wstring>& types)
             std::find(relationshipParts.begin(), relationshipParts.end(), part) == relationshipParts.end())
             relationshipParts.push_back(part);
     }
-    if (relationshipParts.size() > kMaxCheckedRelationshipParts)
+    if (relationshipParts.size() > MAX_CHECKED_RELATIONSHIP_PARTS)
         return true;
     for (const std::string& part : relationshipParts) {
         bool parsed = false;

@@ -8,7 +8,7 @@ namespace {
 
 class ReadOnlyLockBytes final : public ILockBytes {
 public:
-    explicit ReadOnlyLockBytes(const SourceBytes& bytes) : bytes_(bytes) {}
+    explicit ReadOnlyLockBytes(const SourceBytes& bytes) : m_bytes(bytes) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (!object)
@@ -21,9 +21,9 @@ public:
         *object = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&m_references); }
     ULONG STDMETHODCALLTYPE Release() override {
-        LONG left = InterlockedDecrement(&references_);
+        LONG left = InterlockedDecrement(&m_references);
         if (left == 0)
             delete this;
         return left;
@@ -33,10 +33,10 @@ public:
         if (!buffer)
             return STG_E_INVALIDPOINTER;
         ULONG done = 0;
-        if (offset.QuadPart < bytes_.Size()) {
-            uint64_t left = bytes_.Size() - offset.QuadPart;
+        if (offset.QuadPart < m_bytes.Size()) {
+            uint64_t left = m_bytes.Size() - offset.QuadPart;
             done = count < left ? count : static_cast<ULONG>(left);
-            bytes_.ReadAt(offset.QuadPart, buffer, done);
+            m_bytes.ReadAt(offset.QuadPart, buffer, done);
         }
         if (read)
             *read = done;
@@ -60,7 +60,7 @@ public:
             return STG_E_INVALIDPOINTER;
         *stat = STATSTG();
         stat->type = STGTY_LOCKBYTES;
-        stat->cbSize.QuadPart = bytes_.Size();
+        stat->cbSize.QuadPart = m_bytes.Size();
         stat->grfMode = STGM_READ | STGM_SHARE_DENY_WRITE;
         return S_OK;
     }
@@ -68,8 +68,8 @@ public:
 private:
     ~ReadOnlyLockBytes() = default;
 
-    SourceBytes bytes_;
-    LONG references_ = 1;
+    SourceBytes m_bytes;
+    LONG m_references = 1;
 };
 
 }  // namespace

@@ -3,8 +3,8 @@
 namespace app::source {
 
 SourceFile::~SourceFile() {
-    if (handle_ != INVALID_HANDLE_VALUE)
-        CloseHandle(handle_);
+    if (m_handle != INVALID_HANDLE_VALUE)
+        CloseHandle(m_handle);
 }
 
 namespace {
@@ -40,7 +40,7 @@ bool SourceFile::Open(const std::wstring& path, OpenFailure* why) {
     OpenFailure ignored;
     OpenFailure& failure = why ? *why : ignored;
     failure = OpenFailure::NotAFile;
-    if (handle_ != INVALID_HANDLE_VALUE)
+    if (m_handle != INVALID_HANDLE_VALUE)
         return false;
     if (path.empty()) {
         failure = OpenFailure::NotFound;
@@ -63,14 +63,14 @@ bool SourceFile::Open(const std::wstring& path, OpenFailure* why) {
         return false;
     }
     failure = OpenFailure::None;
-    handle_ = file;
-    size_ = info.nFileSizeLow;
-    creationTime_ = info.ftCreationTime;
+    m_handle = file;
+    m_size = info.nFileSizeLow;
+    m_creationTime = info.ftCreationTime;
     return true;
 }
 
 bool SourceFile::ReadAt(uint64_t offset, void* buffer, size_t count) const {
-    if (handle_ == INVALID_HANDLE_VALUE || offset > size_ || count > size_ - offset)
+    if (m_handle == INVALID_HANDLE_VALUE || offset > m_size || count > m_size - offset)
         return false;
     auto* dst = static_cast<unsigned char*>(buffer);
     while (count > 0) {
@@ -80,7 +80,7 @@ bool SourceFile::ReadAt(uint64_t offset, void* buffer, size_t count) const {
         at.Offset = static_cast<DWORD>(offset);
         at.OffsetHigh = static_cast<DWORD>(offset >> 32);
         DWORD read = 0;
-        if (!ReadFile(handle_, dst, chunk, &read, &at) || read == 0)
+        if (!ReadFile(m_handle, dst, chunk, &read, &at) || read == 0)
             return false;
         dst += read;
         offset += read;
@@ -90,10 +90,10 @@ bool SourceFile::ReadAt(uint64_t offset, void* buffer, size_t count) const {
 }
 
 std::string SourceFile::ReadUpTo(uint64_t offset, size_t count) const {
-    if (offset >= size_)
+    if (offset >= m_size)
         return std::string();
-    if (count > size_ - offset)
-        count = static_cast<size_t>(size_ - offset);
+    if (count > m_size - offset)
+        count = static_cast<size_t>(m_size - offset);
     std::string bytes(count, '\0');
     if (count > 0 && !ReadAt(offset, &bytes[0], count))
         bytes.clear();

@@ -28,8 +28,8 @@ public:
     // Opens an existing file, sharing it with readers and writers. Fails for
     // folders, devices, pipes and files of 4 GiB or more, saying why in `why`.
     bool Open(const std::wstring& path, OpenFailure* why = nullptr);
-    uint32_t Size() const { return size_; }
-    FILETIME CreationTime() const { return creationTime_; }
+    uint32_t Size() const { return m_size; }
+    FILETIME CreationTime() const { return m_creationTime; }
 
     // Reads exactly `count` bytes at `offset`; false when fewer are there.
     bool ReadAt(uint64_t offset, void* buffer, size_t count) const;
@@ -37,9 +37,9 @@ public:
     std::string ReadUpTo(uint64_t offset, size_t count) const;
 
 private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-    uint32_t size_ = 0;
-    FILETIME creationTime_ = {};
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    uint32_t m_size = 0;
+    FILETIME m_creationTime = {};
 };
 
 }  // namespace app::source

@@ -33,7 +33,7 @@ bool Holds(const void* p, size_t n, unsigned char seed) {
     return true;
 }
 
-constexpr size_t L = kAllocatorLargeBlock;
+constexpr size_t L = ALLOCATOR_LARGE_BLOCK;
 
 }  // namespace
 
@@ -88,14 +88,14 @@ TEST(MuPdfAllocator, FreedLargeBlocksAreReusedWithinBounds) {
 
     // Many freed blocks: the cache keeps within its limits.
     std::vector<void*> blocks;
-    for (int i = 0; i < 2 * kAllocatorCacheBlocks; i++)
-        blocks.push_back(Alloc(kAllocatorCacheLimit / 4));
+    for (int i = 0; i < 2 * ALLOCATOR_CACHE_BLOCKS; i++)
+        blocks.push_back(Alloc(ALLOCATOR_CACHE_LIMIT / 4));
     for (void* p : blocks)
         Free(p);
-    EXPECT_LE(MuPdfAllocatorCachedBytes(), kAllocatorCacheLimit);
+    EXPECT_LE(MuPdfAllocatorCachedBytes(), ALLOCATOR_CACHE_LIMIT);
     // One block above the limit is never kept.
-    Free(Alloc(kAllocatorCacheLimit + 1));
-    EXPECT_LE(MuPdfAllocatorCachedBytes(), kAllocatorCacheLimit);
+    Free(Alloc(ALLOCATOR_CACHE_LIMIT + 1));
+    EXPECT_LE(MuPdfAllocatorCachedBytes(), ALLOCATOR_CACHE_LIMIT);
 
     ReleaseMuPdfAllocatorCache();
     EXPECT_EQ(0u, MuPdfAllocatorCachedBytes());

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr DWORD kStartDeadlineMs = 20000;
-constexpr DWORD kAbortDeadlineMs = 500;
+constexpr DWORD START_DEADLINE_MS = 20000;
+constexpr DWORD ABORT_DEADLINE_MS = 500;
 
 struct PageWork {
     const char* name;
@@ -37,7 +37,7 @@ bool WithMemoryDC(const std::function<bool(HDC)>& draw) {
     return result;
 }
 
-const PageWork kWorks[] = {
+const PageWork WORKS[] = {
     {"render", [](BaseEngine* e, RenderCookie* c) {
          PageBitmap* bitmap = e->RenderPageBitmap(1, 0.5f, 0, nullptr, RenderPurpose::View, c);
          delete bitmap;
@@ -83,7 +83,7 @@ void ExpectStopsSoon(BaseEngine* engine, const PageWork& work, const char* kind)
         failed = work.run(engine, &cookie);
         done = true;
     });
-    testsupport::PumpUntil([&] { return cookie.progress != 0 || done; }, kStartDeadlineMs,
+    testsupport::PumpUntil([&] { return cookie.progress != 0 || done; }, START_DEADLINE_MS,
                            testsupport::PumpedMessages::None);
     EXPECT_GT(cookie.progress, 0) << "the page was never interpreted";
     EXPECT_FALSE(done) << "the page was finished";
@@ -92,7 +92,7 @@ void ExpectStopsSoon(BaseEngine* engine, const PageWork& work, const char* kind)
     testsupport::PumpUntil([&] { return done.load(); }, 60000, testsupport::PumpedMessages::None);
     DWORD took = GetTickCount() - aborted;
     worker.join();
-    EXPECT_LT(took, kAbortDeadlineMs);
+    EXPECT_LT(took, ABORT_DEADLINE_MS);
     EXPECT_TRUE(failed);
 }
 
@@ -100,7 +100,7 @@ TEST(PageWorkAbort, EveryInterpretationOfAnEndlessPdfPageStopsWhenItsCookieIsAbo
     auto engine = LoadPdf(EndlessPagesPdf());
     ASSERT_TRUE(engine);
     ASSERT_TRUE(engine->PreloadPage(1));
-    for (const PageWork& work : kWorks)
+    for (const PageWork& work : WORKS)
         ExpectStopsSoon(engine.get(), work, "pdf");
     // The first views drew without recording; the completion was stopped:
     // nothing was recorded, and asking painting's question interprets nothing.
@@ -110,13 +110,13 @@ TEST(PageWorkAbort, EveryInterpretationOfAnEndlessPdfPageStopsWhenItsCookieIsAbo
 TEST(PageWorkAbort, ACookieAbortedBeforehandStopsTheWorkAtOnce) {
     auto engine = LoadPdf(EndlessPagesPdf());
     ASSERT_TRUE(engine);
-    for (const PageWork& work : kWorks) {
+    for (const PageWork& work : WORKS) {
         SCOPED_TRACE(work.name);
         RenderCookie cookie;
         cookie.abort = 1;
         DWORD start = GetTickCount();
         EXPECT_TRUE(work.run(engine.get(), &cookie));
-        EXPECT_LT(GetTickCount() - start, kAbortDeadlineMs);
+        EXPECT_LT(GetTickCount() - start, ABORT_DEADLINE_MS);
     }
 }
 

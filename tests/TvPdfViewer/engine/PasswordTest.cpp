@@ -206,7 +206,7 @@ __attribute__((noinline)) bool LeftBelowStack(const std::vector<std::vector<unsi
 // the stack the check ran on keeps neither, and the caller's key buffer
 // keeps nothing after a wrong password.
 TEST(Password, CheckLeavesNoPasswordOrKeyBehind) {
-    static const unsigned char kPadding[32] = {0x28, 0xbf, 0x4e, 0x5e, 0x4e, 0x75, 0x8a, 0x41, 0x64, 0x00, 0x4e,
+    static const unsigned char PASSWORD_PADDING[32] = {0x28, 0xbf, 0x4e, 0x5e, 0x4e, 0x75, 0x8a, 0x41, 0x64, 0x00, 0x4e,
                                                0x56, 0xff, 0xfa, 0x01, 0x08, 0x2e, 0x2e, 0x00, 0xb6, 0xd0, 0x68,
                                                0x3e, 0x80, 0x2f, 0x0c, 0xa9, 0xfe, 0x64, 0x53, 0x69, 0x7a};
     const std::string password = "Qx7!pWz";
@@ -226,7 +226,7 @@ TEST(Password, CheckLeavesNoPasswordOrKeyBehind) {
     std::vector<unsigned char>& padded = secrets[0];
     std::vector<unsigned char>& key = secrets[1];
     padded.assign(password.begin(), password.end());
-    padded.insert(padded.end(), kPadding, kPadding + 32 - password.size());
+    padded.insert(padded.end(), PASSWORD_PADDING, PASSWORD_PADDING + 32 - password.size());
     {
         std::vector<unsigned char> input(padded);
         input.insert(input.end(), sec.o, sec.o + 32);
@@ -240,7 +240,7 @@ TEST(Password, CheckLeavesNoPasswordOrKeyBehind) {
         fz_md5_final(&md5, key.data());
         fz_arc4 arc4;
         fz_arc4_init(&arc4, key.data(), 5);
-        fz_arc4_encrypt(&arc4, sec.u, kPadding, 32);
+        fz_arc4_encrypt(&arc4, sec.u, PASSWORD_PADDING, 32);
     }
     ZeroStackBelow();
     ASSERT_FALSE(LeftBelowStack(secrets)) << "the test's own copies are in the way";

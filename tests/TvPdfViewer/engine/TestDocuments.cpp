@@ -183,12 +183,12 @@ std::string TextPdf() {
 }
 
 std::string EndlessPagesPdf(int pages, bool outline) {
-    constexpr int kDepth = 9, kFanOut = 10;
+    constexpr int DEPTH = 9, FAN_OUT = 10;
     PdfBuilder b;
     int form = b.AddStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]", "0 0 1 rg 0 0 4 4 re f");
-    for (int level = 1; level < kDepth; level++) {
+    for (int level = 1; level < DEPTH; level++) {
         std::string draws;
-        for (int i = 0; i < kFanOut; i++)
+        for (int i = 0; i < FAN_OUT; i++)
             draws += "q 0.9 0 0 0.9 " + std::to_string(i * 6) + " " + std::to_string(i * 4) + " cm /F Do Q\n";
         form = b.AddStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /XObject << /F " +
                                Ref(form) + " >> >>",

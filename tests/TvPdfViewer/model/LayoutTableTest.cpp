@@ -42,7 +42,7 @@ struct LayoutCase {
     std::vector<int> visible;
 };
 
-const LayoutCase kLayoutCases[] = {
+const LayoutCase LAYOUT_CASES[] = {
     // Pass 1 (viewport 700 x 500): page 2 starts at 2 + 300 + 4 = 306 and
     // ends at 506 > 500, so a vertical bar is needed and the viewport is 680.
     // y: 2, 306, 306 + 204 = 510, 510 + 204 = 714, 714 + 164 = 878; total
@@ -251,7 +251,7 @@ TEST_P(LayoutTable, PlacesPagesAndSizesTheDocument) {
     EXPECT_EQ(PointI(0, 0), dm->ScrollOffset());
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayModes, LayoutTable, ::testing::ValuesIn(kLayoutCases),
+INSTANTIATE_TEST_SUITE_P(DisplayModes, LayoutTable, ::testing::ValuesIn(LAYOUT_CASES),
                          [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -6,7 +6,7 @@ void ModelTest::Show(std::vector<FakePage> pages, DisplayMode mode, SizeI window
     callback.Clear();
     engine = new FakeEngine(std::move(pages), 72.0f, layoutHint);
     dm = std::make_unique<DisplayModel>(&callback);
-    dm->SetScrollbarSize(SizeI(kScrollbar, kScrollbar));
+    dm->SetScrollbarSize(SizeI(SCROLLBAR_WIDTH, SCROLLBAR_WIDTH));
     ASSERT_TRUE(dm->Load(engine, 1));
     ASSERT_TRUE(dm->SetInitialView(mode, window));
     dm->Layout(zoom, rotation);

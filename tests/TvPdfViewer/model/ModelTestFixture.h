@@ -48,7 +48,7 @@ public:
 };
 
 // Scroll bars of a round width make layouts easy to work out by hand.
-constexpr int kScrollbar = 20;
+constexpr int SCROLLBAR_WIDTH = 20;
 
 class ModelTest : public ::testing::Test {
 protected:

@@ -314,7 +314,7 @@ TEST_F(ModelTest, TheLastOfAHundredThousandPagesStaysInViewThroughEveryZoom) {
         EXPECT_TRUE(dm->PageVisible(100000));
         // Every page keeps its own place below the one before.
         EXPECT_GT(Pos(100000).y, Pos(99999).y);
-        EXPECT_EQ(Pos(100000).y + Pos(100000).dy + kNormalSpacing.bottom, dm->DocumentSize().dy) << "at the end";
+        EXPECT_EQ(Pos(100000).y + Pos(100000).dy + NORMAL_SPACING.bottom, dm->DocumentSize().dy) << "at the end";
     }
     // Going back to the first page and to the last again at the largest zoom.
     dm->SetZoom(6400.0f, nullptr);

@@ -39,7 +39,7 @@ struct Layout {
 Layout LayOut(BaseEngine* engine, DisplayMode mode, float zoom, int rotation) {
     RecordingCallback callback;
     DisplayModel dm(&callback);
-    dm.SetScrollbarSize(SizeI(kScrollbar, kScrollbar));
+    dm.SetScrollbarSize(SizeI(SCROLLBAR_WIDTH, SCROLLBAR_WIDTH));
     Layout layout;
     if (!dm.Load(engine, 1) || !dm.SetInitialView(mode, SizeI(700, 500)))
         return layout;

@@ -58,13 +58,13 @@ std::vector<Match> AllMatches(TextSearch& ts, const wchar_t* query, bool forward
 // word), "Apple" upper case on page 3.
 //               0         1         2
 //               0123456789012345678901234
-const wchar_t* kPage1 = L"apple pie\nand pineapple\n";
-const wchar_t* kPage2 = L"no fruit here\n";
-const wchar_t* kPage3 = L"An Apple a day\n";
+const wchar_t* PAGE1 = L"apple pie\nand pineapple\n";
+const wchar_t* PAGE2 = L"no fruit here\n";
+const wchar_t* PAGE3 = L"An Apple a day\n";
 
 class SearchDoc : public ::testing::Test {
 protected:
-    FakeEngine engine{{TextPage(kPage1), TextPage(kPage2), TextPage(kPage3)}};
+    FakeEngine engine{{TextPage(PAGE1), TextPage(PAGE2), TextPage(PAGE3)}};
     TextSearch ts{&engine};
 };
 
@@ -191,7 +191,7 @@ TEST_F(SearchDoc, ASecondSearchDoesNotExtractThePagesAgain) {
     EXPECT_EQ(nullptr, ts.SearchFrom(1, L"missing too", nullptr));
     EXPECT_EQ(3, ts.Extractions());
     EXPECT_EQ(asked, engine.TextPagesAsked().size());
-    EXPECT_EQ(wcslen(kPage1) + wcslen(kPage2) + wcslen(kPage3), ts.CachedChars());
+    EXPECT_EQ(wcslen(PAGE1) + wcslen(PAGE2) + wcslen(PAGE3), ts.CachedChars());
 }
 
 TEST_F(SearchDoc, TheTextCacheStaysWithinItsBudget) {

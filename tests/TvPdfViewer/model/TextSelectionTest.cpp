@@ -60,7 +60,7 @@ bool WaitUntilComplete(TextSelection& ts) {
             ts.Refresh();
             return !ts.Incomplete();
         },
-        testsupport::kPumpDeadlineMs, testsupport::PumpedMessages::None);
+        testsupport::PUMP_DEADLINE_MS, testsupport::PumpedMessages::None);
 }
 
 }  // namespace

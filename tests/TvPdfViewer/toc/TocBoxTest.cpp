@@ -261,7 +261,7 @@ TEST_F(TocTest, ArrowKeysFollowJumpsAndClicksFollowAddresses) {
 std::wstring Infotip(const std::wstring& title) {
     WCHAR buffer[256] = {};
     NMTVGETINFOTIPW tip = {};
-    tip.hdr = {TocTest::Tree(), static_cast<UINT_PTR>(kTocTreeId), static_cast<UINT>(TVN_GETINFOTIPW)};
+    tip.hdr = {TocTest::Tree(), static_cast<UINT_PTR>(TOC_TREE_ID), static_cast<UINT>(TVN_GETINFOTIPW)};
     tip.pszText = buffer;
     tip.cchTextMax = 256;
     tip.hItem = TocTest::FindRow(title);
@@ -270,7 +270,7 @@ std::wstring Infotip(const std::wstring& title) {
     item.hItem = tip.hItem;
     TreeView_GetItem(TocTest::Tree(), &item);
     tip.lParam = item.lParam;
-    SendMessageW(gWindow->hwndTocBox, WM_NOTIFY, kTocTreeId, reinterpret_cast<LPARAM>(&tip));
+    SendMessageW(gWindow->hwndTocBox, WM_NOTIFY, TOC_TREE_ID, reinterpret_cast<LPARAM>(&tip));
     return buffer;
 }
 
@@ -331,8 +331,8 @@ TEST_F(TocTest, TheCommandAndTheCloseButtonToggleTheBox) {
     SendMessageW(gWindow->hwndFrame, WM_COMMAND, CmdToggleToc, 0);
     EXPECT_TRUE(IsWindowVisible(box));
     EXPECT_EQ(Tree(), GetFocus());
-    HWND close = GetDlgItem(box, kTocCloseId);
-    SendMessageW(box, WM_COMMAND, MAKEWPARAM(kTocCloseId, STN_CLICKED), reinterpret_cast<LPARAM>(close));
+    HWND close = GetDlgItem(box, TOC_CLOSE_ID);
+    SendMessageW(box, WM_COMMAND, MAKEWPARAM(TOC_CLOSE_ID, STN_CLICKED), reinterpret_cast<LPARAM>(close));
     EXPECT_FALSE(IsWindowVisible(box));
     EXPECT_TRUE(CanvasFillsFrame());
 
@@ -394,7 +394,7 @@ TEST_F(TocTest, TheSplitterDragsWithinItsLimitsAndTheWidthCarriesOver) {
     for (const Step& s : steps) {
         DragTo(s.x);
         EXPECT_EQ(s.width, BoxWidth()) << "drag to " << s.x;
-        EXPECT_EQ(s.width + kSplitterDx, CanvasLeft()) << "drag to " << s.x;
+        EXPECT_EQ(s.width + SPLITTER_DX, CanvasLeft()) << "drag to " << s.x;
         EXPECT_EQ(s.allowed ? gViewerRes.cursorSizeWE : gViewerRes.cursorNo, GetCursor()) << "drag to " << s.x;
     }
     SendMessageW(gWindow->hwndSplitter, WM_LBUTTONUP, 0, MAKELPARAM(2, 20));

@@ -40,12 +40,12 @@ std::string FixedHuffmanDeflated();
 
 std::string ContentTypesXml(const std::vector<std::pair<std::string, std::string>>& overrides);
 std::string RelationshipsXml(const std::vector<std::pair<std::string, std::string>>& typeAndTarget);
-extern const char kOfficeDocumentRelationship[];
-extern const char kCorePropertiesRelationship[];
+extern const char OFFICE_DOCUMENT_RELATIONSHIP[];
+extern const char CORE_PROPERTIES_RELATIONSHIP_TYPE[];
 // A package whose main part has that content type, with core properties
 // (deflated, creator as in CoreXml()).
 ZipBuilder OfficePackage(const std::string& mainPart, const std::string& contentType);
-extern const char kWordMainType[];
+extern const char WORD_MAIN_TYPE[];
 ZipBuilder WordPackage();
 // An XPS package (content types, start part relationship, sequence part);
 // with `creator`, also core properties naming it.

@@ -10,7 +10,7 @@ using docsource_test::Sniff;
 
 namespace {
 
-const int kFail = -1;  // ReadDocumentInfo refuses the file
+const int REFUSED_KIND = -1;  // ReadDocumentInfo refuses the file
 
 struct KindCase {
     const wchar_t* name;
@@ -22,8 +22,8 @@ struct KindCase {
 void ExpectKinds(const testsupport::TempDir& dir, const std::vector<KindCase>& cases) {
     for (const KindCase& c : cases) {
         docsource_test::Sniffed result = Sniff(dir.Write(c.name, c.bytes));
-        EXPECT_EQ(c.kind != kFail, result.ok) << c.name;
-        if (c.kind != kFail && result.ok) {
+        EXPECT_EQ(c.kind != REFUSED_KIND, result.ok) << c.name;
+        if (c.kind != REFUSED_KIND && result.ok) {
             EXPECT_EQ(c.kind, result.kind) << c.name;
             EXPECT_EQ(c.textFormat, result.textFormat) << c.name;
         }
@@ -48,7 +48,7 @@ TEST(KindDetection, PdfAndPackagesByTheirContent) {
                                                      "/Documents/Sequence.xml"}}));
     oxps.AddStored("Documents/Sequence.xml", "<FixedDocumentSequence/>");
     // A package writer may split a part into pieces.
-    std::string types = ContentTypesXml({{"word/document.xml", kWordMainType}});
+    std::string types = ContentTypesXml({{"word/document.xml", WORD_MAIN_TYPE}});
     ZipBuilder pieces;
     pieces.AddStored("[Content_Types].xml/[0].piece", types.substr(0, 100));
     pieces.AddStored("[Content_Types].xml/[1].last.piece", types.substr(100));
@@ -72,10 +72,10 @@ TEST(KindDetection, PdfAndPackagesByTheirContent) {
         {L"pieces.docx", pieces.Build(), app::KindWord, 0},
         {L"paper.xps", XpsPackage().Build(), app::KindXps, 0},
         {L"paper.oxps", oxps.Build(), app::KindXps, 0},
-        {L"archive.zip", plainArchive.Build(), kFail, 0},
-        {L"archive.docx", plainArchive.Build(), kFail, 0},
-        {L"truncated.docx", docx.substr(0, docx.size() * 6 / 10), kFail, 0},
-        {L"empty-archive.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'), kFail, 0},
+        {L"archive.zip", plainArchive.Build(), REFUSED_KIND, 0},
+        {L"archive.docx", plainArchive.Build(), REFUSED_KIND, 0},
+        {L"truncated.docx", docx.substr(0, docx.size() * 6 / 10), REFUSED_KIND, 0},
+        {L"empty-archive.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'), REFUSED_KIND, 0},
     });
 }
 
@@ -117,7 +117,7 @@ TEST(KindDetection, TextByContentOrByName) {
         {L"no-bom", Utf16Le(L"Hello without a byte order mark\r\nSecond line\r\n", false), app::KindText, 0},
         {L"no-bom-chinese.txt", Utf16Le(L"中文文本没有空格", false), app::KindText, 0},
         // The system's test takes these for UTF-16; control characters say otherwise.
-        {L"utf16-controls", Utf16Le(L"Hello\x01\x02 world\r\n", false), kFail, 0},
+        {L"utf16-controls", Utf16Le(L"Hello\x01\x02 world\r\n", false), REFUSED_KIND, 0},
         // Longer than the sample, which ends inside a character.
         {L"long-utf8", Utf8(std::wstring(30000, L'中')), app::KindText, 0},
         {L"long-gbk", "a" + Ansi(std::wstring(40000, L'中')), app::KindText, 0},
@@ -130,11 +130,11 @@ TEST(KindDetection, TextByContentOrByName) {
         // A text file's name decides where the content is no text.
         {L"binary.log", allBytes, app::KindText, 0},
         {L"BINARY.TXT", allBytes, app::KindText, 0},
-        {L"binary.bin", allBytes, kFail, 0},
-        {L"controls.dat", "abc\x01\x02\x03 def", kFail, 0},
+        {L"binary.bin", allBytes, REFUSED_KIND, 0},
+        {L"controls.dat", "abc\x01\x02\x03 def", REFUSED_KIND, 0},
         {L"empty.txt", "", app::KindText, 0},
-        {L"empty.pdf", "", kFail, 0},
-        {L"empty", "", kFail, 0},
+        {L"empty.pdf", "", REFUSED_KIND, 0},
+        {L"empty", "", REFUSED_KIND, 0},
     });
 }
 
@@ -163,15 +163,15 @@ TEST(KindDetection, CompoundFilesByStreamsClassOrName) {
         // Nothing in the file names an application: the Office name does.
         {L"unknown.doc", {CLSID_NULL, {L"Contents"}, {}, ""}, app::KindWord},
         {L"encrypted.xlsx", {CLSID_NULL, {L"EncryptionInfo", L"EncryptedPackage"}, {}, ""}, app::KindExcel},
-        {L"unknown.bin", {CLSID_NULL, {L"Contents"}, {}, ""}, kFail},
-        {L"unknown.txt", {CLSID_NULL, {L"Contents"}, {}, ""}, kFail},
+        {L"unknown.bin", {CLSID_NULL, {L"Contents"}, {}, ""}, REFUSED_KIND},
+        {L"unknown.txt", {CLSID_NULL, {L"Contents"}, {}, ""}, REFUSED_KIND},
     };
     for (const Case& c : cases) {
         std::wstring path = dir.Path() + L"\\" + c.name;
         ASSERT_TRUE(WriteCompoundFile(path, c.layout)) << c.name;
         docsource_test::Sniffed result = Sniff(path);
-        EXPECT_EQ(c.kind != kFail, result.ok) << c.name;
-        if (c.kind != kFail) {
+        EXPECT_EQ(c.kind != REFUSED_KIND, result.ok) << c.name;
+        if (c.kind != REFUSED_KIND) {
             EXPECT_EQ(c.kind, result.kind) << c.name;
         }
     }

@@ -15,7 +15,7 @@ namespace {
 
 std::string Ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-const char kRelationshipsBase[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const char RELATIONSHIPS_BASE[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 // One relationship part with a single relationship.
 std::string OneRelationship(const std::string& type, const std::string& target, const char* mode) {
@@ -35,23 +35,23 @@ std::string WordWith(const std::string& name, const std::string& content) {
 }
 
 std::string WordWithRelationship(const std::string& type, const std::string& target, const char* mode) {
-    return WordWith("word/_rels/document.xml.rels", OneRelationship(kRelationshipsBase + type, target, mode));
+    return WordWith("word/_rels/document.xml.rels", OneRelationship(RELATIONSHIPS_BASE + type, target, mode));
 }
 
 }  // namespace
 
 TEST(PackageReach, ControlsAndOutsideRelationshipsAreRefused) {
-    const int kRefused = -1;
-    std::string template_ = OneRelationship(std::string(kRelationshipsBase) + "attachedTemplate",
+    const int REFUSED = -1;
+    std::string template_ = OneRelationship(std::string(RELATIONSHIPS_BASE) + "attachedTemplate",
                                             "http://example.invalid/t.dotm", "External");
     ZipBuilder split = WordPackage();
     split.AddStored("word/_rels/settings.xml.rels/[0].piece", template_.substr(0, 90));
     split.AddStored("word/_rels/settings.xml.rels/[1].last.piece", template_.substr(90));
     ZipBuilder controlType;
     controlType.AddStored("[Content_Types].xml",
-                          ContentTypesXml({{"word/document.xml", kWordMainType},
+                          ContentTypesXml({{"word/document.xml", WORD_MAIN_TYPE},
                                            {"word/parts/c1.xml", "application/vnd.ms-office.activeX+xml"}}));
-    controlType.AddStored("_rels/.rels", RelationshipsXml({{kOfficeDocumentRelationship, "word/document.xml"}}));
+    controlType.AddStored("_rels/.rels", RelationshipsXml({{OFFICE_DOCUMENT_RELATIONSHIP, "word/document.xml"}}));
     controlType.AddStored("word/document.xml", "<document/>");
     controlType.AddStored("word/parts/c1.xml", "<ocx/>");
     ZipBuilder macros = OfficePackage("word/document.xml",
@@ -66,25 +66,25 @@ TEST(PackageReach, ControlsAndOutsideRelationshipsAreRefused) {
         int kind;
     } cases[] = {
         {L"plain.docx", WordPackage().Build(), app::KindWord},
-        {L"control.docx", WordWith("word/activeX/activeX1.xml", "<ax:ocx/>"), kRefused},
-        {L"control-case.docx", WordWith("WORD/ActiveX/activeX1.bin", "x"), kRefused},
-        {L"control-by-type.docx", controlType.Build(), kRefused},
-        {L"control-relationship.docx", WordWithRelationship("control", "activeX/a.xml", nullptr), kRefused},
+        {L"control.docx", WordWith("word/activeX/activeX1.xml", "<ax:ocx/>"), REFUSED},
+        {L"control-case.docx", WordWith("WORD/ActiveX/activeX1.bin", "x"), REFUSED},
+        {L"control-by-type.docx", controlType.Build(), REFUSED},
+        {L"control-relationship.docx", WordWithRelationship("control", "activeX/a.xml", nullptr), REFUSED},
         {L"remote-template.docx", WordWithRelationship("attachedTemplate", "http://example.invalid/t.dotm",
-                                                        "External"), kRefused},
-        {L"linked-picture.docx", WordWithRelationship("image", "\\\\server\\share\\p.png", "External"), kRefused},
+                                                        "External"), REFUSED},
+        {L"linked-picture.docx", WordWithRelationship("image", "\\\\server\\share\\p.png", "External"), REFUSED},
         {L"linked-object.xlsx",
          [] {
              ZipBuilder zip = OfficePackage(
                  "xl/workbook.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
              zip.AddStored("xl/externalLinks/_rels/externalLink1.xml.rels",
-                           OneRelationship(std::string(kRelationshipsBase) + "externalLinkPath",
+                           OneRelationship(std::string(RELATIONSHIPS_BASE) + "externalLinkPath",
                                            "file:///C:/other.xlsx", "external"));
              return zip.Build();
          }(),
-         kRefused},
-        {L"split-part.docx", split.Build(), kRefused},
-        {L"unreadable-part.docx", WordWith("word/_rels/document.xml.rels", "<Relationships><"), kRefused},
+         REFUSED},
+        {L"split-part.docx", split.Build(), REFUSED},
+        {L"unreadable-part.docx", WordWith("word/_rels/document.xml.rels", "<Relationships><"), REFUSED},
         // A hyperlink leads outside only when the user follows it.
         {L"hyperlink.docx", WordWithRelationship("hyperlink", "http://example.invalid/", "External"), app::KindWord},
         {L"internal.docx", WordWithRelationship("image", "media/p.png", "Internal"), app::KindWord},
@@ -96,8 +96,8 @@ TEST(PackageReach, ControlsAndOutsideRelationshipsAreRefused) {
     testsupport::TempDir dir;
     for (const auto& c : cases) {
         docsource_test::Sniffed result = Sniff(dir.Write(c.name, c.bytes));
-        EXPECT_EQ(c.kind != kRefused, result.ok) << Ascii(c.name);
-        if (result.ok && c.kind != kRefused) {
+        EXPECT_EQ(c.kind != REFUSED, result.ok) << Ascii(c.name);
+        if (result.ok && c.kind != REFUSED) {
             EXPECT_EQ(c.kind, result.kind) << Ascii(c.name);
         }
     }

@@ -16,16 +16,16 @@ using namespace fixtures;
 
 namespace {
 
-const char kCatalog[] = "<< /Type /Catalog /Pages 2 0 R >>";
-const char kPages[] = "<< /Type /Pages /Kids [8 0 R] /Count 1 >>";
-const char kPage[] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>";
+const char CATALOG_OBJECT[] = "<< /Type /Catalog /Pages 2 0 R >>";
+const char PAGES[] = "<< /Type /Pages /Kids [8 0 R] /Count 1 >>";
+const char PAGE_OBJECT[] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>";
 
 // The catalog, its one page and these objects in one classic section.
 std::string Classic(const std::vector<std::pair<int, std::string>>& objects, const std::string& trailer) {
     PdfWriter pdf;
-    pdf.Object(1, kCatalog);
-    pdf.Object(2, kPages);
-    pdf.Object(8, kPage);
+    pdf.Object(1, CATALOG_OBJECT);
+    pdf.Object(2, PAGES);
+    pdf.Object(8, PAGE_OBJECT);
     for (const auto& object : objects)
         pdf.Object(object.first, object.second);
     pdf.ClassicSection("/Root 1 0 R " + trailer);
@@ -36,9 +36,9 @@ std::string Classic(const std::vector<std::pair<int, std::string>>& objects, con
 // that writes one object.
 std::string WithUpdate(const std::string& info, int number, const std::string& body) {
     PdfWriter pdf;
-    pdf.Object(1, kCatalog);
-    pdf.Object(2, kPages);
-    pdf.Object(8, kPage);
+    pdf.Object(1, CATALOG_OBJECT);
+    pdf.Object(2, PAGES);
+    pdf.Object(8, PAGE_OBJECT);
     pdf.Object(3, info);
     pdf.ClassicSection("/Root 1 0 R /Info 3 0 R");
     pdf.Object(number, body);
@@ -50,9 +50,9 @@ std::string WithUpdate(const std::string& info, int number, const std::string& b
 std::string ClassicWithInfo(const std::string& info, const std::string& entryEnd = " \n",
                             const std::string& prefix = std::string()) {
     PdfWriter pdf(prefix);
-    pdf.Object(1, kCatalog);
-    pdf.Object(2, kPages);
-    pdf.Object(8, kPage);
+    pdf.Object(1, CATALOG_OBJECT);
+    pdf.Object(2, PAGES);
+    pdf.Object(8, PAGE_OBJECT);
     pdf.Object(3, info);
     pdf.ClassicSection("/Root 1 0 R /Info 3 0 R", entryEnd);
     return pdf.Bytes();
@@ -66,11 +66,11 @@ std::string B(const char (&literal)[N]) {
 
 // The bytes as a PDF hexadecimal string.
 std::string Hex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789ABCDEF";
+    static const char HEX_DIGITS[] = "0123456789ABCDEF";
     std::string hex = "<";
     for (unsigned char c : bytes) {
-        hex += kDigits[c >> 4];
-        hex += kDigits[c & 15];
+        hex += HEX_DIGITS[c >> 4];
+        hex += HEX_DIGITS[c & 15];
     }
     return hex + ">";
 }
@@ -110,15 +110,15 @@ TEST(PdfAuthor, FromTheTrailersInformationDictionary) {
         {"offsets counted from a late header",
          [] { return ClassicWithInfo("<< /Author (Shifted) >>", " \n", std::string(200, 'J') + "\n"); }, L"Shifted"},
         {"information left in the older section of an update",
-         [] { return WithUpdate("<< /Author (Original) >>", 2, kPages); }, L"Original"},
+         [] { return WithUpdate("<< /Author (Original) >>", 2, PAGES); }, L"Original"},
         {"information replaced by an update",
          [] { return WithUpdate("<< /Author (Old) >>", 3, "<< /Author (New) >>"); }, L"New"},
         {"cross-reference stream, information in an object stream",
          [] {
              PdfWriter pdf;
-             pdf.Object(1, kCatalog);
-             pdf.Object(2, kPages);
-             pdf.Object(8, kPage);
+             pdf.Object(1, CATALOG_OBJECT);
+             pdf.Object(2, PAGES);
+             pdf.Object(8, PAGE_OBJECT);
              pdf.Object(5, ObjectStream({{3, "<< /Author 4 0 R /Producer (p) >>"}, {4, "<FEFF0058005300740072>"}}));
              pdf.StreamSection(6, "/Root 1 0 R /Info 3 0 R", 5, {3, 4});
              return pdf.Bytes();
@@ -127,11 +127,11 @@ TEST(PdfAuthor, FromTheTrailersInformationDictionary) {
         {"classic update over a cross-reference stream",
          [] {
              PdfWriter pdf;
-             pdf.Object(1, kCatalog);
-             pdf.Object(8, kPage);
+             pdf.Object(1, CATALOG_OBJECT);
+             pdf.Object(8, PAGE_OBJECT);
              pdf.Object(3, "<< /Author (From Stream Section) >>");
              pdf.StreamSection(4, "/Root 1 0 R /Info 3 0 R");
-             pdf.Object(2, kPages);
+             pdf.Object(2, PAGES);
              pdf.ClassicSection("/Root 1 0 R /Info 3 0 R /Prev " + std::to_string(pdf.LastSectionOffset()));
              return pdf.Bytes();
          },

@@ -9,7 +9,7 @@ using fixtures::PutLe32;
 
 namespace {
 
-const std::string kSummaryFormat("\xE0\x85\x9F\xF2\xF9\x4F\x68\x10\xAB\x91\x08\x00\x2B\x27\xB3\xD9", 16);
+const std::string SUMMARY_FORMAT("\xE0\x85\x9F\xF2\xF9\x4F\x68\x10\xAB\x91\x08\x00\x2B\x27\xB3\xD9", 16);
 
 std::string Padded(std::string value) {
     value.resize((value.size() + 3) / 4 * 4, '\0');
@@ -39,7 +39,7 @@ std::string Lpwstr(const std::wstring& text) {
 
 // A stream of one property set: (identifier, typed value) pairs.
 std::string Stream(const std::vector<std::pair<uint32_t, std::string>>& properties,
-                   const std::string& format = kSummaryFormat) {
+                   const std::string& format = SUMMARY_FORMAT) {
     std::string stream;
     PutLe16(stream, 0xFFFE);
     PutLe16(stream, 0);

@@ -5,7 +5,7 @@ namespace fixtures {
 
 namespace {
 
-const unsigned char kCoreXmlDeflated[] = {
+const unsigned char CORE_XML_DEFLATED[] = {
     0x6D, 0x90, 0x4D, 0x4E, 0xC3, 0x30, 0x10, 0x46, 0xF7, 0x9C, 0xC2, 0xF2, 0xA2, 0xBB, 0xD4, 0x4E,
     0x41, 0xA8, 0x4A, 0x93, 0x54, 0xAA, 0x04, 0x3B, 0x04, 0x88, 0xB2, 0x61, 0x37, 0xB2, 0xA7, 0x6D,
     0x84, 0xFF, 0x64, 0x4F, 0x11, 0x3D, 0x02, 0xB7, 0xE0, 0x18, 0x2C, 0x38, 0x0E, 0xDC, 0x03, 0x27,
@@ -26,7 +26,7 @@ const unsigned char kCoreXmlDeflated[] = {
     0xE5, 0xB4, 0x92, 0x32, 0x9F, 0x87, 0xFE, 0x91, 0x63, 0x6A, 0x50, 0x1D, 0xB7, 0xDF, 0x7E, 0x01,
 };
 
-const unsigned char kFixedHuffmanDeflated[] = {
+const unsigned char FIXED_HUFFMAN_DEFLATED[] = {
     0x73, 0xCB, 0xAC, 0x48, 0x4D, 0x51, 0xF0, 0x28, 0x4D, 0x4B, 0xCB, 0x4D, 0xCC, 0xB3, 0x52, 0x48,
     0x4C, 0x4A, 0x86, 0x23, 0x1D, 0x85, 0x92, 0x8C, 0x54, 0x85, 0xC2, 0xD2, 0xCC, 0xE4, 0x6C, 0x85,
     0xA4, 0xA2, 0xFC, 0xF2, 0x3C, 0x85, 0xB4, 0xFC, 0x0A, 0x3D, 0x00,
@@ -49,9 +49,9 @@ void Put64(std::string& out, uint64_t value) {
 
 }  // namespace
 
-const char kOfficeDocumentRelationship[] =
+const char OFFICE_DOCUMENT_RELATIONSHIP[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
-const char kCorePropertiesRelationship[] =
+const char CORE_PROPERTIES_RELATIONSHIP_TYPE[] =
     "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
 
 void ZipBuilder::AddStored(const std::string& name, const std::string& content) {
@@ -142,13 +142,13 @@ std::string CoreXml() {
 }
 
 std::string CoreXmlDeflated() {
-    return std::string(reinterpret_cast<const char*>(kCoreXmlDeflated), sizeof(kCoreXmlDeflated));
+    return std::string(reinterpret_cast<const char*>(CORE_XML_DEFLATED), sizeof(CORE_XML_DEFLATED));
 }
 
 std::string FixedHuffmanText() { return "Fixed Huffman: abcabcabcabc, the quick brown fox."; }
 
 std::string FixedHuffmanDeflated() {
-    return std::string(reinterpret_cast<const char*>(kFixedHuffmanDeflated), sizeof(kFixedHuffmanDeflated));
+    return std::string(reinterpret_cast<const char*>(FIXED_HUFFMAN_DEFLATED), sizeof(FIXED_HUFFMAN_DEFLATED));
 }
 
 std::string ContentTypesXml(const std::vector<std::pair<std::string, std::string>>& overrides) {
@@ -177,22 +177,22 @@ ZipBuilder OfficePackage(const std::string& mainPart, const std::string& content
     zip.AddStored("[Content_Types].xml",
                   ContentTypesXml({{mainPart, contentType},
                                    {"docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml"}}));
-    zip.AddStored("_rels/.rels", RelationshipsXml({{kOfficeDocumentRelationship, mainPart},
-                                                   {kCorePropertiesRelationship, "docProps/core.xml"}}));
+    zip.AddStored("_rels/.rels", RelationshipsXml({{OFFICE_DOCUMENT_RELATIONSHIP, mainPart},
+                                                   {CORE_PROPERTIES_RELATIONSHIP_TYPE, "docProps/core.xml"}}));
     zip.AddStored(mainPart, "<?xml version=\"1.0\"?><document/>");
     zip.AddDeflated("docProps/core.xml", CoreXmlDeflated(), CoreXml());
     return zip;
 }
 
-const char kWordMainType[] = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+const char WORD_MAIN_TYPE[] = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 
-ZipBuilder WordPackage() { return OfficePackage("word/document.xml", kWordMainType); }
+ZipBuilder WordPackage() { return OfficePackage("word/document.xml", WORD_MAIN_TYPE); }
 
 ZipBuilder XpsPackage(const std::string& creator) {
     std::vector<std::pair<std::string, std::string>> relationships = {
         {"http://schemas.microsoft.com/xps/2005/06/fixedrepresentation", "/FixedDocumentSequence.fdseq"}};
     if (!creator.empty())
-        relationships.emplace_back(kCorePropertiesRelationship, "/metadata/core.xml");
+        relationships.emplace_back(CORE_PROPERTIES_RELATIONSHIP_TYPE, "/metadata/core.xml");
     ZipBuilder zip;
     zip.AddStored("[Content_Types].xml", ContentTypesXml({{"FixedDocumentSequence.fdseq",
                                                            "application/vnd.ms-package.xps-fixeddocumentsequence+xml"}}));
