@@ -1,0 +1,22 @@
+// How much of a text the view puts into its control before the text is first
+// painted: enough to fill a large screen, so that the first page shows without
+// waiting for the control to take in a long text.
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace views {
+
+// Lines and code units the first part holds at most (about 200 lines fill a
+// 4K screen in a small font; the units bound a text of long lines).
+constexpr size_t kFirstScreensLines = 200;
+constexpr size_t kFirstScreensUnits = 32 * 1024;
+
+// The length of `text`'s first part: up to and with its `lines`-th line end
+// ("\r\n", "\n" or "\r"), at most `maxUnits`, cut after the last line end
+// within them; a text without one there is cut at `maxUnits`, never inside
+// a surrogate pair or a "\r\n". The whole text when it is no longer.
+size_t FirstScreensLength(const std::wstring& text, size_t lines = kFirstScreensLines,
+                          size_t maxUnits = kFirstScreensUnits);
+
+}  // namespace views
