@@ -177,12 +177,12 @@ bool CMainFrame::ShowDocument() {
     m_printEnabled = true;
     bool shown = Dispatch();
     starttrace::Mark(starttrace::Milestone::DocumentInView);
-    // Texts and pictures print, paginate and preview on the default printer;
-    // Office and PDF/XPS documents ask for theirs when they print, so their
-    // first page does not wait for the spooler.
+    // Texts and pictures print, paginate and preview on the default printer,
+    // opened once their first page is on screen; Office and PDF/XPS documents
+    // ask for theirs when they print.
     if (shown && IsPrintableKind()) {
-        OpenDefaultPrinter();
-        starttrace::Mark(starttrace::Milestone::PrinterOpened);
+        m_printerOpenDue = true;
+        PostMessageW(Hwnd(), kOpenDefaultPrinter, 0, 0);
     }
     m_document->ReleaseBytes();  // every view keeps what it needs
     if (!shown)

@@ -7,16 +7,13 @@
 
 namespace views {
 
-// Lines and code units the first part holds at most (about 200 lines fill a
-// 4K screen in a small font; the units bound a text of long lines).
-constexpr size_t kFirstScreensLines = 200;
+// Code units the first part holds at most: they bound a text of long lines.
 constexpr size_t kFirstScreensUnits = 32 * 1024;
 
 // The length of `text`'s first part: up to and with its `lines`-th line end
 // ("\r\n", "\n" or "\r"), at most `maxUnits`, cut after the last line end
 // within them; a text without one there is cut at `maxUnits`, never inside
 // a surrogate pair or a "\r\n". The whole text when it is no longer.
-size_t FirstScreensLength(const std::wstring& text, size_t lines = kFirstScreensLines,
-                          size_t maxUnits = kFirstScreensUnits);
+size_t FirstScreensLength(const std::wstring& text, size_t lines, size_t maxUnits = kFirstScreensUnits);
 
 }  // namespace views

@@ -102,13 +102,36 @@ void CTextView::SetUtf16Text(const BYTE* bytes, size_t size) {
 
 void CTextView::SetText(std::wstring text) {
     text.resize(std::wcslen(text.c_str()));
-    size_t first = views::FirstScreensLength(text);
+    size_t first = views::FirstScreensLength(text, LinesOnScreen());
     views::TextDecoder decoder = Utf16Decoder(text.c_str(), first);
     StreamText(decoder);
     if (first < text.size()) {
         m_rest = std::move(text);
         m_restAt = first;
     }
+}
+
+size_t CTextView::LinesOnScreen() const {
+    // The height of the screen the view is on, in lines of its font: the
+    // frame can grow no larger before the rest of a text is in.
+    constexpr size_t kFallback = 200;
+    HWND hwnd = Hwnd();
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    HDC dc = hwnd ? GetDC(hwnd) : nullptr;
+    if (!dc)
+        return kFallback;
+    HGDIOBJ old = m_font ? SelectObject(dc, m_font) : nullptr;
+    TEXTMETRICW metrics = {};
+    bool measured = GetTextMetricsW(dc, &metrics) && metrics.tmHeight > 0 &&
+                    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    if (!measured)
+        return kFallback;
+    LONG height = monitor.rcMonitor.bottom - monitor.rcMonitor.top;
+    return static_cast<size_t>(height > 0 ? height : 0) / static_cast<size_t>(metrics.tmHeight) + 1;
 }
 
 void CTextView::StreamIn(views::TextDecoder& decoder, WPARAM format) {

@@ -108,6 +108,7 @@ protected:
 private:
     void StreamText(views::TextDecoder& decoder);
     void StreamIn(views::TextDecoder& decoder, WPARAM format);
+    size_t LinesOnScreen() const;
     void ApplyWordWrap();
     void OnFindNotification(LPARAM lParam);
     void CloseFindDialog();

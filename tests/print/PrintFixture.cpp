@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "support/DialogWatcher.h"
+#include "support/MessagePump.h"
 #include "support/TestSupport.h"
 #include "winkit/Printer.h"
 
@@ -121,6 +122,12 @@ void PrintTest::OpenText(const std::vector<std::wstring>& lines) {
     documents_.bytes.assign(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
     frame_->SetDocPath(L"C:\\docs\\打印测试.txt");
     frame_->OpenDocument();
+    WaitForPrinterOpen();
+}
+
+void PrintTest::WaitForPrinterOpen() {
+    // The default printer opens once the document's first page is on screen.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !frame_->PrinterOpenDue(); }));
 }
 
 void PrintTest::OpenImage(const std::string& bytes) {
@@ -130,6 +137,7 @@ void PrintTest::OpenImage(const std::string& bytes) {
     documents_.bytes = bytes;
     frame_->SetDocPath(L"C:\\docs\\图片.png");
     frame_->OpenDocument();
+    WaitForPrinterOpen();
 }
 
 bool PrintTest::RunPageSetup(UINT command, printtest::PageSetupAnswer& answer) {

@@ -20,6 +20,7 @@ protected:
     void OpenText(const std::vector<std::wstring>& lines);
     // Opens an image document of these encoded bytes.
     void OpenImage(const std::string& bytes);
+    void WaitForPrinterOpen();
     // Sends the page-setup command and answers the dialog; true when it was shown.
     bool RunPageSetup(UINT command, printtest::PageSetupAnswer& answer);
 

@@ -25,6 +25,14 @@ std::wstring Lines(int count, const wchar_t* end) {
     return text;
 }
 
+// Lines that each would be rich text, wherever the text is cut.
+std::wstring RichLooking(int count) {
+    std::wstring text;
+    for (int i = 0; i < count; ++i)
+        text += L"{\\rtf1 {\\b bold} words}\r\n";
+    return text;
+}
+
 TEST(FirstScreensLengthTest, EndsAfterALineEndAndNeverInsideAPair) {
     struct Case {
         const wchar_t* text;
@@ -94,7 +102,7 @@ TEST_F(TextInTwoStepsTest, ReadingTheTextPutsTheRestInFirst) {
     const std::wstring texts[] = {
         Lines(1000, L"\r\n"), Lines(1000, L"\n"), Lines(1000, L"\r"),
         // The rest starts with what would be rich text: it stays plain text.
-        Lines(static_cast<int>(views::kFirstScreensLines), L"\r\n") + L"{\\rtf1 {\\b bold} words}\r\n" + Lines(100, L"\r\n"),
+        RichLooking(1000),
         longLine, Lines(300, L"\r\n") + std::wstring(1, L'\0') + L"after the zero",
     };
     for (const std::wstring& text : texts) {
@@ -147,7 +155,7 @@ TEST_F(TextInTwoStepsTest, SearchAndSelectionBeforeTheRestSeeTheWholeText) {
     SendMessageW(View(), WM_KEYDOWN, VK_NEXT, 0);
     EXPECT_FALSE(view_->TextPending());
     EXPECT_GT(Selection().cpMin, 0);
-    EXPECT_LT(Selection().cpMin, static_cast<LONG>(views::FirstScreensLength(text)));
+    EXPECT_LT(Selection().cpMin, end / 10);  // from the top, not from the end
     EXPECT_GT(ScrollPosition().y, 0);
 }
 
