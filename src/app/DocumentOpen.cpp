@@ -198,8 +198,15 @@ bool CMainFrame::ShowDocument() {
     SetFocus(DocumentViewWindow());
     // A long text is shown in part: the user hears how much, once.
     std::wstring notice = app::PartialTextNotice(*m_document);
-    if (!notice.empty())
+    if (!notice.empty()) {
+        // The first page shows, and the rest of the text goes in, before the
+        // box: it would stay blank while the rest goes in.
+        if (m_textView) {
+            RedrawWindow(Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            m_textView->CompleteText();
+        }
         MessageBoxW(Hwnd(), notice.c_str(), app::LoadResString(IDS_WARNING_CAPTION).c_str(), MB_OK | MB_ICONWARNING);
+    }
     return true;
 }
 

@@ -171,6 +171,9 @@ void CTextView::CompleteText() {
         return;
     CHARRANGE selection = {};
     POINT scroll = {};
+    // Not drawn meanwhile: the move of the selection to the end would scroll
+    // the view there until the rest is in.
+    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
     SendMessageW(hwnd, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
     SendMessageW(hwnd, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
     // Positions as the control counts them: one per paragraph end.
@@ -186,6 +189,8 @@ void CTextView::CompleteText() {
     SendMessageW(hwnd, EM_SETREADONLY, TRUE, 0);
     SendMessageW(hwnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
     SendMessageW(hwnd, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
 void CTextView::ToggleWordWrap() {
