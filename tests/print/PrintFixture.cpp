@@ -113,6 +113,11 @@ void PrintTest::RecreateFrame() {
 }
 
 void PrintTest::OpenText(const std::vector<std::wstring>& lines) {
+    StartTextOpen(lines);
+    WaitForPrinterOpen();
+}
+
+void PrintTest::StartTextOpen(const std::vector<std::wstring>& lines) {
     std::wstring text;
     for (const std::wstring& line : lines)
         text += line + L"\r\n";
@@ -122,7 +127,6 @@ void PrintTest::OpenText(const std::vector<std::wstring>& lines) {
     documents_.bytes.assign(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
     frame_->SetDocPath(L"C:\\docs\\打印测试.txt");
     frame_->OpenDocument();
-    WaitForPrinterOpen();
 }
 
 void PrintTest::WaitForPrinterOpen() {

@@ -196,12 +196,7 @@ TEST_F(PrintJobTest, NoPrinterShowsTheMessagesAndKeepsTheView) {
 // The default printer opens after the document's first page is painted; a
 // preview asked for before that opens it itself.
 TEST_F(PrintJobTest, PreviewRightAfterTheOpenOpensTheDuePrinterFirst) {
-    std::wstring text = L"第一行\r\n第二行\r\n";
-    documents_.kind = 0x0001;
-    documents_.textFormat = 1;
-    documents_.bytes.assign(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-    frame_->SetDocPath(L"C:\\docs\\打印测试.txt");
-    frame_->OpenDocument();
+    StartTextOpen({L"第一行", L"第二行"});
     ASSERT_TRUE(frame_->TextView());
     ASSERT_TRUE(frame_->PrinterOpenDue()) << "the printer was opened before the first paint";
     EXPECT_FALSE(frame_->HasPrinter());
