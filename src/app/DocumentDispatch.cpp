@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "TvOfficeFrame/BoundedCall.h"
 #include "TvPdfViewer/Viewer.h"
@@ -34,7 +35,7 @@ bool CMainFrame::DispatchText() {
     starttrace::Mark(starttrace::Milestone::ViewCreated);
     SetClientWindow(m_textView->Hwnd());
     // Decoded on the preparation worker (PrepareWorker).
-    m_textView->SetText(m_document->shownText);
+    m_textView->SetText(std::move(m_document->shownText));
     return true;
 }
 

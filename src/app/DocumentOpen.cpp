@@ -177,12 +177,12 @@ bool CMainFrame::ShowDocument() {
     m_printEnabled = true;
     bool shown = Dispatch();
     starttrace::Mark(starttrace::Milestone::DocumentInView);
-    // Texts and pictures print, paginate and preview on the default printer;
-    // Office and PDF/XPS documents ask for theirs when they print, so their
-    // first page does not wait for the spooler.
+    // Texts and pictures print, paginate and preview on the default printer,
+    // opened once their first page is on screen; Office and PDF/XPS documents
+    // ask for theirs when they print.
     if (shown && IsPrintableKind()) {
-        OpenDefaultPrinter();
-        starttrace::Mark(starttrace::Milestone::PrinterOpened);
+        m_printerOpenDue = true;
+        PostMessageW(Hwnd(), OPEN_DEFAULT_PRINTER, 0, 0);
     }
     m_document->ReleaseBytes();  // every view keeps what it needs
     if (!shown)
@@ -198,8 +198,15 @@ bool CMainFrame::ShowDocument() {
     SetFocus(DocumentViewWindow());
     // A long text is shown in part: the user hears how much, once.
     std::wstring notice = app::PartialTextNotice(*m_document);
-    if (!notice.empty())
+    if (!notice.empty()) {
+        // The first page shows, and the rest of the text goes in, before the
+        // box: it would stay blank while the rest goes in.
+        if (m_textView) {
+            RedrawWindow(Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            m_textView->CompleteText();
+        }
         MessageBoxW(Hwnd(), notice.c_str(), app::LoadResString(IDS_WARNING_CAPTION).c_str(), MB_OK | MB_ICONWARNING);
+    }
     return true;
 }
 

@@ -243,6 +243,10 @@ bool CMainFrame::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
             RunHeldRequests();
         result = 0;
         return true;
+    case OPEN_DEFAULT_PRINTER:
+        OpenDuePrinter();
+        result = 0;
+        return true;
     case WM_DESTROY:
         OnDestroy();
         break;  // the frame layer posts the quit message

@@ -79,6 +79,8 @@ public:
     void PageSetup();
     const winkit::PrintPreviewWindow& Preview() const { return m_preview; }
     bool HasPrinter() const { return m_printer.IsOpen(); }
+    // The default printer of the open text or picture is still to be opened.
+    bool PrinterOpenDue() const { return m_printerOpenDue; }
     const DEVMODEW* PrinterDevMode() const { return m_devMode.Get(); }
     // Where OpenDefaultPrinter takes the default printer's name from (the
     // user's profile settings unless changed).
@@ -131,6 +133,7 @@ private:
     // it was resized; requests held during such a call are to be run.
     static constexpr UINT OFFICE_SERVER_HUNG = WM_APP + 40;
     static constexpr UINT RUN_HELD_REQUESTS = WM_APP + 41;
+    static constexpr UINT OPEN_DEFAULT_PRINTER = WM_APP + 43;  // posted by the open of a text or picture
     // Rebar bands, top to bottom: the menu, toolbar 128, the preview's toolbar 201.
     static constexpr int BAND_COMMAND_BAR = 0;
     static constexpr int BAND_MAIN_TOOL_BAR = 1;
@@ -223,6 +226,9 @@ private:
 
     // Printing (MainFramePrint.cpp).
     void OpenDefaultPrinter();
+    // Opens the default printer if the open left it due, after painting what
+    // is waiting to be painted (the document's first page).
+    void OpenDuePrinter();
     HDC CreatePrinterDC() const;
     bool PaginateText();
     // Text: the page breaks; any kind: false when there is no printer to print on.
@@ -283,6 +289,7 @@ private:
     CMaskPanel m_loadingPanel;
     winkit::PrintPreviewWindow m_preview;
     winkit::Printer m_printer;
+    bool m_printerOpenDue = false;
     winkit::DevModeBlock m_devMode;
     PrinterNameLookup m_printerLookup = winkit::DefaultPrinterName;
     app::DocumentRecord* m_document = nullptr;

@@ -8,6 +8,7 @@
 
 #include "app/ResourceIds.h"
 #include "app/Strings.h"
+#include "base/StartTrace.h"
 #include "winkit/Bars.h"
 #include "winkit/PrintDialogs.h"
 
@@ -22,6 +23,18 @@ void CMainFrame::OpenDefaultPrinter() {
         return;
     if (m_printer.Open(name))
         m_printer.CopyDefaultDevMode(m_devMode);
+}
+
+void CMainFrame::OpenDuePrinter() {
+    if (!m_printerOpenDue)
+        return;
+    m_printerOpenDue = false;
+    if (!IsPrintableKind())
+        return;  // the document went meanwhile
+    // Posted messages come before paints: the page goes first, then the spooler.
+    RedrawWindow(Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    OpenDefaultPrinter();
+    starttrace::Mark(starttrace::Milestone::PrinterOpened);
 }
 
 HDC CMainFrame::CreatePrinterDC() const {
@@ -90,6 +103,7 @@ void CMainFrame::UsePrinterFromDialog(HGLOBAL devMode, const std::wstring& devic
 void CMainFrame::PrintTextOrImage() {
     if (!IsPrintableKind())
         return;
+    OpenDuePrinter();
     bool text = m_docKind == app::KindText;
     // Without a printer the dialog could only fail: the message says why.
     if (!PreparePrintPages()) {
@@ -123,6 +137,7 @@ void CMainFrame::TogglePrintPreview() {
 }
 
 void CMainFrame::EnterPrintPreview() {
+    OpenDuePrinter();
     HWND view = DocumentViewWindow();
     ShowWindow(view, SW_HIDE);
     if (!PreparePrintPages()) {
@@ -208,6 +223,7 @@ void CMainFrame::PageSetup() {
         return;
     // The text view keeps its margins in thousandths of an inch, the image
     // view in hundredths of a millimetre; the dialog shows the regional unit.
+    OpenDuePrinter();
     bool text = m_docKind == app::KindText;
     RECT& margins = text ? m_textView->Margins() : m_imageView->Margins();
     winkit::MarginUnit unit =

@@ -3,12 +3,16 @@
 #include <commdlg.h>
 #include <richedit.h>
 
+#include <cwchar>
 #include <new>
+#include <utility>
 
 #include "winkit/WinUtil.h"
 #include "views/RichEditLibrary.h"
 #include "views/RichEditText.h"
 #include "views/TextDecoding.h"
+#include "views/TextFirstScreens.h"
+#include "views/WholeTextMessages.h"
 #include "base/StartTrace.h"
 #include "winkit/AppModule.h"
 #include "winkit/FindReplaceDialog.h"
@@ -22,6 +26,16 @@ constexpr LPARAM TEXT_LIMIT = 0x7FFFFFFE;
 // Told to the debugger once a new text is first painted; the benchmark times
 // the opening of texts by it.
 constexpr char FIRST_PAINT_MESSAGE[] = "TavrelReader: first text lines painted\n";
+
+// Posted by the first paint of a text whose rest is still to go in.
+UINT CompleteTextMessage() {
+    static const UINT message = RegisterWindowMessageW(L"TavrelReader.CompleteText");
+    return message;
+}
+
+views::TextDecoder Utf16Decoder(const wchar_t* text, size_t units) {
+    return views::TextDecoder::Utf16(reinterpret_cast<const BYTE*>(text), units * sizeof(wchar_t));
+}
 
 void SimpleBeep() {
     MessageBeep(0xFFFFFFFF);
@@ -86,28 +100,97 @@ void CTextView::SetUtf16Text(const BYTE* bytes, size_t size) {
     StreamText(decoder);
 }
 
-void CTextView::SetText(const std::wstring& text) {
-    views::TextDecoder decoder =
-        views::TextDecoder::Utf16(reinterpret_cast<const BYTE*>(text.data()), text.size() * sizeof(wchar_t));
+void CTextView::SetText(std::wstring text) {
+    text.resize(std::wcslen(text.c_str()));
+    size_t first = views::FirstScreensLength(text, LinesOnScreen());
+    views::TextDecoder decoder = Utf16Decoder(text.c_str(), first);
     StreamText(decoder);
+    if (first < text.size()) {
+        m_rest = std::move(text);
+        m_restAt = first;
+    }
 }
 
-void CTextView::StreamText(views::TextDecoder& decoder) {
+size_t CTextView::LinesOnScreen() const {
+    // The height of the screen the view is on, in lines of its font: the
+    // frame can grow no larger before the rest of a text is in.
+    constexpr size_t FALLBACK_LINES = 200;
     HWND hwnd = Hwnd();
-    if (!hwnd)
-        return;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    HDC dc = hwnd ? GetDC(hwnd) : nullptr;
+    if (!dc)
+        return FALLBACK_LINES;
+    HGDIOBJ old = m_font ? SelectObject(dc, m_font) : nullptr;
+    TEXTMETRICW metrics = {};
+    bool measured = GetTextMetricsW(dc, &metrics) && metrics.tmHeight > 0 &&
+                    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    if (!measured)
+        return FALLBACK_LINES;
+    LONG height = monitor.rcMonitor.bottom - monitor.rcMonitor.top;
+    return static_cast<size_t>(height > 0 ? height : 0) / static_cast<size_t>(metrics.tmHeight) + 1;
+}
+
+void CTextView::StreamIn(views::TextDecoder& decoder, WPARAM format) {
     // Streamed as plain text: never taken for rich text, whatever it starts with,
     // and never held as one more complete copy on the way in.
     EDITSTREAM stream = {};
     stream.dwCookie = reinterpret_cast<DWORD_PTR>(&decoder);
     stream.pfnCallback = ReadTextPiece;
-    SendMessageW(hwnd, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
+    SendMessageW(Hwnd(), EM_STREAMIN, format, reinterpret_cast<LPARAM>(&stream));
+}
+
+void CTextView::StreamText(views::TextDecoder& decoder) {
+    std::wstring().swap(m_rest);  // a new text replaces what was left of the last
+    m_restAt = 0;
+    HWND hwnd = Hwnd();
+    if (!hwnd)
+        return;
+    StreamIn(decoder, SF_TEXT | SF_UNICODE);
     CHARRANGE start = {0, 0};
     SendMessageW(hwnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
     // The control may have painted the first part while taking the text in:
     // the document is on screen at the next paint, which this asks for.
     m_textIn = true;
     InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void CTextView::CompleteText() {
+    if (!TextPending())
+        return;
+    // Taken out first: the messages below pass through this view again.
+    std::wstring text = std::move(m_rest);
+    size_t at = m_restAt;
+    std::wstring().swap(m_rest);
+    m_restAt = 0;
+    HWND hwnd = Hwnd();
+    if (!hwnd)
+        return;
+    CHARRANGE selection = {};
+    POINT scroll = {};
+    // Not drawn meanwhile: the move of the selection to the end would scroll
+    // the view there until the rest is in.
+    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(hwnd, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    SendMessageW(hwnd, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    // Positions as the control counts them: one per paragraph end.
+    GETTEXTLENGTHEX length = {GTL_NUMCHARS | GTL_PRECISE, 1200};
+    LONG units = static_cast<LONG>(SendMessageW(hwnd, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
+    CHARRANGE end = {units, units};
+    SendMessageW(hwnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
+    // Replacing the empty selection at the end appends (a stream into the
+    // selection replaces the whole text under Wine). Read-only keeps the user
+    // from changing the text, and some versions of the control the program too.
+    SendMessageW(hwnd, EM_SETREADONLY, FALSE, 0);
+    SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str() + at));
+    SendMessageW(hwnd, EM_SETREADONLY, TRUE, 0);
+    SendMessageW(hwnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    SendMessageW(hwnd, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
 void CTextView::ToggleWordWrap() {
@@ -260,8 +343,18 @@ bool CTextView::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lPara
         starttrace::ReportFirstPagePainted();
         // For the benchmark of long texts, which waits for this line.
         OutputDebugStringA(FIRST_PAINT_MESSAGE);
+        // The rest follows at once: posted, it comes before any input.
+        if (TextPending())
+            PostMessageW(Hwnd(), CompleteTextMessage(), 0, 0);
         return true;
     }
+    if (msg == CompleteTextMessage()) {
+        CompleteText();
+        result = 0;
+        return true;
+    }
+    if (TextPending() && views::NeedsWholeText(msg))
+        CompleteText();
     if (msg == winkit::FindReplaceDialog::NotificationMessage()) {
         OnFindNotification(lParam);
         result = 0;

@@ -35,8 +35,16 @@ public:
     // Replaces the text by bytes known to be UTF-16: size / 2 code units, up to
     // the first zero.
     void SetUtf16Text(const BYTE* bytes, size_t size);
-    // Replaces the text by text already decoded, up to its first zero.
-    void SetText(const std::wstring& text);
+    // Replaces the text by text already decoded, up to its first zero. A long
+    // text goes in as its first screens at once and the rest right after they
+    // are first painted; a message that needs the whole text (reading,
+    // searching, selecting, scrolling, input) has the rest put in first.
+    void SetText(std::wstring text);
+    // The rest of the text set last is still to go into the control.
+    bool TextPending() const { return m_restAt < m_rest.size(); }
+    // Puts the rest of the text into the control now, keeping the selection
+    // and the scroll position.
+    void CompleteText();
 
     void ToggleWordWrap();
     bool WordWrap() const { return m_wordWrap; }
@@ -99,6 +107,8 @@ protected:
 
 private:
     void StreamText(views::TextDecoder& decoder);
+    void StreamIn(views::TextDecoder& decoder, WPARAM format);
+    size_t LinesOnScreen() const;
     void ApplyWordWrap();
     void OnFindNotification(LPARAM lParam);
     void CloseFindDialog();
@@ -115,4 +125,6 @@ private:
     bool m_formatsPages = true;  // the control formats pages itself (else PlainTextPages)
     bool m_textIn = false;  // the document's text has been set
     bool m_firstPaintReported = false;
+    std::wstring m_rest;  // the text set last, of which m_rest[m_restAt...] is not yet in the control
+    size_t m_restAt = 0;
 };

@@ -158,4 +158,26 @@ TEST_F(TextCommandsTest, CopyPutsExactlyTheSelectionOnTheClipboard) {
     EXPECT_EQ(ClipboardAnsiText(), "first");
 }
 
+// A long text is whole for the commands right after the open, before the
+// rest of it was due: a find issued at once reaches its last line, and select
+// all with copy takes everything.
+TEST_F(TextCommandsTest, LongTextIsWholeForFindAndCopyRightAfterTheOpen) {
+    std::wstring text;
+    for (int i = 1; i <= 5000; ++i)
+        text += L"第 " + std::to_wstring(i) + L" 行\r\n";
+    text += L"最后一行 omega";
+    OpenText(text);
+    ASSERT_TRUE(frame_->TextView()->TextPending()) << "the text went in at once";
+    frame_->TextView()->SetSearch(L"omega", true, false, true);
+    Command(ID_FIND_NEXT);
+    LONG end = static_cast<LONG>(text.size() - 5000);  // one position per "\r\n"
+    EXPECT_EQ(Selection().cpMin, end - 5);
+    EXPECT_EQ(Selection().cpMax, end);
+
+    Command(ID_EDIT_SELECT_ALL);
+    Command(ID_EDIT_COPY);
+    SIZE_T blockSize = 0;
+    EXPECT_EQ(ClipboardUnicodeText(&blockSize), text + L'\0');
+}
+
 }  // namespace

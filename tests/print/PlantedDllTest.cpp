@@ -19,6 +19,7 @@
 
 #include "app/ResourceIds.h"
 #include "print/PrintFixture.h"
+#include "support/MessagePump.h"
 #include "support/ProcessWindows.h"
 #include "support/TestSupport.h"
 #include "views/ImageFixtures.h"
@@ -123,11 +124,18 @@ protected:
     }
 
     // Each of these planted names is loaded in the reader, and from the
-    // system folder.
+    // system folder (the printer's library once the first page is on screen).
     void ExpectSystemCopiesLoaded(const std::vector<const wchar_t*>& names) const {
         wchar_t system[MAX_PATH] = {};
         GetSystemDirectoryW(system, MAX_PATH);
-        std::vector<std::wstring> modules = LoadedModules(process_.dwProcessId);
+        std::vector<std::wstring> modules;
+        testsupport::PumpUntil([&] {
+            modules = LoadedModules(process_.dwProcessId);
+            return std::all_of(names.begin(), names.end(), [&](const wchar_t* name) {
+                std::wstring want = testsupport::LowerCase(std::wstring(system) + L"\\" + name);
+                return std::find(modules.begin(), modules.end(), want) != modules.end();
+            });
+        }, DEADLINE_MS);
         ASSERT_FALSE(modules.empty()) << "cannot list the reader's modules";
         for (const wchar_t* name : names) {
             std::wstring want = testsupport::LowerCase(std::wstring(system) + L"\\" + name);

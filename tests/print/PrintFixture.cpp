@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "support/DialogWatcher.h"
+#include "support/MessagePump.h"
 #include "support/TestSupport.h"
 #include "winkit/Printer.h"
 
@@ -112,6 +113,11 @@ void PrintTest::RecreateFrame() {
 }
 
 void PrintTest::OpenText(const std::vector<std::wstring>& lines) {
+    StartTextOpen(lines);
+    WaitForPrinterOpen();
+}
+
+void PrintTest::StartTextOpen(const std::vector<std::wstring>& lines) {
     std::wstring text;
     for (const std::wstring& line : lines)
         text += line + L"\r\n";
@@ -123,6 +129,11 @@ void PrintTest::OpenText(const std::vector<std::wstring>& lines) {
     frame_->OpenDocument();
 }
 
+void PrintTest::WaitForPrinterOpen() {
+    // The default printer opens once the document's first page is on screen.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !frame_->PrinterOpenDue(); }));
+}
+
 void PrintTest::OpenImage(const std::string& bytes) {
     documents_.kind = 0x0201;
     documents_.textFormat = 0;
@@ -130,6 +141,7 @@ void PrintTest::OpenImage(const std::string& bytes) {
     documents_.bytes = bytes;
     frame_->SetDocPath(L"C:\\docs\\图片.png");
     frame_->OpenDocument();
+    WaitForPrinterOpen();
 }
 
 bool PrintTest::RunPageSetup(UINT command, printtest::PageSetupAnswer& answer) {

@@ -20,6 +20,10 @@ protected:
     void OpenText(const std::vector<std::wstring>& lines);
     // Opens an image document of these encoded bytes.
     void OpenImage(const std::string& bytes);
+    // OpenText without waiting for the default printer, which opens once the
+    // first page is painted.
+    void StartTextOpen(const std::vector<std::wstring>& lines);
+    void WaitForPrinterOpen();
     // Sends the page-setup command and answers the dialog; true when it was shown.
     bool RunPageSetup(UINT command, printtest::PageSetupAnswer& answer);
 

@@ -193,4 +193,20 @@ TEST_F(PrintJobTest, NoPrinterShowsTheMessagesAndKeepsTheView) {
     }
 }
 
+// The default printer opens after the document's first page is painted; a
+// preview asked for before that opens it itself.
+TEST_F(PrintJobTest, PreviewRightAfterTheOpenOpensTheDuePrinterFirst) {
+    StartTextOpen({L"第一行", L"第二行"});
+    ASSERT_TRUE(frame_->TextView());
+    ASSERT_TRUE(frame_->PrinterOpenDue()) << "the printer was opened before the first paint";
+    EXPECT_FALSE(frame_->HasPrinter());
+
+    Command(ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(frame_->IsPreviewMode());
+    EXPECT_TRUE(frame_->HasPrinter());
+    EXPECT_FALSE(frame_->PrinterOpenDue());
+    EXPECT_EQ(frame_->TextView()->PageCount(), 1);
+}
+
 }  // namespace
+

@@ -141,4 +141,26 @@ TEST_F(PaginationTest, EmptyTextAndNoRoomGiveOneEmptyPage) {
     EXPECT_FALSE(view_->Paginate(nullptr));
 }
 
+// A long text paginates whole right after it was set, though its rest was
+// still to go into the control: the pages of a text set in one step.
+TEST_F(PaginationTest, LongTextSetInTwoStepsHasAllItsPages) {
+    // Lines ended by "\n" alone: a stream that splits a "\r\n" between two of
+    // its buffers makes two paragraph ends of it under Wine.
+    std::wstring text;
+    for (int i = 1; i <= 3000; ++i)
+        text += L"第 " + std::to_wstring(i) + L" 行\n";
+    HDC dc = PrinterOn(DMPAPER_A4);
+    ASSERT_TRUE(dc);
+    view_->SetUtf16Text(reinterpret_cast<const BYTE*>(text.c_str()), text.size() * sizeof(wchar_t));
+    ASSERT_TRUE(view_->Paginate(dc));
+    std::vector<LONG> inOneStep = view_->PageStarts();
+    ASSERT_GT(inOneStep.size(), 20u);
+
+    view_->SetText(text);
+    ASSERT_TRUE(view_->TextPending()) << "the text went in at once";
+    ASSERT_TRUE(view_->Paginate(dc));
+    DeleteDC(dc);
+    EXPECT_EQ(view_->PageStarts(), inOneStep);
+}
+
 }  // namespace
