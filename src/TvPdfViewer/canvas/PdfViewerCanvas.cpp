@@ -18,7 +18,7 @@ void ViewerCanvasWindow::AdjustClass(WNDCLASSEXW& wc) const {
 }
 
 void ViewerCanvasWindow::OnSize() {
-    WindowInfo* win = win_;
+    WindowInfo* win = windowInfo;
     // Minimising the reader shrinks nothing worth laying out again.
     if (IsIconic(GetAncestor(Hwnd(), GA_ROOT)))
         return;
@@ -37,15 +37,15 @@ void ViewerCanvasWindow::OnSize() {
         win->dm->SetWindowSize(size);
 }
 
-void ViewerCanvasWindow::OnPaint() { win_->PaintCanvas(); }
+void ViewerCanvasWindow::OnPaint() { windowInfo->PaintCanvas(); }
 
 bool ViewerCanvasWindow::OnTimer(UINT_PTR id) {
     if (id == REPAINT_TIMER_ID) {
-        win_->OnRepaintTimer();
+        windowInfo->OnRepaintTimer();
         return true;
     }
     if (id == SMOOTH_SCROLL_TIMER_ID || id == HIDE_CURSOR_TIMER_ID) {
-        OnCanvasTimer(win_, id);
+        OnCanvasTimer(windowInfo, id);
         return true;
     }
     return false;
@@ -54,25 +54,25 @@ bool ViewerCanvasWindow::OnTimer(UINT_PTR id) {
 void ViewerCanvasWindow::OnMouseMessage(UINT msg, WPARAM keys, int x, int y) {
     switch (msg) {
         case WM_MOUSEMOVE:
-            ::OnMouseMove(win_, x, y);
+            ::OnMouseMove(windowInfo, x, y);
             break;
         case WM_LBUTTONDOWN:
-            OnLeftButtonDown(win_, x, y, keys);
+            OnLeftButtonDown(windowInfo, x, y, keys);
             break;
         case WM_LBUTTONUP:
-            OnLeftButtonUp(win_, x, y, keys);
+            OnLeftButtonUp(windowInfo, x, y, keys);
             break;
         case WM_RBUTTONDOWN:
-            OnRightButtonDown(win_, x, y);
+            OnRightButtonDown(windowInfo, x, y);
             break;
         case WM_RBUTTONDBLCLK:
-            OnRightButtonDoubleClick(win_, x, y, keys);
+            OnRightButtonDoubleClick(windowInfo, x, y, keys);
             break;
         case WM_RBUTTONUP:
-            OnRightButtonUp(win_, x, y, keys);
+            OnRightButtonUp(windowInfo, x, y, keys);
             break;
         case WM_MBUTTONDOWN:
-            OnMiddleButtonDown(win_, x, y);
+            OnMiddleButtonDown(windowInfo, x, y);
             break;
         default:
             break;
@@ -82,15 +82,15 @@ void ViewerCanvasWindow::OnMouseMessage(UINT msg, WPARAM keys, int x, int y) {
 // Over the scroll bars the system's cursor stands.
 bool ViewerCanvasWindow::OnSetCursor(UINT hitTest) {
     if (hitTest == HTCLIENT)
-        return ::OnSetCursor(win_);
-    DeleteInfotip(win_);
+        return ::OnSetCursor(windowInfo);
+    DeleteInfotip(windowInfo);
     return false;
 }
 
-void ViewerCanvasWindow::OnScroll(int bar, WPARAM wParam) { OnCanvasScroll(win_, bar, LOWORD(wParam)); }
+void ViewerCanvasWindow::OnScroll(int bar, WPARAM wParam) { OnCanvasScroll(windowInfo, bar, LOWORD(wParam)); }
 
 LRESULT ViewerCanvasWindow::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
-    return OnCanvasMouseWheel(win_, wParam, lParam);
+    return OnCanvasMouseWheel(windowInfo, wParam, lParam);
 }
 
 // Without a viewer (being made, or gone) the canvas takes its input and
@@ -102,16 +102,16 @@ bool ViewerCanvasWindow::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam
             result = 1;
             return true;
         case WM_SIZE:
-            if (win_)
+            if (windowInfo)
                 OnSize();
             return true;
         case WM_PAINT:
-            if (!win_)
+            if (!windowInfo)
                 return false;
             OnPaint();
             return true;
         case WM_TIMER:
-            return win_ && OnTimer(wParam);
+            return windowInfo && OnTimer(wParam);
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
@@ -119,23 +119,23 @@ bool ViewerCanvasWindow::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam
         case WM_RBUTTONDBLCLK:
         case WM_RBUTTONUP:
         case WM_MBUTTONDOWN:
-            if (win_)
+            if (windowInfo)
                 OnMouseMessage(msg, wParam, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return true;
         case WM_CAPTURECHANGED:
-            if (win_ && reinterpret_cast<HWND>(lParam) != hwnd)
-                OnCaptureChanged(win_);
+            if (windowInfo && reinterpret_cast<HWND>(lParam) != hwnd)
+                OnCaptureChanged(windowInfo);
             return true;
         case WM_SETCURSOR:
             result = TRUE;
-            return win_ && OnSetCursor(LOWORD(lParam));
+            return windowInfo && OnSetCursor(LOWORD(lParam));
         case WM_VSCROLL:
         case WM_HSCROLL:
-            if (win_)
+            if (windowInfo)
                 OnScroll(msg == WM_VSCROLL ? SB_VERT : SB_HORZ, wParam);
             return true;
         case WM_MOUSEWHEEL:
-            if (!win_)
+            if (!windowInfo)
                 return false;
             result = OnMouseWheel(wParam, lParam);
             return true;

@@ -12,7 +12,7 @@ class WindowInfo;
 class ViewerCanvasWindow : public winkit::WindowImpl {
 public:
     // None once the viewer is gone: later messages get the default handling.
-    void SetOwner(WindowInfo* win) { win_ = win; }
+    void SetOwner(WindowInfo* win) { windowInfo = win; }
 
     bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
@@ -29,5 +29,5 @@ private:
     void OnScroll(int bar, WPARAM wParam);
     LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
 
-    WindowInfo* win_ = nullptr;
+    WindowInfo* windowInfo = nullptr;
 };

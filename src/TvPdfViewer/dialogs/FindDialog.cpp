@@ -14,28 +14,28 @@ constexpr WCHAR HINT_TEXT[] = L"提示：按F3键再次查找";
 
 class FindDialog : public ViewerDialog {
 public:
-    explicit FindDialog(FindDialogData& data) : ViewerDialog(IDD_VIEWER_FIND), data_(data) {}
+    explicit FindDialog(FindDialogData& data) : ViewerDialog(IDD_VIEWER_FIND), dialogData(data) {}
 
 private:
     BOOL OnInitDialog() override {
         SetTexts(CAPTION_TEXT, LABEL_TEXT, CAPTION_TEXT);
         SetDlgItemTextW(Hwnd(), IDC_FIND_HINT, HINT_TEXT);
         HWND edit = GetDlgItem(Hwnd(), IDC_FIND_EDIT);
-        if (data_.searchTerm)
-            SetWindowTextW(edit, data_.searchTerm);
-        editBox_.SubclassWindow(edit);
+        if (dialogData.searchTerm)
+            SetWindowTextW(edit, dialogData.searchTerm);
+        editBox.SubclassWindow(edit);
         FocusEdit(IDC_FIND_EDIT);
         return FALSE;
     }
 
     bool ProcessDialogMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR& result) override {
         if (msg == WM_COMMAND && LOWORD(wParam) == IDOK)
-            data_.searchTerm = ItemText(IDC_FIND_EDIT);
+            dialogData.searchTerm = ItemText(IDC_FIND_EDIT);
         return ViewerDialog::ProcessDialogMessage(msg, wParam, lParam, result);
     }
 
-    FindDialogData& data_;
-    FilteredEditBox editBox_;
+    FindDialogData& dialogData;
+    FilteredEditBox editBox;
 };
 
 }  // namespace

@@ -17,19 +17,19 @@ constexpr WCHAR TOTAL_FORMAT[] = L"/%d";
 
 class GoToPageDialog : public ViewerDialog {
 public:
-    explicit GoToPageDialog(GoToPageDialogData& data) : ViewerDialog(IDD_VIEWER_GOTO_PAGE), data_(data) {}
+    explicit GoToPageDialog(GoToPageDialogData& data) : ViewerDialog(IDD_VIEWER_GOTO_PAGE), dialogData(data) {}
 
 private:
     BOOL OnInitDialog() override {
-        if (!TV_INVARIANT(SOURCE_UNIT, data_.currPageLabel))
+        if (!TV_INVARIANT(SOURCE_UNIT, dialogData.currPageLabel))
             return Refuse();
         HWND edit = GetDlgItem(Hwnd(), IDC_GOTO_PAGE_EDIT);
         // Page labels come in any form ("iv", "A-3").
-        if (!data_.onlyNumeric)
+        if (!dialogData.onlyNumeric)
             SetWindowStyleBits(edit, ES_NUMBER, false);
         SetTexts(CAPTION_TEXT, LABEL_TEXT, CAPTION_TEXT);
-        SetWindowTextW(edit, data_.currPageLabel);
-        WCHAR* total = str::Format(TOTAL_FORMAT, data_.pageCount);
+        SetWindowTextW(edit, dialogData.currPageLabel);
+        WCHAR* total = str::Format(TOTAL_FORMAT, dialogData.pageCount);
         SetDlgItemTextW(Hwnd(), IDC_GOTO_PAGE_TOTAL, total ? total : L"");
         free(total);
         FocusEdit(IDC_GOTO_PAGE_EDIT);
@@ -43,11 +43,11 @@ private:
     }
 
     void OnOk() {
-        free(data_.newPageLabel);
-        data_.newPageLabel = ItemText(IDC_GOTO_PAGE_EDIT);
+        free(dialogData.newPageLabel);
+        dialogData.newPageLabel = ItemText(IDC_GOTO_PAGE_EDIT);
     }
 
-    GoToPageDialogData& data_;
+    GoToPageDialogData& dialogData;
 };
 
 }  // namespace

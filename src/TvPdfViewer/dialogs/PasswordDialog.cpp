@@ -20,22 +20,22 @@ constexpr WCHAR WRONG[] = L"密码错误，请重新输入。";
 class PasswordDialog : public ViewerDialog {
 public:
     PasswordDialog(const WCHAR* fileName, bool retry)
-        : ViewerDialog(IDD_VIEWER_PASSWORD), fileName_(fileName), retry_(retry) {}
+        : ViewerDialog(IDD_VIEWER_PASSWORD), shownName(fileName), retrying(retry) {}
     // What was typed, once OK was pressed (the caller wipes and frees it).
     WCHAR* TakePassword() {
-        WCHAR* password = password_;
-        password_ = nullptr;
+        WCHAR* password = typed;
+        typed = nullptr;
         return password;
     }
 
 private:
     BOOL OnInitDialog() override {
         SetTexts(CAPTION_TEXT, LABEL_TEXT, OK_TEXT);
-        WCHAR* prompt = fileName_ && *fileName_ ? str::Format(PROMPT_FORMAT, fileName_) : nullptr;
+        WCHAR* prompt = shownName && *shownName ? str::Format(PROMPT_FORMAT, shownName) : nullptr;
         SetDlgItemTextW(Hwnd(), IDC_PASSWORD_PROMPT, prompt ? prompt : PROMPT_NO_NAME);
         free(prompt);
         SetDlgItemTextW(Hwnd(), IDC_PASSWORD_EDIT, L"");
-        SetDlgItemTextW(Hwnd(), IDC_PASSWORD_WRONG, retry_ ? WRONG : L"");
+        SetDlgItemTextW(Hwnd(), IDC_PASSWORD_WRONG, retrying ? WRONG : L"");
         FocusEdit(IDC_PASSWORD_EDIT);
         return FALSE;
     }
@@ -48,7 +48,7 @@ private:
 
     void OnEnd(bool ok) {
         if (ok)
-            password_ = ItemText(IDC_PASSWORD_EDIT);
+            typed = ItemText(IDC_PASSWORD_EDIT);
         ClearPasswordBox();
     }
 
@@ -65,9 +65,9 @@ private:
         SetWindowTextW(edit, L"");
     }
 
-    const WCHAR* fileName_;
-    bool retry_;
-    WCHAR* password_ = nullptr;
+    const WCHAR* shownName;
+    bool retrying;
+    WCHAR* typed = nullptr;
 };
 
 }  // namespace

@@ -96,7 +96,7 @@ WindowInfo* CreateViewerWindows(HWND parent) {
 }
 
 HWND ViewerFrameWindow::CreateCanvas() {
-    return canvas_.Create(Hwnd(), RECT{}, nullptr, WS_CHILD | WS_VSCROLL | WS_HSCROLL, WS_EX_STATICEDGE);
+    return canvasWindow.Create(Hwnd(), RECT{}, nullptr, WS_CHILD | WS_VSCROLL | WS_HSCROLL, WS_EX_STATICEDGE);
 }
 
 const wchar_t* ViewerFrameWindow::ClassName() const { return VIEWER_FRAME_CLASS; }
@@ -108,33 +108,33 @@ void ViewerFrameWindow::AdjustClass(WNDCLASSEXW& wc) const {
 
 // The host destroyed the frame (or its own window) first.
 void ViewerFrameWindow::OnDestroy() {
-    if (WindowInfo* win = win_)
+    if (WindowInfo* win = windowInfo)
         TearDownViewer(win);
 }
 
 bool ViewerFrameWindow::OnSize(WPARAM sizeType) {
-    if (!win_ || sizeType == SIZE_MINIMIZED)
+    if (!windowInfo || sizeType == SIZE_MINIMIZED)
         return false;
-    LayoutViewerFrame(win_, true);
+    LayoutViewerFrame(windowInfo, true);
     return true;
 }
 
-bool ViewerFrameWindow::OnKeyDown(WPARAM key) { return win_ && OnViewerKeyDown(win_, key, false); }
+bool ViewerFrameWindow::OnKeyDown(WPARAM key) { return windowInfo && OnViewerKeyDown(windowInfo, key, false); }
 
-bool ViewerFrameWindow::OnChar(WPARAM ch) { return win_ && OnViewerChar(win_, ch); }
+bool ViewerFrameWindow::OnChar(WPARAM ch) { return windowInfo && OnViewerChar(windowInfo, ch); }
 
 bool ViewerFrameWindow::OnCommand(WPARAM wParam) {
-    if (!win_)
+    if (!windowInfo)
         return false;
-    OnViewerCommand(win_, LOWORD(wParam));
+    OnViewerCommand(windowInfo, LOWORD(wParam));
     return true;
 }
 
 // The wheel turns the canvas wherever the focus is in the frame.
 bool ViewerFrameWindow::OnMouseWheel(WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (!win_ || !win_->hwndCanvas)
+    if (!windowInfo || !windowInfo->hwndCanvas)
         return false;
-    result = SendMessageW(win_->hwndCanvas, WM_MOUSEWHEEL, wParam, lParam);
+    result = SendMessageW(windowInfo->hwndCanvas, WM_MOUSEWHEEL, wParam, lParam);
     return true;
 }
 
@@ -159,8 +159,8 @@ bool ViewerFrameWindow::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPAR
             OnDestroy();
             return false;
         case WM_MOVE:
-            if (win_)
-                LayoutViewerFrame(win_, false);
+            if (windowInfo)
+                LayoutViewerFrame(windowInfo, false);
             return false;
         case WM_SIZE:
             return OnSize(wParam);

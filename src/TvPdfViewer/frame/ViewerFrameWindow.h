@@ -15,8 +15,8 @@ public:
     // The viewer the messages of the frame and its canvas act on; none while
     // it is being made or once it is gone.
     void SetOwner(WindowInfo* win) {
-        win_ = win;
-        canvas_.SetOwner(win);
+        windowInfo = win;
+        canvasWindow.SetOwner(win);
     }
     // Makes the canvas, the frame's first child; its handle or none.
     HWND CreateCanvas();
@@ -39,9 +39,9 @@ private:
     bool OnMouseWheel(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnAppCommand(LPARAM lParam, LRESULT& result);
 
-    WindowInfo* win_ = nullptr;
+    WindowInfo* windowInfo = nullptr;
     // A child: it goes before the frame's last message.
-    ViewerCanvasWindow canvas_;
+    ViewerCanvasWindow canvasWindow;
 };
 
 // The frame and the canvas of a new viewer in `parent`, and its WindowInfo
